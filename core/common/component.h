@@ -1,0 +1,56 @@
+// The state all control instances in one host share, and the platform they run on. A host
+// makes one and hands it to every control it creates; a test makes a fresh one.
+#pragma once
+
+#include "common/error_report_state.h"
+#include "common/resolution_state.h"
+#include "config/ini_reader_state.h"
+#include "outside/path_resolver.h"
+#include "outside/platform_services.h"
+#include "outside/variable_server.h"
+
+#include <memory>
+#include <string>
+
+namespace rotavist {
+
+class Component {
+public:
+    explicit Component(PlatformServices& platform, char decimalPoint = '.')
+        : m_platform(platform), m_decimalPoint(decimalPoint) {}
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    PlatformServices& platform() { return m_platform; }
+    // The host's number format: the decimal point of number-to-text conversions.
+    char decimalPoint() const { return m_decimalPoint; }
+
+    ErrorReportState& errorReports() { return m_errorReports; }
+    IniReaderState& iniReader() { return m_iniReader; }
+    ResolutionState& resolution() { return m_resolution; }
+
+    // Created on first use and kept; throws the platform's Failure when creation fails (and
+    // tries again on the next use).
+    PathResolver& pathResolver();
+    VariableServer& variables();
+
+    // The component's own name (its module file name without directory and extension); the
+    // source of the failures the control raises itself. Empty when it cannot be found.
+    const std::string& ownName();
+
+private:
+    PlatformServices& m_platform;
+    char m_decimalPoint;
+    ErrorReportState m_errorReports;
+    IniReaderState m_iniReader;
+    ResolutionState m_resolution;
+    std::shared_ptr<PathResolver> m_pathResolver;
+    std::shared_ptr<VariableServer> m_variables;
+    std::string m_ownName;
+    bool m_ownNameKnown = false;
+};
+
+// The file name without directory and extension; both / and \ separate directories.
+std::string fileStem(const std::string& path);
+
+} // namespace rotavist

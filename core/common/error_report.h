@@ -1,0 +1,19 @@
+// Passing error reports on to the error-message component, which the first report creates
+// and the tear-down of a control closes.
+#pragma once
+
+#include "common/component.h"
+
+#include <string>
+
+namespace rotavist {
+
+// Creates the reporter on the first report (first = true), otherwise reuses it. Catches
+// nothing: a failure to create the reporter or of the report call reaches the caller.
+void ErrMessage(Component& component, double number, const std::string& description,
+                const std::string& source, const std::string& procedure);
+
+// Calls "CloseMe" and releases the reporter when reports were made; ignores its failures.
+void CloseErrMessage(Component& component);
+
+} // namespace rotavist

@@ -1,0 +1,34 @@
+#include "common/procedure.h"
+
+#include "common/error_report.h"
+
+namespace rotavist {
+
+void Procedure::handle(const Failure& failure) {
+    switch (m_handling) {
+    case Handling::Report:
+        try {
+            const std::string& source =
+                failure.source().empty() ? m_component.ownName() : failure.source();
+            ErrMessage(m_component, static_cast<double>(failure.number()), failure.description(),
+                       source, m_name);
+        } catch (const std::exception&) {
+            // A reporter that cannot be created or fails its call loses the report; the host
+            // must never see it.
+        }
+        break;
+    case Handling::Flag:
+        *m_flag = true;
+        break;
+    case Handling::Message:
+        try {
+            m_component.platform().messageBox(m_message);
+        } catch (const std::exception&) {
+        }
+        break;
+    case Handling::Ignore:
+        break;
+    }
+}
+
+} // namespace rotavist

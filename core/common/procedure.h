@@ -1,0 +1,65 @@
+// The report-and-continue convention: a procedure carries its name text and runs statement
+// after statement; a statement that throws is handled once (reported through ErrMessage by
+// default) and the next statement runs. No failure leaves a procedure.
+#pragma once
+
+#include "common/component.h"
+#include "common/failure.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace rotavist {
+
+class Procedure {
+public:
+    Procedure(Component& component, std::string name)
+        : m_component(component), m_name(std::move(name)) {}
+
+    const std::string& name() const { return m_name; }
+    Component& component() { return m_component; }
+
+    // Runs one statement under the current handling.
+    template <class Statement> void operator()(Statement&& statement) {
+        try {
+            std::forward<Statement>(statement)();
+        } catch (const Failure& failure) {
+            handle(failure);
+        } catch (const std::exception& other) {
+            handle(Failure(err::kInternalError, other.what()));
+        }
+    }
+
+    // Evaluates the condition of a branch or loop. A failing evaluation is handled like a
+    // failing statement and counts as true: the statements it governs run.
+    template <class Condition> bool test(Condition&& condition) {
+        bool result = true;
+        (*this)([&] { result = static_cast<bool>(std::forward<Condition>(condition)()); });
+        return result;
+    }
+
+    // The handlings a stretch of a procedure may use instead of the report.
+    void reportFailures() { m_handling = Handling::Report; }
+    void setFlagOnFailure(bool& flag) {
+        m_handling = Handling::Flag;
+        m_flag = &flag;
+    }
+    void showMessageOnFailure(std::string text) {
+        m_handling = Handling::Message;
+        m_message = std::move(text);
+    }
+    void ignoreFailures() { m_handling = Handling::Ignore; }
+
+private:
+    enum class Handling { Report, Flag, Message, Ignore };
+    void handle(const Failure& failure);
+
+    Component& m_component;
+    std::string m_name;
+    Handling m_handling = Handling::Report;
+    bool* m_flag = nullptr;
+    std::string m_message;
+};
+
+} // namespace rotavist

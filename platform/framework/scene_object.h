@@ -1,0 +1,42 @@
+// The base of every object the scene holds (labels, bars, the surface, components): counts
+// writes per member, so "written only when it differs" is observable, and tells the host
+// when it changed, so only changed objects are repainted.
+#pragma once
+
+#include "outside/automation_object.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace rotavist::platform {
+
+class SceneObject : public AutomationObject {
+public:
+    // Number of writes of a member (by its name, without regard to case) since creation.
+    int writeCount(std::string_view member) const;
+    // Called after every write that changed what is shown.
+    void setChangeListener(std::function<void()> listener) { m_listener = std::move(listener); }
+    // The object's shown state for the scriptable view: its members under their names.
+    virtual nlohmann::json describe() const = 0;
+
+protected:
+    void countWrite(std::string_view member);
+    void changed() const {
+        if (m_listener)
+            m_listener();
+    }
+
+private:
+    std::map<std::string, int> m_writes; // keys lower-cased
+    std::function<void()> m_listener;
+};
+
+// Lower-cases ASCII letters, for member names matched without regard to case.
+std::string lowerAscii(std::string_view text);
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+} // namespace rotavist::platform
