@@ -1,0 +1,34 @@
+// The host's event loop as the stand-ins see it: tasks posted to the UI thread, file watches
+// and timers. The headless loop serves `rotavist show` and the tests; the Qt host has its own.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace rotavist::platform {
+
+class EventLoop {
+public:
+    using Task = std::function<void()>;
+    using Id = std::uint64_t; // 0 is never a valid id
+
+    virtual ~EventLoop() = default;
+
+    // Runs task on the loop later, never inside this call.
+    virtual void post(Task task) = 0;
+
+    // Calls onChange on the loop whenever the file at path is created, written, replaced by a
+    // rename or removed; a file that does not exist yet is watched through its directory.
+    // pollInterval is used only where change notification is not available.
+    virtual Id watchFile(const std::string& path, Task onChange,
+                         std::chrono::milliseconds pollInterval) = 0;
+    virtual void unwatch(Id watch) = 0;
+
+    // Calls task on the loop every interval until stopped.
+    virtual Id startTimer(std::chrono::milliseconds interval, Task task) = 0;
+    virtual void stopTimer(Id timer) = 0;
+};
+
+} // namespace rotavist::platform
