@@ -1,9 +1,41 @@
 // The rotavist command: the control on a line installation, headless or in a window.
+#include "ini_commands.h"
+#include "show_command.h"
+#include "simulate_command.h"
+#if ROTAVIST_WITH_QT
+#include "window_commands.h"
+#endif
+
 #include <CLI/CLI.hpp>
 
+#include <exception>
+#include <iostream>
+
 int main(int argc, char** argv) {
+    using namespace rotavist::app;
     CLI::App app{"Rotavist: production figures of one packing-line machine"};
     app.require_subcommand(1);
-    CLI11_PARSE(app, argc, argv);
-    return 0;
+    int status = 0;
+
+    ShowArguments show;
+    addShowCommand(app, show, status);
+    IniCommands ini;
+    addIniCommands(app, ini, status);
+    SimulateArguments simulate;
+    addSimulateCommand(app, simulate, status);
+#if ROTAVIST_WITH_QT
+    WindowArguments window;
+    addWindowCommands(app, window, argc, argv, status);
+#endif
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : kBadInput;
+    } catch (const std::exception& e) {
+        std::cerr << "rotavist: " << e.what() << "\n";
+        return 1;
+    }
+    return status;
 }

@@ -13,7 +13,7 @@
 namespace rotavist {
 
 class Procedure {
-public:
+  public:
     Procedure(Component& component, std::string name)
         : m_component(component), m_name(std::move(name)) {}
 
@@ -51,7 +51,7 @@ public:
     }
     void ignoreFailures() { m_handling = Handling::Ignore; }
 
-private:
+  private:
     enum class Handling { Report, Flag, Message, Ignore };
     void handle(const Failure& failure);
 

@@ -25,7 +25,7 @@ struct DateParts {
 };
 
 class Value {
-public:
+  public:
     enum class Kind { Empty, Boolean, Integer, Long, Double, Date, Text, Array, Object };
 
     Value() = default;
@@ -95,7 +95,7 @@ public:
     static double dateSerial(int year, int month, int day, int hour = 0, int minute = 0,
                              int second = 0);
 
-private:
+  private:
     struct Boolean {
         bool value;
         bool operator==(const Boolean&) const = default;

@@ -1,5 +1,10 @@
 #include "framework/scene_object.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <system_error>
+
 namespace rotavist::platform {
 
 int SceneObject::writeCount(std::string_view member) const {
@@ -7,7 +12,9 @@ int SceneObject::writeCount(std::string_view member) const {
     return it == m_writes.end() ? 0 : it->second;
 }
 
-void SceneObject::countWrite(std::string_view member) { ++m_writes[lowerAscii(member)]; }
+void SceneObject::countWrite(std::string_view member) {
+    ++m_writes[lowerAscii(member)];
+}
 
 std::string lowerAscii(std::string_view text) {
     std::string out(text);
@@ -30,6 +37,22 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
             return false;
     }
     return true;
+}
+
+nlohmann::json jsonNumber(double value) {
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 9.0e15)
+        return static_cast<std::int64_t>(value);
+    return value;
+}
+
+nlohmann::json jsonSingle(float value) {
+    // The shortest text that reads back as this float, read as a double: locale-free both ways.
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double shown = value;
+    if (written.ec == std::errc())
+        std::from_chars(text, written.ptr, shown);
+    return jsonNumber(shown);
 }
 
 } // namespace rotavist::platform

@@ -10,9 +10,9 @@ namespace rotavist::platform {
 struct OperatorAction {
     enum class Kind { Press, Pick, Language, Show, Resize };
     Kind kind = Kind::Show;
-    int key = 0;          // Press: shift key 1..8
-    std::string text;     // Pick: the answer (empty = cancel); Language: the code
-    double width = 0;     // Resize, twips
+    int key = 0;      // Press: shift key 1..8
+    std::string text; // Pick: the answer (empty = cancel); Language: the code
+    double width = 0; // Resize, twips
     double height = 0;
 };
 

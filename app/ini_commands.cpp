@@ -1,0 +1,80 @@
+#include "ini_commands.h"
+
+#include "common/failure.h"
+#include "line_arguments.h"
+#include "profile/drive_map.h"
+#include "profile/windows_profile.h"
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace rotavist::app {
+namespace {
+
+CLI::App* addLookup(CLI::App& app, const char* name, const char* help, IniArguments& arguments) {
+    auto* command = app.add_subcommand(name, help);
+    arguments.line = ROTAVIST_SAMPLE_DIR;
+    command->add_option("file", arguments.file, "Windows path, e.g. C:\\TalvorVRX\\Kavrin.ini")
+        ->required();
+    command->add_option("section", arguments.section, "section name")->required();
+    command->add_option("entry", arguments.entry, "entry name")->required();
+    command->add_option("--line", arguments.line, "line directory whose drives/ are the disks");
+    return command;
+}
+
+// Runs a look-up, turning a refused path or a missing line into status 2.
+template <class Lookup>
+int runLookup(const IniArguments& arguments, const char* name, Lookup lookup) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(arguments.line, error)) {
+        std::cerr << "rotavist " << name << ": line directory '" << arguments.line
+                  << "' does not exist\n";
+        return kBadInput;
+    }
+    platform::WindowsProfile profile(platform::DriveMap::forLine(arguments.line));
+    try {
+        return lookup(profile);
+    } catch (const Failure& failure) {
+        std::cerr << "rotavist " << name << ": " << failure.description() << "\n";
+        return kBadInput;
+    }
+}
+
+} // namespace
+
+void addIniCommands(CLI::App& app, IniCommands& commands, int& status) {
+    auto& stringArguments = commands.text;
+    auto& intArguments = commands.number;
+    auto* text = addLookup(app, "ini-string", "GetPrivateProfileStringA on the line's drives",
+                           stringArguments);
+    text->add_option("--default", stringArguments.defaultText, "default value");
+    text->callback([&stringArguments, &status] {
+        status = runLookup(
+            stringArguments, "ini-string", [&stringArguments](platform::WindowsProfile& profile) {
+                std::string buffer(256, '\0');
+                const auto count = profile.GetPrivateProfileStringA(
+                    stringArguments.section, stringArguments.entry, stringArguments.defaultText,
+                    buffer.data(), static_cast<std::uint32_t>(buffer.size()), stringArguments.file);
+                std::cout << buffer.substr(0, count) << "\n";
+                return 0;
+            });
+    });
+
+    auto* number =
+        addLookup(app, "ini-int", "GetPrivateProfileIntA on the line's drives", intArguments);
+    number->add_option("--default", intArguments.defaultNumber, "default value");
+    number->callback([&intArguments, &status] {
+        status =
+            runLookup(intArguments, "ini-int", [&intArguments](platform::WindowsProfile& profile) {
+                const auto value =
+                    profile.GetPrivateProfileIntA(intArguments.section, intArguments.entry,
+                                                  intArguments.defaultNumber, intArguments.file);
+                std::cout << value << "\n";
+                return 0;
+            });
+    });
+}
+
+} // namespace rotavist::app

@@ -1,0 +1,49 @@
+#include "line_arguments.h"
+
+#include "common/failure.h"
+#include "variables/value_json.h"
+
+#include <stdexcept>
+
+namespace rotavist::app {
+
+void LineArguments::addLineOption(CLI::App& command) {
+    line = ROTAVIST_SAMPLE_DIR;
+    command.add_option("--line", line, "line directory (default: the bundled sample line)");
+}
+
+void LineArguments::addSetOption(CLI::App& command) {
+    command.add_option("--set", sets, "set a process variable before start-up: NAME=JSON");
+}
+
+void LineArguments::addDoOption(CLI::App& command) {
+    command.add_option("--do", actions,
+                       "operator action after showing: press:K, pick:TEXT, language:CODE, "
+                       "show, resize:W,H");
+}
+
+platform::LineOptions LineArguments::lineOptions() const {
+    platform::LineOptions options;
+    options.lineDir = line;
+    for (const auto& set : sets) {
+        const auto equals = set.find('=');
+        if (equals == std::string::npos || equals == 0)
+            throw std::invalid_argument("--set '" + set + "': write NAME=JSON");
+        try {
+            options.variables.emplace_back(set.substr(0, equals),
+                                           platform::valueFromJsonText(set.substr(equals + 1)));
+        } catch (const Failure& failure) {
+            throw std::invalid_argument("--set '" + set + "': " + failure.description());
+        }
+    }
+    return options;
+}
+
+std::vector<platform::OperatorAction> LineArguments::operatorActions() const {
+    std::vector<platform::OperatorAction> parsed;
+    for (const auto& action : actions)
+        parsed.push_back(platform::parseOperatorAction(action));
+    return parsed;
+}
+
+} // namespace rotavist::app

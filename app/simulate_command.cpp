@@ -1,0 +1,49 @@
+#include "simulate_command.h"
+
+#include "events/headless_event_loop.h"
+#include "line/line_platform.h"
+#include "line/line_simulator.h"
+#include "line_arguments.h"
+
+#include <csignal>
+#include <iostream>
+
+namespace rotavist::app {
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+int runSimulate(const SimulateArguments& arguments) {
+    platform::HeadlessEventLoop loop;
+    platform::LineSimulator simulator(arguments.line, loop,
+                                      std::chrono::milliseconds(arguments.intervalMs));
+    std::signal(SIGINT, [](int) { g_stop = 1; });
+    std::signal(SIGTERM, [](int) { g_stop = 1; });
+    std::cout << "simulating line " << arguments.line << " every " << arguments.intervalMs
+              << " ms; Ctrl+C stops" << std::endl;
+    simulator.start();
+    while (g_stop == 0)
+        loop.runFor(std::chrono::milliseconds(200));
+    simulator.stop();
+    return 0;
+}
+
+} // namespace
+
+void addSimulateCommand(CLI::App& app, SimulateArguments& arguments, int& status) {
+    auto* command = app.add_subcommand("simulate", "rewrite the line's current sheets as a "
+                                                   "data logger would");
+    command->add_option("--line", arguments.line, "line directory")->required();
+    command->add_option("--interval", arguments.intervalMs, "milliseconds between rounds")
+        ->check(CLI::Range(100, 3600000));
+    command->callback([&arguments, &status] {
+        try {
+            status = runSimulate(arguments);
+        } catch (const platform::LineError& e) {
+            std::cerr << "rotavist simulate: " << e.what() << "\n";
+            status = kBadInput;
+        }
+    });
+}
+
+} // namespace rotavist::app

@@ -1,0 +1,62 @@
+#include "window_commands.h"
+
+#include "line/line_platform.h"
+#include "qt/demo.h"
+
+#include <iostream>
+#include <stdexcept>
+
+namespace rotavist::app {
+namespace {
+
+// Runs a window command, turning bad input into status 2.
+template <class Command> int guarded(const char* name, Command command) {
+    try {
+        return command();
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "rotavist " << name << ": " << e.what() << "\n";
+    } catch (const platform::LineError& e) {
+        std::cerr << "rotavist " << name << ": " << e.what() << "\n";
+    }
+    return kBadInput;
+}
+
+} // namespace
+
+void addWindowCommands(CLI::App& app, WindowArguments& arguments, int& argc, char** argv,
+                       int& status) {
+    auto* demo = app.add_subcommand("demo", "the control in a window, with the line simulator");
+    arguments.demoLine.addLineOption(*demo);
+    arguments.demoLine.addSetOption(*demo);
+    demo->add_flag("--no-simulate", arguments.noSimulate, "leave the sheets as they are");
+    demo->add_option("--interval", arguments.intervalMs, "milliseconds between simulator rounds")
+        ->check(CLI::Range(100, 3600000));
+    demo->add_flag("--fit", arguments.fit, "scale the frame to the window, keeping its aspect");
+    demo->callback([&arguments, &argc, argv, &status] {
+        status = guarded("demo", [&] {
+            qt::DemoOptions options;
+            options.line = arguments.demoLine.lineOptions();
+            options.simulate = !arguments.noSimulate;
+            options.intervalMs = arguments.intervalMs;
+            options.fit = arguments.fit;
+            return qt::runDemo(argc, argv, options);
+        });
+    });
+
+    auto* snapshot = app.add_subcommand("snapshot", "render one frame of the control to PNG");
+    arguments.snapshotLine.addLineOption(*snapshot);
+    arguments.snapshotLine.addSetOption(*snapshot);
+    arguments.snapshotLine.addDoOption(*snapshot);
+    snapshot->add_option("--out", arguments.out, "PNG file to write")->required();
+    snapshot->callback([&arguments, &argc, argv, &status] {
+        status = guarded("snapshot", [&] {
+            qt::SnapshotOptions options;
+            options.line = arguments.snapshotLine.lineOptions();
+            options.actions = arguments.snapshotLine.operatorActions();
+            options.out = arguments.out;
+            return qt::runSnapshot(argc, argv, options);
+        });
+    });
+}
+
+} // namespace rotavist::app

@@ -1,0 +1,24 @@
+// `rotavist demo` and `rotavist snapshot`: the control in a Qt window, or one frame of it.
+#pragma once
+
+#include "line_arguments.h"
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+namespace rotavist::app {
+
+struct WindowArguments {
+    LineArguments demoLine;
+    bool noSimulate = false;
+    int intervalMs = 3000;
+    bool fit = false;
+    LineArguments snapshotLine;
+    std::string out;
+};
+
+void addWindowCommands(CLI::App& app, WindowArguments& arguments, int& argc, char** argv,
+                       int& status);
+
+} // namespace rotavist::app

@@ -1,0 +1,148 @@
+// Cost of the sheet-reading data acquisition: parsing a sheet, reading a range, and a sheet
+// change travelling through the headless loop to OnNewData.
+#include "acquisition/sheet.h"
+#include "acquisition/sheet_data_acquisition.h"
+#include "events/headless_event_loop.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace rotavist;
+using namespace rotavist::platform;
+namespace fs = std::filesystem;
+
+// The layout the line writes; `extraLines` rows of filler make a larger sheet.
+std::string sheetText(double summary, int extraLines = 0) {
+    std::string text = "Production data\r\nMachine,VRX1\r\nDesignation,M1\r\nShift,1\r\n\r\n\r\n"
+                       "Date,2026-12-22\r\nShift time,06:00:00,14:00:00\r\n\r\n\r\n\r\n"
+                       ",,,Speed class,Time\r\n";
+    for (int k = 0; k < 8; ++k) {
+        text += ",,,\"" + std::to_string(k * 50) + "-" + std::to_string(k * 50 + 50) +
+                " /min\",00:" + std::to_string(10 + k) + ":00\r\n";
+    }
+    text += ",,,Total,01:48:00\r\n,,,Average speed /min," + std::to_string(summary) + "\r\n";
+    for (int line = 0; line < extraLines; ++line) {
+        text += "log," + std::to_string(line) + ",2026-12-22 06:00:00,\"note, quoted\",12.5\r\n";
+    }
+    return text;
+}
+
+class Directory {
+  public:
+    Directory() {
+        std::random_device random;
+        m_path = fs::temp_directory_path() / ("rotavist_bench_" + std::to_string(random()));
+        fs::create_directories(m_path);
+    }
+    ~Directory() {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    const fs::path& path() const { return m_path; }
+
+  private:
+    fs::path m_path;
+};
+
+void write(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+class CountingSink : public DataAcquisitionSink {
+  public:
+    void OnNewData() override { ++events; }
+    long events = 0;
+};
+
+void BM_ParseSheet(benchmark::State& state) {
+    const std::string text = sheetText(143.7, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Sheet sheet = Sheet::parse(text, "bench");
+        benchmark::DoNotOptimize(sheet);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseSheet)->Arg(0)->Arg(5000);
+
+void BM_ReadRange(benchmark::State& state) {
+    Directory directory;
+    write(directory.path() / "VRX1_1d.csv", sheetText(143.7));
+    HeadlessEventLoop loop;
+    CountingSink sink;
+    SheetDataAcquisition object(loop, {directory.path(), directory.path()}, sink);
+    object.Open("VRX1_1d!B7,B8-C8,D13-E22", 0, 5000);
+    loop.runUntilIdle();
+    const int index = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Value data;
+        object.ReadRange(index, data, -1, 1, 0);
+        benchmark::DoNotOptimize(data);
+    }
+}
+BENCHMARK(BM_ReadRange)->Arg(0)->Arg(2);
+
+// From a sheet written in place to OnNewData delivered: the notification, the loop and the
+// posted event, without the cost of writing.
+void BM_ChangeToEvent(benchmark::State& state) {
+    Directory directory;
+    const fs::path sheet = directory.path() / "VRX1_1d.csv";
+    write(sheet, sheetText(0));
+    HeadlessEventLoop loop(HeadlessEventLoop::Options{state.range(0) != 0});
+    CountingSink sink;
+    SheetDataAcquisition object(loop, {directory.path(), directory.path()}, sink);
+    object.Open("VRX1_1d!D13-E22", 0, 5000);
+    loop.runUntilIdle();
+    long written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        write(sheet, sheetText(static_cast<double>(++written) + 1000));
+        state.ResumeTiming();
+        loop.runUntilIdle();
+    }
+    if (sink.events != written + 1) {
+        state.SkipWithError("an event was lost or doubled");
+    }
+}
+BENCHMARK(BM_ChangeToEvent)->ArgName("notification")->Arg(1)->Arg(0);
+
+// A whole update as the control sees it: the line replaces the sheet by a rename, the event
+// arrives and both ranges of the shift data and the record are read.
+void BM_RenameEventAndRead(benchmark::State& state) {
+    Directory directory;
+    const fs::path sheet = directory.path() / "VRX1_1d.csv";
+    const fs::path temporary = directory.path() / ".VRX1_1d.csv.tmp";
+    write(sheet, sheetText(0));
+    HeadlessEventLoop loop;
+    CountingSink sink;
+    SheetDataAcquisition shift(loop, {directory.path(), directory.path()}, sink);
+    SheetDataAcquisition data(loop, {directory.path(), directory.path()}, sink);
+    shift.Open("VRX1_1d!B7,B8-C8", 0, 5000);
+    data.Open("VRX1_1d!D13-E22", 0, 5000);
+    loop.runUntilIdle();
+    long written = 0;
+    for (auto _ : state) {
+        write(temporary, sheetText(static_cast<double>(++written)));
+        fs::rename(temporary, sheet);
+        loop.runUntilIdle();
+        Value date, times, record;
+        shift.ReadRange(0, date, -1, 1, 0);
+        shift.ReadRange(1, times, -1, 1, 0);
+        data.ReadRange(0, record, -1, 1, 0);
+        benchmark::DoNotOptimize(record);
+    }
+    if (sink.events != 2 * (written + 1)) {
+        state.SkipWithError("an event was lost or doubled");
+    }
+}
+BENCHMARK(BM_RenameEventAndRead);
+
+} // namespace
+
+BENCHMARK_MAIN();

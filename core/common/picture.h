@@ -1,0 +1,18 @@
+// The picture loader: loads a picture file named as the path resolver takes it and tells the
+// operator when it cannot.
+#pragma once
+
+#include "common/component.h"
+#include "outside/automation_object.h"
+
+#include <memory>
+#include <string>
+
+namespace rotavist {
+
+// The picture, or null when it cannot be loaded. Reports nothing: a failure shows the message
+// "Picture '<resolved path>' can not be loaded !" instead, and no message at all when the
+// path resolver itself fails.
+std::shared_ptr<AutomationObject> HoleBild(Component& component, const std::string& name);
+
+} // namespace rotavist

@@ -1,0 +1,136 @@
+#include "common/placement.h"
+
+#include "common/failure.h"
+#include "common/procedure.h"
+#include "common/value.h"
+
+#include <cmath>
+#include <string_view>
+
+namespace rotavist {
+
+namespace {
+
+AutomationObject& need(const std::shared_ptr<AutomationObject>& object) {
+    if (!object)
+        throw standardFailure(err::kObjectNotSet);
+    return *object;
+}
+
+AutomationObject& fontOf(AutomationObject& object) {
+    return need(object.getByName("Font").object());
+}
+
+// 32-bit float division with the platform's failures instead of infinities.
+float divide(float numerator, float denominator) {
+    if (denominator == 0)
+        throw standardFailure(err::kDivisionByZero);
+    const float quotient = numerator / denominator;
+    if (!std::isfinite(quotient))
+        throw standardFailure(err::kOverflow);
+    return quotient;
+}
+
+bool isLanguageIndex(const AutomationObject& object) {
+    const std::string type = object.typeName();
+    constexpr std::string_view kType = "VWSINDEX";
+    if (type.size() != kType.size())
+        return false;
+    for (std::size_t i = 0; i < type.size(); ++i) {
+        const char c = type[i];
+        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        if (upper != kType[i])
+            return false;
+    }
+    return true;
+}
+
+// The whole part (rounded down) as a 16-bit integer; 6 when it does not fit.
+std::int16_t wholeInt16(float value) {
+    return Value(static_cast<double>(std::floor(value))).toInt16();
+}
+
+std::int32_t alignmentOf(AutomationObject& object) {
+    return object.getByName("Alignment").toInt16();
+}
+
+} // namespace
+
+void PosObjekt(Component& component, std::shared_ptr<AutomationObject>& object, float height,
+               float left, float top, float width, bool scaleFont, std::int16_t minFontSize,
+               std::int16_t designResolution, std::int16_t designTwipsX, std::int16_t designTwipsY,
+               bool keepAlignment) {
+    const ResolutionState& state = component.resolution();
+    float factorX = 0;
+    float factorY = 0;
+    std::int16_t size = 0;
+    Procedure p(component, "PosObjekt");
+    const bool rescale = state.resolutionClass != designResolution;
+
+    p([&] {
+        const float factor =
+            divide(state.twipsPerPixelX * state.twipsPerPixelX, static_cast<float>(designTwipsX));
+        factorX = factor;
+    });
+    p([&] {
+        const float factor =
+            divide(state.twipsPerPixelY * state.twipsPerPixelY, static_cast<float>(designTwipsY));
+        factorY = factor;
+    });
+
+    if (scaleFont) {
+        p([&] {
+            const std::int16_t own = fontOf(need(object)).getByName("Size").toInt16();
+            size = own;
+        });
+        if (rescale) {
+            p([&] {
+                const float own = fontOf(need(object)).getByName("Size").toSingle();
+                const std::int16_t scaled = wholeInt16(state.verticalRatio * own);
+                size = scaled;
+            });
+            if (size < minFontSize)
+                p([&] { size = minFontSize; });
+        }
+        if (p.test([&] { return isLanguageIndex(need(object)); })) {
+            p([&] {
+                const Value fontClass("LSU" + Value(size).toText(component.decimalPoint()));
+                need(object).putByName("FontClass", fontClass);
+            });
+            if (!keepAlignment && state.arabic) {
+                if (p.test([&] {
+                        const std::int16_t alignment = alignmentOf(need(object));
+                        return alignment >= 0 && alignment <= 2;
+                    }))
+                    p([&] {
+                        const Value mirrored(Value(alignmentOf(need(object)) + 3).toInt16());
+                        need(object).putByName("Alignment", mirrored);
+                    });
+            }
+        } else {
+            p([&] { fontOf(need(object)).putByName("Size", Value(size)); });
+        }
+    }
+
+    // Height, left, top, width: a given value is set as it is, an own value rescaled.
+    const auto place = [&](const char* property, float given, float ratio, const float& factor,
+                           float twipsPerPixel) {
+        if (given != 0) {
+            p([&] { need(object).putByName(property, Value(static_cast<double>(given))); });
+        } else if (rescale) {
+            p([&] {
+                const float own = need(object).getByName(property).toSingle();
+                const float value = std::floor(divide(own * ratio, factor)) * twipsPerPixel;
+                need(object).putByName(property, Value(static_cast<double>(value)));
+            });
+        }
+    };
+    place("Height", height, state.verticalRatio, factorY, state.twipsPerPixelY);
+    place("Left", left, state.horizontalRatio, factorX, state.twipsPerPixelX);
+    place("Top", top, state.verticalRatio, factorY, state.twipsPerPixelY);
+    place("Width", width, state.horizontalRatio, factorX, state.twipsPerPixelX);
+
+    object.reset();
+}
+
+} // namespace rotavist

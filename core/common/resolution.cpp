@@ -1,0 +1,81 @@
+#include "common/resolution.h"
+
+#include "common/procedure.h"
+#include "common/value.h"
+
+namespace rotavist {
+
+namespace {
+
+// The screen height of the widths the layout knows; 0 for any other width.
+std::int16_t screenHeight(std::int16_t width) {
+    switch (width) {
+    case 800:
+        return 600;
+    case 1024:
+        return 768;
+    case 1280:
+        return 1024;
+    default:
+        return 0;
+    }
+}
+
+// Division in 64-bit floating point with the platform's failures, stored as 32-bit float.
+float ratio(std::int16_t numerator, std::int16_t denominator) {
+    return static_cast<float>((Value(numerator) / Value(denominator)).toDouble());
+}
+
+} // namespace
+
+void HoleAufloesung(Component& component, std::int16_t designWidth) {
+    ResolutionState& state = component.resolution();
+    std::int16_t designHeight = 0;
+    Procedure p(component, "HoleAufloesung");
+
+    p([&] { designHeight = screenHeight(designWidth); });
+    p([&] {
+        const std::int16_t resolutionClass =
+            component.variables().ReadVariable("parameter<.aufloesung>").toInt16();
+        state.resolutionClass = resolutionClass;
+    });
+    if (p.test([&] { return state.resolutionClass > designWidth || state.resolutionClass < 800; }))
+        p([&] { state.resolutionClass = designWidth; });
+    p([&] {
+        const std::string text = Value(state.resolutionClass).toText(component.decimalPoint());
+        state.resolutionText = text;
+    });
+    p([&] {
+        const float twips = component.platform().twipsPerPixelX();
+        state.twipsPerPixelX = twips;
+    });
+    p([&] {
+        const float twips = component.platform().twipsPerPixelY();
+        state.twipsPerPixelY = twips;
+    });
+    p([&] {
+        const float horizontal = ratio(state.resolutionClass, designWidth);
+        state.horizontalRatio = horizontal;
+    });
+    // Only the widths with a known screen height have a vertical ratio; any other class keeps
+    // the previous one.
+    switch (state.resolutionClass) {
+    case 800:
+    case 1024:
+    case 1280:
+        p([&] {
+            const float vertical = ratio(screenHeight(state.resolutionClass), designHeight);
+            state.verticalRatio = vertical;
+        });
+        break;
+    default:
+        break;
+    }
+    p([&] {
+        const bool arabic =
+            component.variables().ReadVariable("Ch-1.param_client<.arabisch>").toBool();
+        state.arabic = arabic;
+    });
+}
+
+} // namespace rotavist

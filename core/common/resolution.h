@@ -1,0 +1,16 @@
+// Determines the screen-resolution class the HMI runs at and the ratios by which a layout
+// made for one design width is scaled, and keeps them in the component's resolution state.
+#pragma once
+
+#include "common/component.h"
+
+#include <cstdint>
+
+namespace rotavist {
+
+// Sets the resolution state for the design width (the control passes 1280). Every failing
+// step is reported ("HoleAufloesung") and leaves its field as it was; a design width other
+// than 800, 1024 or 1280 has no design height, so the vertical ratio's division fails.
+void HoleAufloesung(Component& component, std::int16_t designWidth);
+
+} // namespace rotavist

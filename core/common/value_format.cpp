@@ -1,0 +1,540 @@
+// A value's text form and its date/time formats, and the calendar arithmetic of date values.
+// The host's texts are those of an English (United States) installation.
+#include "common/value.h"
+
+#include "common/failure.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace rotavist {
+
+namespace {
+
+constexpr std::int64_t kFirstDay = -657434; // 1 January 100
+constexpr std::int64_t kLastDay = 2958465;  // 31 December 9999
+constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr std::int64_t kUnixEpoch = 25569; // the date value of 1970-01-01
+constexpr int kSignificantDigits = 15;
+
+constexpr std::array<const char*, 12> kMonthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                  "Thursday", "Friday", "Saturday"};
+
+// Days since 1970-01-01 of a date in the proleptic Gregorian calendar.
+std::int64_t daysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(std::int64_t z, DateParts& p) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    p.year = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+    p.month = static_cast<int>(m);
+    p.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (lower(text[i]) != lower(prefix[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && startsWithIgnoringCase(a, b);
+}
+
+std::string twoDigits(int n) {
+    std::string s = std::to_string(n);
+    return s.size() < 2 ? "0" + s : s;
+}
+
+// --- numbers ---
+
+// The first `precision` + 1 significant digits of |v| (v finite, not 0) and the decimal
+// exponent of the first one.
+std::string significantDigits(double v, int precision, int& exponent) {
+    char buffer[800];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v),
+                                   std::chars_format::scientific, precision)
+                         .ptr;
+    const std::string_view s(buffer, static_cast<std::size_t>(end - buffer));
+    const std::size_t e = s.find('e');
+    std::string digits(1, s[0]);
+    digits.append(s.substr(2, e - 2));
+    std::from_chars(s.data() + e + 2, s.data() + s.size(), exponent);
+    if (s[e + 1] == '-') {
+        exponent = -exponent;
+    }
+    return digits;
+}
+
+// The host's number text: 15 significant digits, ties away from zero, plain notation while the
+// digits fit 15 places either side of the point, else the exponent form.
+std::string numberText(double v, char decimalPoint) {
+    if (!std::isfinite(v)) {
+        throw standardFailure(err::kOverflow);
+    }
+    if (v == 0.0) {
+        return "0"; // negative zero too (unverified)
+    }
+    int exponent = 0;
+    std::string digits = significantDigits(v, 40, exponent);
+    // A 16th digit of 5 followed by zeros may be a rounded-up 4999...: only the exact expansion
+    // (at most 767 digits) tells a true tie, which goes away from zero.
+    if (digits[kSignificantDigits] == '5' &&
+        digits.find_first_not_of('0', kSignificantDigits + 1) == std::string::npos) {
+        digits = significantDigits(v, 770, exponent);
+    }
+    const bool up = digits[kSignificantDigits] >= '5';
+    digits.resize(kSignificantDigits);
+    if (up) {
+        int i = kSignificantDigits - 1;
+        for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) {
+            digits[static_cast<std::size_t>(i)] = '0';
+        }
+        if (i < 0) {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        } else {
+            ++digits[static_cast<std::size_t>(i)];
+        }
+    }
+    digits.erase(digits.find_last_not_of('0') + 1);
+    const int count = static_cast<int>(digits.size());
+
+    std::string out = v < 0 ? "-" : "";
+    // Unverified: 1/30 (15 digits from the second place on) takes the exponent form.
+    const bool plain =
+        exponent < kSignificantDigits && (exponent >= 0 || count - 1 - exponent <= 15);
+    if (!plain) {
+        out += digits[0];
+        if (count > 1) {
+            out += decimalPoint;
+            out.append(digits, 1);
+        }
+        out += exponent < 0 ? "E-" : "E+";
+        out += twoDigits(std::abs(exponent));
+        return out;
+    }
+    if (exponent < 0) {
+        out += '0';
+        out += decimalPoint;
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
+        return out;
+    }
+    const auto wholeDigits = static_cast<std::size_t>(exponent + 1);
+    if (digits.size() <= wholeDigits) {
+        out += digits;
+        out.append(wholeDigits - digits.size(), '0');
+        return out;
+    }
+    out.append(digits, 0, wholeDigits);
+    out += decimalPoint;
+    out.append(digits, wholeDigits);
+    return out;
+}
+
+// --- dates ---
+
+int hour12(int hour) {
+    return hour % 12 == 0 ? 12 : hour % 12;
+}
+
+std::string shortDate(const DateParts& p) {
+    // The year is not padded: 1 January 100 is "1/1/100".
+    return std::to_string(p.month) + "/" + std::to_string(p.day) + "/" + std::to_string(p.year);
+}
+
+std::string longTime(const DateParts& p) {
+    return std::to_string(hour12(p.hour)) + ":" + twoDigits(p.minute) + ":" + twoDigits(p.second) +
+           (p.hour < 12 ? " AM" : " PM");
+}
+
+// The date is left out on day 0, the time at midnight; a value that is both shows the time.
+// Unverified: a time that only rounds to midnight is left out too.
+std::string generalDate(const DateParts& p) {
+    const bool hasDate = !(p.year == 1899 && p.month == 12 && p.day == 30);
+    const bool hasTime = p.hour != 0 || p.minute != 0 || p.second != 0;
+    if (!hasDate) {
+        return longTime(p);
+    }
+    return hasTime ? shortDate(p) + " " + longTime(p) : shortDate(p);
+}
+
+struct Moment {
+    DateParts parts;
+    int weekday = 1; // 1 = Sunday
+    int dayOfYear = 1;
+    int weekOfYear = 1; // weeks start on Sunday, the first holds 1 January
+};
+
+Moment momentOf(double serial) {
+    Moment m;
+    m.parts = Value::splitDate(serial);
+    const std::int64_t days = daysFromCivil(m.parts.year, m.parts.month, m.parts.day);
+    const std::int64_t newYear = daysFromCivil(m.parts.year, 1, 1);
+    // 1970-01-01 was a Thursday.
+    const auto weekdayOf = [](std::int64_t d) { return static_cast<int>((d % 7 + 7 + 4) % 7); };
+    m.weekday = weekdayOf(days) + 1;
+    m.dayOfYear = static_cast<int>(days - newYear) + 1;
+    m.weekOfYear = (m.dayOfYear - 1 + weekdayOf(newYear)) / 7 + 1;
+    return m;
+}
+
+enum class Tok {
+    Literal,
+    Day,
+    Week,
+    Month,
+    Quarter,
+    Year,
+    Hour,
+    Minute,
+    Second,
+    LongTime,
+    General,
+    AmPm,
+    AP,
+    AmPmLocale
+};
+
+struct Token {
+    Tok kind = Tok::Literal;
+    int count = 1;
+    std::string_view text; // literal text, or the designator as written
+};
+
+// Date tokens are matched without regard to case ("MM" is "mm"); anything unknown is literal.
+Token nextToken(std::string_view p, std::size_t& i) {
+    const char c = p[i];
+    const char l = lower(c);
+    std::size_t run = 1;
+    while (i + run < p.size() && lower(p[i + run]) == l) {
+        ++run;
+    }
+    const auto take = [&](Tok kind, std::size_t count) {
+        const Token t{kind, static_cast<int>(count), p.substr(i, count)};
+        i += count;
+        return t;
+    };
+    switch (l) {
+    case 'd':
+        return take(Tok::Day, std::min<std::size_t>(run, 6));
+    case 'w':
+        return take(Tok::Week, std::min<std::size_t>(run, 2));
+    case 'm':
+        return take(Tok::Month, std::min<std::size_t>(run, 4));
+    case 'q':
+        return take(Tok::Quarter, 1);
+    case 'y':
+        return take(Tok::Year, run >= 4 ? 4 : (run >= 2 ? 2 : 1));
+    case 'h':
+        return take(Tok::Hour, std::min<std::size_t>(run, 2));
+    case 'n':
+        return take(Tok::Minute, std::min<std::size_t>(run, 2));
+    case 's':
+        return take(Tok::Second, std::min<std::size_t>(run, 2));
+    case 't':
+        return run >= 5 ? take(Tok::LongTime, 5) : take(Tok::Literal, 1);
+    case 'c':
+        return take(Tok::General, 1);
+    case 'a': {
+        const std::string_view rest = p.substr(i);
+        if (startsWithIgnoringCase(rest, "am/pm")) {
+            return take(Tok::AmPm, 5);
+        }
+        if (startsWithIgnoringCase(rest, "a/p")) {
+            return take(Tok::AP, 3);
+        }
+        if (startsWithIgnoringCase(rest, "ampm")) {
+            return take(Tok::AmPmLocale, 4);
+        }
+        return take(Tok::Literal, 1);
+    }
+    case '\\': {
+        const std::size_t n = i + 1 < p.size() ? 1 : 0;
+        const Token t{Tok::Literal, 1, p.substr(i + 1, n)};
+        i += 1 + n;
+        return t;
+    }
+    case '"': {
+        const std::size_t close = p.find('"', i + 1);
+        const std::size_t end = close == std::string_view::npos ? p.size() : close;
+        const Token t{Tok::Literal, 1, p.substr(i + 1, end - i - 1)};
+        i = close == std::string_view::npos ? p.size() : close + 1;
+        return t;
+    }
+    case '0':
+    case '#':
+    case '%':
+        // Digit placeholders make a number pattern, which nothing here formats.
+        throw standardFailure(err::kInvalidProcedureCall);
+    default:
+        return take(Tok::Literal, 1);
+    }
+}
+
+std::string formatMoment(const Moment& m, std::string_view pattern);
+
+std::string dayText(const Moment& m, int count) {
+    const DateParts& p = m.parts;
+    switch (count) {
+    case 1:
+        return std::to_string(p.day);
+    case 2:
+        return twoDigits(p.day);
+    case 3:
+        return std::string(kDayNames[static_cast<std::size_t>(m.weekday - 1)], 3);
+    case 4:
+        return kDayNames[static_cast<std::size_t>(m.weekday - 1)];
+    case 5:
+        return shortDate(p);
+    default:
+        return formatMoment(m, "dddd, mmmm d, yyyy");
+    }
+}
+
+std::string monthText(const DateParts& p, int count) {
+    const char* name = kMonthNames[static_cast<std::size_t>(p.month - 1)];
+    switch (count) {
+    case 1:
+        return std::to_string(p.month);
+    case 2:
+        return twoDigits(p.month);
+    case 3:
+        return std::string(name, 3);
+    default:
+        return name;
+    }
+}
+
+std::string yearText(const Moment& m, int count) {
+    switch (count) {
+    case 1:
+        return std::to_string(m.dayOfYear);
+    case 2:
+        return twoDigits(m.parts.year % 100);
+    default:
+        return std::to_string(m.parts.year);
+    }
+}
+
+std::string formatMoment(const Moment& m, std::string_view pattern) {
+    const DateParts& p = m.parts;
+    bool twelveHours = false;
+    for (std::size_t i = 0; i < pattern.size();) {
+        const Tok kind = nextToken(pattern, i).kind;
+        twelveHours =
+            twelveHours || kind == Tok::AmPm || kind == Tok::AP || kind == Tok::AmPmLocale;
+    }
+    const bool pm = p.hour >= 12;
+    // Only the first m or mm after an hour means minutes, and a day in between cancels that.
+    bool afterHour = false;
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size();) {
+        const Token t = nextToken(pattern, i);
+        const auto number = [&](int n) { return t.count == 1 ? std::to_string(n) : twoDigits(n); };
+        switch (t.kind) {
+        case Tok::Literal:
+            out += t.text;
+            break;
+        case Tok::Day:
+            afterHour = false;
+            out += dayText(m, t.count);
+            break;
+        case Tok::Week:
+            out += std::to_string(t.count == 1 ? m.weekday : m.weekOfYear);
+            break;
+        case Tok::Month:
+            if (afterHour && t.count <= 2) {
+                afterHour = false;
+                out += number(p.minute);
+            } else {
+                out += monthText(p, t.count);
+            }
+            break;
+        case Tok::Quarter:
+            out += std::to_string((p.month - 1) / 3 + 1);
+            break;
+        case Tok::Year:
+            out += yearText(m, t.count);
+            break;
+        case Tok::Hour:
+            afterHour = true;
+            out += number(twelveHours ? hour12(p.hour) : p.hour);
+            break;
+        case Tok::Minute:
+            out += number(p.minute);
+            break;
+        case Tok::Second:
+            out += number(p.second);
+            break;
+        case Tok::LongTime:
+            out += longTime(p);
+            break;
+        case Tok::General:
+            out += generalDate(p);
+            break;
+        case Tok::AmPm:
+            out += pm ? t.text.substr(3, 2) : t.text.substr(0, 2);
+            break;
+        case Tok::AP:
+            out += pm ? t.text[2] : t.text[0];
+            break;
+        case Tok::AmPmLocale:
+            out += pm ? "PM" : "AM";
+            break;
+        }
+    }
+    return out;
+}
+
+struct NamedFormat {
+    const char* name;
+    const char* pattern;
+};
+
+constexpr std::array<NamedFormat, 7> kNamedDateFormats = {{
+    {"General Date", "c"},
+    {"Long Date", "dddddd"},
+    {"Medium Date", "dd-mmm-yy"},
+    {"Short Date", "ddddd"},
+    {"Long Time", "ttttt"},
+    {"Medium Time", "hh:nn AM/PM"},
+    {"Short Time", "hh:nn"},
+}};
+
+constexpr std::array<const char*, 8> kNamedNumberFormats = {
+    "Currency", "Fixed", "Standard", "Percent", "Scientific", "Yes/No", "True/False", "On/Off"};
+
+} // namespace
+
+std::string Value::toText(char decimalPoint) const {
+    switch (kind()) {
+    case Kind::Empty:
+        return {};
+    case Kind::Boolean:
+        return std::get<Boolean>(m_data).value ? "True" : "False";
+    case Kind::Integer:
+        return std::to_string(std::get<std::int16_t>(m_data));
+    case Kind::Long:
+        return std::to_string(std::get<std::int32_t>(m_data));
+    case Kind::Double:
+        return numberText(std::get<double>(m_data), decimalPoint);
+    case Kind::Date:
+        return generalDate(splitDate(std::get<Date>(m_data).serial));
+    case Kind::Text:
+        return std::get<std::string>(m_data);
+    case Kind::Array:
+    case Kind::Object:
+        break;
+    }
+    throw standardFailure(err::kTypeMismatch);
+}
+
+std::string Value::format(std::string_view pattern, char decimalPoint) const {
+    if (pattern.empty()) {
+        return toText(decimalPoint);
+    }
+    if (equalsIgnoringCase(pattern, "General Number")) {
+        return numberText(toDouble(), decimalPoint);
+    }
+    for (const char* name : kNamedNumberFormats) {
+        if (equalsIgnoringCase(pattern, name)) {
+            throw standardFailure(err::kInvalidProcedureCall);
+        }
+    }
+    for (const NamedFormat& named : kNamedDateFormats) {
+        if (equalsIgnoringCase(pattern, named.name)) {
+            pattern = named.pattern;
+            break;
+        }
+    }
+    // Numbers and number texts are date values here; empty counts as 0.
+    return formatMoment(momentOf(toDouble()), pattern);
+}
+
+DateParts Value::splitDate(double serial) {
+    if (!std::isfinite(serial)) {
+        throw standardFailure(err::kOverflow);
+    }
+    const double whole = std::trunc(serial);
+    if (whole < static_cast<double>(kFirstDay) || whole > static_cast<double>(kLastDay)) {
+        throw standardFailure(err::kOverflow);
+    }
+    // The time of a negative value is its absolute fraction: -1.75 is 29 December 1899 18:00.
+    std::int64_t seconds = std::llround(std::fabs(serial - whole) * kSecondsPerDay);
+    auto day = static_cast<std::int64_t>(whole);
+    if (seconds >= kSecondsPerDay) {
+        // Unverified: a time that rounds up to midnight belongs to the next calendar day.
+        seconds -= kSecondsPerDay;
+        ++day;
+        if (day > kLastDay) {
+            throw standardFailure(err::kOverflow);
+        }
+    }
+    DateParts p;
+    civilFromDays(day - kUnixEpoch, p);
+    p.hour = static_cast<int>(seconds / 3600);
+    p.minute = static_cast<int>(seconds / 60 % 60);
+    p.second = static_cast<int>(seconds % 60);
+    return p;
+}
+
+double Value::dateSerial(int year, int month, int day, int hour, int minute, int second) {
+    // Months, days and times beyond their range carry over, as the platform's date functions do.
+    const std::int64_t months = std::int64_t{year} * 12 + (month - 1);
+    const std::int64_t y = floorDiv(months, 12);
+    const std::int64_t m = months - y * 12 + 1;
+    if (y < 0 || y > 10000) {
+        throw standardFailure(err::kOverflow);
+    }
+    const std::int64_t seconds =
+        std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + std::int64_t{second};
+    const std::int64_t days = daysFromCivil(y, m, 1) + kUnixEpoch + (std::int64_t{day} - 1) +
+                              floorDiv(seconds, kSecondsPerDay);
+    if (days < kFirstDay || days > kLastDay) {
+        throw standardFailure(err::kOverflow);
+    }
+    const double time =
+        static_cast<double>(seconds - floorDiv(seconds, kSecondsPerDay) * kSecondsPerDay) /
+        kSecondsPerDay;
+    // Before day 0 the time of day counts away from zero, as splitDate reads it.
+    return days < 0 ? static_cast<double>(days) - time : static_cast<double>(days) + time;
+}
+
+} // namespace rotavist

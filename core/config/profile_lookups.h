@@ -1,0 +1,27 @@
+// Single-value lookups in an INI-style profile file through the platform's profile functions,
+// optionally after passing the file name through the path resolver.
+#pragma once
+
+#include "common/component.h"
+
+#include <cstdint>
+#include <string>
+
+namespace rotavist {
+
+// The entry's value cut to its low 16 bits, or -1 when the file, section or entry is missing
+// (with showMessage: "File '<file>' or Section [<section>] or Entry '<entry>' not found", the
+// file as passed). A failure of the resolver or the profile call is reported
+// ("LoadIniInteger") and gives 0 without a message.
+std::int16_t LoadIniInteger(Component& component, const std::string& section,
+                            const std::string& entry, const std::string& file, bool resolve,
+                            bool showMessage);
+
+// The entry's value, at most 254 characters, or the empty text when nothing was found or the
+// value is empty (with showMessage: the message of LoadIniInteger). A failure of the resolver
+// or the profile call is reported ("LoadIniString") and counts as nothing found.
+std::string LoadIniString(Component& component, const std::string& section,
+                          const std::string& entry, const std::string& file, bool resolve,
+                          bool showMessage);
+
+} // namespace rotavist

@@ -1,0 +1,39 @@
+// Following a language change in the header: the labels with language-dependent text take
+// the font of the new language, and the two texts the control places are looked up again.
+#include "control/rotavist_control.h"
+
+#include "control/child_inventory.h"
+#include "control/dispatch_ids.h"
+#include "control/object_access.h"
+
+namespace rotavist {
+
+namespace {
+
+using namespace child;
+
+} // namespace
+
+std::string RotavistControl::lookUpText(const std::string& textKey) {
+    std::vector<Value> args{Value(textKey)};
+    return child(kVWLanguage)
+        .call(dispid::kLangSelectText, args)
+        .toText(m_component.decimalPoint());
+}
+
+void RotavistControl::Header_SpracheGeandert() {
+    Procedure p(m_component, "Header_SpracheGeandert");
+    auto followFont = [&](std::string_view name, int index) {
+        p([&] { access::copyFontName(child(kUeberschrift), child(name, index)); });
+        p([&] { access::copyFontCharset(child(kUeberschrift), child(name, index)); });
+    };
+    followFont(kUeber, 1);
+    followFont(kDrehBeschriftung, 1);
+    followFont(kDurchBeschriftung, kNoIndex);
+    for (int i = 2; i <= kRows; ++i)
+        followFont(kDrehBeschriftung, i);
+    p([&] { access::setCaption(child(kUeber, 1), lookUpText("VRX_Speed.11")); });
+    p([&] { access::setCaption(child(kDurchBeschriftung), lookUpText("VRX_Speed.21")); });
+}
+
+} // namespace rotavist

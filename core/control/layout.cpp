@@ -1,0 +1,199 @@
+// Layout and colouring at start-up, and the resize: every child is placed for the screen in
+// use from its design geometry, the shift keys in a row from the right, the display rows one
+// under the other with their bars beside them.
+#include "control/rotavist_control.h"
+
+#include "common/picture.h"
+#include "common/placement.h"
+#include "control/child_inventory.h"
+#include "control/dispatch_ids.h"
+#include "control/object_access.h"
+
+namespace rotavist {
+
+namespace {
+
+using namespace child;
+using access::single;
+using access::twips;
+
+constexpr float kDesignHeight = 15360;
+constexpr float kDesignWidth = 19200;
+constexpr std::int16_t kMinFontSize = 8;
+constexpr std::int16_t kDesignResolution = 1280;
+constexpr std::int16_t kDesignTwipsPerPixel = 15;
+constexpr std::int16_t kRightAligned = 1;
+
+} // namespace
+
+void RotavistControl::place(std::string_view name, int index, float height, float left, float top,
+                            float width, bool scaleFont) {
+    // PosObjekt clears the reference it is given.
+    auto object = childRef(name, index);
+    PosObjekt(m_component, object, height, left, top, width, scaleFont, kMinFontSize,
+              kDesignResolution, kDesignTwipsPerPixel, kDesignTwipsPerPixel, false);
+}
+
+void RotavistControl::layOut(Procedure& p) {
+    ControlState& s = m_state;
+    const ResolutionState& r = m_component.resolution();
+
+    p([&] { m_site.surface().putByName("Height", twips(kDesignHeight * r.verticalRatio)); });
+    p([&] { m_site.surface().putByName("Width", twips(kDesignWidth * r.horizontalRatio)); });
+    p([&] {
+        place(kFusszeile, kNoIndex, 1620 * r.verticalRatio, 0, 13740 * r.verticalRatio,
+              19200 * r.horizontalRatio, false);
+    });
+    p([&] {
+        place(kHeader, kNoIndex, 1560 * r.verticalRatio, 0, 0, 19200 * r.horizontalRatio, false);
+    });
+    p([&] { place(kUeberschrift, kNoIndex, 0, 0, 0, 0, true); });
+    p([&] { place(kDatumAnzeige, kNoIndex, 0, 0, 0, 0, true); });
+    p([&] { place(kZeitAnzeige, kNoIndex, 0, 0, 0, 0, true); });
+    if (p.test([&] { return r.resolutionClass == 800; })) {
+        p([&] { s.AbstandFaktor = 1; });
+        p([&] { s.BalkenLinks = 5115; });
+        p([&] { s.BalkenMax = 6765; });
+    } else {
+        // Made for 1280 pixels: scaled with the screen, so that a full bar stays inside the
+        // control at 1024 (at 1280 the ratio is 1).
+        p([&] { s.AbstandFaktor = 2; });
+        p([&] { s.BalkenLinks = 8230 * r.horizontalRatio; });
+        p([&] { s.BalkenMax = 10740 * r.horizontalRatio; });
+    }
+    placeShiftKeys(p);
+    placeRows(p);
+    if (p.test([&] { return r.arabic; })) {
+        p([&] { child(kUeber, 1).putByName("Alignment", Value(kRightAligned)); });
+        for (int i = 1; i <= kRows; ++i)
+            p([&] { child(kDrehBeschriftung, i).putByName("Alignment", Value(kRightAligned)); });
+        p([&] { child(kDurchBeschriftung).putByName("Alignment", Value(kRightAligned)); });
+    }
+    colourObjects(p);
+    showArchiveKey(p);
+}
+
+void RotavistControl::placeShiftKeys(Procedure& p) {
+    const ResolutionState& r = m_component.resolution();
+    const float tx = r.twipsPerPixelX;
+    const float ty = r.twipsPerPixelY;
+    // Pixel counts of key 1 at the two screen classes the keys were drawn for.
+    if (p.test([&] { return r.resolutionClass == 800; }))
+        p([&] { place(kSchichtTaste, 1, 27 * ty, 409 * tx, 94 * ty, 26 * tx, true); });
+    else
+        p([&] { place(kSchichtTaste, 1, 44 * ty, 649 * tx, 163 * ty, 43 * tx, true); });
+    // Each key one pixel left of its right neighbour, keeping its own rescaled width.
+    for (int k = 2; k <= kShiftKeys; ++k)
+        p([&] {
+            AutomationObject& right = child(kSchichtTaste, k - 1);
+            const float height = single(right, "Height");
+            const float left = single(right, "Left");
+            const float width = single(right, "Width");
+            const float top = single(right, "Top");
+            place(kSchichtTaste, k, height, left - width - tx, top, 0, true);
+        });
+}
+
+void RotavistControl::placeRows(Procedure& p) {
+    const ControlState& s = m_state;
+    const float ty = m_component.resolution().twipsPerPixelY;
+    auto below = [&](std::string_view name, int index, float gap) {
+        AutomationObject& above = child(name, index);
+        return single(above, "Top") + single(above, "Height") + gap;
+    };
+    auto followFont = [&](std::string_view name, int index) {
+        p([&] { access::copyFontName(child(kUeberschrift), child(name, index)); });
+        p([&] { access::copyFontCharset(child(kUeberschrift), child(name, index)); });
+    };
+    auto placeValueAndBar = [&](int i) {
+        p([&] { place(kZeit, i, 0, 0, single(child(kDrehBeschriftung, i), "Top"), 0, true); });
+        p([&] {
+            AutomationObject& zeit = child(kZeit, i);
+            place(kDrehBalken, i, single(zeit, "Height") + 2 * ty, s.BalkenLinks,
+                  single(zeit, "Top") - ty, 0, false);
+        });
+    };
+    // The wider gap above the first row and above the total row.
+    auto wideGap = [&] {
+        const auto factor = static_cast<std::int16_t>(3 * s.AbstandFaktor);
+        return static_cast<float>(factor) * ty + 2 * ty;
+    };
+
+    p([&] { place(kUeber, 1, 0, 0, 0, 0, true); });
+    followFont(kUeber, 1);
+    p([&] { place(kDrehBeschriftung, 1, 0, 0, below(kUeber, 1, wideGap()), 0, true); });
+    followFont(kDrehBeschriftung, 1);
+    placeValueAndBar(1);
+    p([&] { place(kDurchBeschriftung, kNoIndex, 0, 0, 0, 0, true); });
+    followFont(kDurchBeschriftung, kNoIndex);
+    p([&] { place(kDurchZahl, kNoIndex, 0, 0, 0, 0, true); });
+    for (int i = 2; i <= kRows; ++i) {
+        p([&] {
+            place(kDrehBeschriftung, i, 0, 0, below(kDrehBeschriftung, i - 1, 3 * ty), 0, true);
+        });
+        followFont(kDrehBeschriftung, i);
+        placeValueAndBar(i);
+    }
+    p([&] {
+        place(kDrehGesammt, kNoIndex, 0, 0, below(kDrehBeschriftung, kRows, wideGap()), 0, true);
+    });
+    p([&] {
+        place(kDrehGesammtEinheit, kNoIndex, 0, 0, single(child(kDrehGesammt), "Top"), 0, true);
+    });
+}
+
+void RotavistControl::colourObjects(Procedure& p) {
+    const ControlState& s = m_state;
+    p([&] { m_site.surface().putByName("BackColor", Value(s.FarbeHintergrund)); });
+    p([&] { child(kUeberschrift).put(dispid::kIndexBackColor, Value(s.FarbeHintergrund)); });
+    for (int k = 1; k <= kShiftKeys; ++k) {
+        p([&] { child(kSchichtTaste, k).put(dispid::kKeyBackColor, Value(s.FarbeHintergrund)); });
+        p([&] {
+            child(kSchichtTaste, k).put(dispid::kKeyBackColorTasteUnten, Value(s.FarbeTasteUnten));
+        });
+        p([&] {
+            child(kSchichtTaste, k)
+                .put(dispid::kKeyShadowColorTopLeft, Value(s.FarbeSchattenLinksOben));
+        });
+        p([&] {
+            child(kSchichtTaste, k)
+                .put(dispid::kKeyShadowColorBottomRight, Value(s.FarbeSchattenRechtsUnten));
+        });
+        p([&] { child(kSchichtTaste, k).put(dispid::kKeyRefresh, access::flag(true)); });
+    }
+    p([&] { SchichtAuswahlAnzeigen(); });
+    p([&] { access::setForeColor(child(kUeber, 1), s.FarbeText); });
+    for (int i = 1; i <= kRows; ++i) {
+        p([&] { access::setForeColor(child(kDrehBeschriftung, i), s.FarbeText); });
+        p([&] { access::setForeColor(child(kZeit, i), s.FarbeWert); });
+        p([&] { child(kDrehBalken, i).putByName("BorderColor", Value(s.FarbeWert)); });
+        p([&] { child(kDrehBalken, i).putByName("FillColor", Value(s.FarbeWert)); });
+    }
+    p([&] { access::setForeColor(child(kDrehGesammt), s.FarbeWert); });
+    p([&] { access::setForeColor(child(kDrehGesammtEinheit), s.FarbeText); });
+    p([&] { access::setForeColor(child(kDurchBeschriftung), s.FarbeText); });
+    p([&] { access::setForeColor(child(kDurchZahl), s.FarbeWert); });
+}
+
+void RotavistControl::showArchiveKey(Procedure& p) {
+    const ControlState& s = m_state;
+    if (!p.test([&] { return s.ArchivMaxAgeInDays != 0; }))
+        return;
+    p([&] { child(kSchichtTaste, kShiftKeys).put(dispid::kKeyCaption, Value("")); });
+    p([&] {
+        const std::string& name = s.OcxName;
+        auto picture = HoleBild(m_component, name + "\\" + name + "More_" +
+                                                 m_component.resolution().resolutionText + ".gif");
+        child(kSchichtTaste, kShiftKeys).put(dispid::kKeyPicture, Value::object(picture));
+    });
+    p([&] { child(kSchichtTaste, kShiftKeys).put(dispid::kKeyRefresh, access::flag(true)); });
+}
+
+void RotavistControl::UserControl_Resize() {
+    Procedure p(m_component, "UserControl_Resize");
+    const ResolutionState& r = m_component.resolution();
+    p([&] { m_site.surface().putByName("Height", twips(kDesignHeight * r.verticalRatio)); });
+    p([&] { m_site.surface().putByName("Width", twips(kDesignWidth * r.horizontalRatio)); });
+}
+
+} // namespace rotavist

@@ -1,0 +1,69 @@
+#include "control/object_access.h"
+
+#include "common/failure.h"
+#include "control/dispatch_ids.h"
+
+#include <cstdint>
+
+namespace rotavist::access {
+
+namespace {
+
+std::shared_ptr<AutomationObject> requireObject(const Value& value) {
+    auto object = value.object();
+    if (!object)
+        throw standardFailure(err::kObjectNotSet);
+    return object;
+}
+
+} // namespace
+
+float single(AutomationObject& object, std::string_view member) {
+    return object.getByName(member).toSingle();
+}
+
+void setVisible(AutomationObject& object, bool visible) {
+    object.putByName("Visible", flag(visible));
+}
+
+bool isVisible(AutomationObject& object) {
+    return object.getByName("Visible").toBool();
+}
+
+std::string caption(AutomationObject& object, char decimalPoint) {
+    return object.getByName("Caption").toText(decimalPoint);
+}
+
+void setCaption(AutomationObject& object, const std::string& text) {
+    object.putByName("Caption", Value(text));
+}
+
+void setForeColor(AutomationObject& object, std::int32_t colour) {
+    object.putByName("ForeColor", Value(colour));
+}
+
+std::shared_ptr<AutomationObject> labelFont(AutomationObject& label) {
+    return requireObject(label.getByName("Font"));
+}
+
+std::shared_ptr<AutomationObject> indexFont(AutomationObject& indexLabel) {
+    return requireObject(indexLabel.get(dispid::kFont));
+}
+
+void copyFontName(AutomationObject& indexLabel, AutomationObject& label) {
+    const Value name = indexFont(indexLabel)->get(dispid::kFontName);
+    labelFont(label)->putByName("Name", name);
+}
+
+void copyFontCharset(AutomationObject& indexLabel, AutomationObject& label) {
+    const std::int16_t charset = indexFont(indexLabel)->get(dispid::kFontCharset).toInt16();
+    labelFont(label)->putByName("Charset", Value(charset));
+}
+
+DataAcquisitionObject& source(const std::shared_ptr<DataAcquisitionObject>& object) {
+    if (!object)
+        throw standardFailure(err::kObjectNotSet);
+    return *object;
+}
+
+} // namespace rotavist::access

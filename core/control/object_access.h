@@ -1,0 +1,42 @@
+// Short forms of the members the control reads and writes on its labels, bars, keys and
+// components, all by late binding. Each throws the object's Failure.
+#pragma once
+
+#include "common/value.h"
+#include "outside/automation_object.h"
+#include "outside/data_acquisition.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace rotavist::access {
+
+// Geometry travels as a Double holding the 32-bit float.
+inline Value twips(float value) {
+    return Value(static_cast<double>(value));
+}
+inline Value flag(bool value) {
+    return Value::boolean(value);
+}
+
+// A placement or property member read as a 32-bit float.
+float single(AutomationObject& object, std::string_view member);
+void setVisible(AutomationObject& object, bool visible);
+bool isVisible(AutomationObject& object);
+std::string caption(AutomationObject& object, char decimalPoint);
+void setCaption(AutomationObject& object, const std::string& text);
+void setForeColor(AutomationObject& object, std::int32_t colour);
+
+// The font of a host label, and the font of the VisiWin language-index label.
+std::shared_ptr<AutomationObject> labelFont(AutomationObject& label);
+std::shared_ptr<AutomationObject> indexFont(AutomationObject& indexLabel);
+
+// The label takes the font name, or the character set, that the language index carries.
+void copyFontName(AutomationObject& indexLabel, AutomationObject& label);
+void copyFontCharset(AutomationObject& indexLabel, AutomationObject& label);
+
+// The data-acquisition object held, or Failure 91 when none is.
+DataAcquisitionObject& source(const std::shared_ptr<DataAcquisitionObject>& object);
+
+} // namespace rotavist::access

@@ -1,0 +1,64 @@
+// Reading the production-data record when its source reports new data, and the error
+// indication that hides the values of a faulty record and marks missing shift data.
+#include "control/rotavist_control.h"
+
+#include "control/child_inventory.h"
+#include "control/object_access.h"
+
+namespace rotavist {
+
+namespace {
+
+using namespace child;
+
+constexpr int kRecordLastColumn = 1;
+constexpr int kRecordLastRow = 9;
+constexpr const char* kNone = "none";
+
+} // namespace
+
+void RotavistControl::DatenVrx_OnNewData() {
+    Procedure p(m_component, "DatenVrx_OnNewData");
+    p([&] { HoleDaten(); });
+}
+
+void RotavistControl::HoleDaten() {
+    Procedure p(m_component, "HoleDaten");
+    ControlState& s = m_state;
+    // A failed read or a record of the wrong shape is a fault, not a report.
+    p.setFlagOnFailure(s.DatenFehler);
+    p([&] { s.DatenFehler = false; });
+    p([&] {
+        Value record = s.Daten;
+        access::source(s.DatenVrx).ReadRange(0, record, -1, 1, 0);
+        s.Daten = std::move(record);
+    });
+    if (p.test([&] {
+            const Value& d = s.Daten;
+            return d.isEmpty() || d.upperBound(1) != kRecordLastColumn ||
+                   d.upperBound(2) != kRecordLastRow || d.at(0, 0).isEmpty() || s.DatenFehler;
+        }))
+        p([&] { s.DatenFehler = true; });
+    p([&] { WerteAnzeigen(); });
+    p([&] { FehlerAnzeigen(false); });
+}
+
+void RotavistControl::FehlerAnzeigen(bool Alles) {
+    Procedure p(m_component, "FehlerAnzeigen");
+    const ControlState& s = m_state;
+    if (p.test([&] { return s.DatenFehler; })) {
+        for (int i = 1; i <= kRows; ++i) {
+            p([&] { access::setVisible(child(kDrehBeschriftung, i), false); });
+            p([&] { access::setVisible(child(kZeit, i), false); });
+            p([&] { access::setVisible(child(kDrehBalken, i), false); });
+        }
+        p([&] { access::setVisible(child(kDrehGesammt), false); });
+        p([&] { access::setVisible(child(kDurchZahl), false); });
+    }
+    if (p.test([&] { return Alles || s.DatumFehler; }))
+        p([&] { access::setCaption(child(kDatumAnzeige), kNone); });
+    if (p.test([&] { return Alles || s.ZeitFehler; }))
+        p([&] { access::setCaption(child(kZeitAnzeige), kNone); });
+}
+
+} // namespace rotavist

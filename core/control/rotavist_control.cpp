@@ -1,0 +1,119 @@
+#include "control/rotavist_control.h"
+
+#include "common/failure.h"
+#include "control/child_inventory.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace rotavist {
+
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
+
+std::string displayName(std::string_view name, int index) {
+    std::string shown(name);
+    if (index != kNoIndex)
+        shown += "(" + std::to_string(index) + ")";
+    return shown;
+}
+
+} // namespace
+
+RotavistControl::RotavistControl(Component& component, ControlSite& site)
+    : m_component(component), m_site(site) {
+    UserControl_Initialize();
+}
+
+RotavistControl::~RotavistControl() {
+    UserControl_Terminate();
+}
+
+void RotavistControl::show() {
+    UserControl_Show();
+}
+
+void RotavistControl::resize() {
+    UserControl_Resize();
+}
+
+void RotavistControl::raiseEvent(std::string_view object, int index, std::string_view event,
+                                 std::vector<Value>& args) {
+    if (sameName(object, child::kSchichtTaste) && sameName(event, "Click")) {
+        // The framework passes the element's index first, as for every object array.
+        std::int16_t key = 0;
+        Procedure p(m_component, "SchichtTaste_Click");
+        bool known = false;
+        p([&] {
+            const std::int16_t converted = args.empty()
+                                               ? Value(static_cast<std::int32_t>(index)).toInt16()
+                                               : args.front().toInt16();
+            key = converted;
+            known = true;
+        });
+        if (known)
+            SchichtTaste_Click(key);
+    } else if (sameName(object, child::kVRXShiftSelect) && sameName(event, "Ergebnis")) {
+        std::string answer;
+        Procedure p(m_component, "VRXShiftSelect_Ergebnis");
+        bool known = false;
+        p([&] {
+            std::string converted =
+                args.empty() ? std::string() : args.front().toText(m_component.decimalPoint());
+            answer = std::move(converted);
+            known = true;
+        });
+        if (known)
+            VRXShiftSelect_Ergebnis(answer);
+    } else if (sameName(object, child::kHeader) && sameName(event, "SpracheGeandert")) {
+        Header_SpracheGeandert();
+    }
+}
+
+void RotavistControl::createChildren(Procedure& p) {
+    for (const ChildSpec& spec : child::inventory())
+        p([&] {
+            auto created = m_site.createChild(spec, *this);
+            if (created)
+                m_children[spec.name][spec.index] = std::move(created);
+        });
+}
+
+AutomationObject& RotavistControl::child(std::string_view name, int index) const {
+    return *childRef(name, index);
+}
+
+std::shared_ptr<AutomationObject> RotavistControl::childRef(std::string_view name,
+                                                            int index) const {
+    if (const auto named = m_children.find(name); named != m_children.end())
+        if (const auto element = named->second.find(index); element != named->second.end())
+            return element->second;
+    throwMemberMissing(displayName(name, index));
+}
+
+void RotavistControl::releaseSource(DataSource& source) {
+    auto& object = m_state.*source.object;
+    const bool heldElsewhere = object.use_count() > 1;
+    if (source.sink)
+        source.sink->detach();
+    object.reset();
+    if (source.sink && heldElsewhere)
+        m_retiredSinks.push_back(std::move(source.sink));
+    source.sink.reset();
+}
+
+void RotavistControl::createSource(DataSource& source, void (RotavistControl::*handler)()) {
+    auto sink = std::make_unique<DataSourceSink>([this, handler] { (this->*handler)(); });
+    auto created = m_component.platform().createDataAcquisitionObject(*sink);
+    // The previous sink went with the previous object (release comes first).
+    releaseSource(source);
+    source.sink = std::move(sink);
+    m_state.*source.object = std::move(created);
+}
+
+} // namespace rotavist

@@ -1,0 +1,111 @@
+// The display control: one instance shows the production figures of one machine for the
+// shift the operator selects. The host creates, shows, resizes and destroys it; everything
+// else happens in its handlers of the child objects' events.
+#pragma once
+
+#include "common/component.h"
+#include "common/procedure.h"
+#include "control/control_state.h"
+#include "control/data_source_sink.h"
+#include "outside/control_site.h"
+#include "outside/event_sink.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rotavist {
+
+class RotavistControl : public EventSink {
+  public:
+    // Creates the child objects and runs the start-up. Every failure is reported through the
+    // component's error reporter; nothing is thrown.
+    RotavistControl(Component& component, ControlSite& site);
+    // Runs the tear-down: closes and releases both data sources, closes the error reports.
+    ~RotavistControl() override;
+    RotavistControl(const RotavistControl&) = delete;
+    RotavistControl& operator=(const RotavistControl&) = delete;
+
+    // The host shows the control: layout file, language texts, background, shift view.
+    void show();
+    // The host resized the control: it takes back the size of its resolution class.
+    void resize();
+
+    // Events of the child objects: "SchichtTaste"/"Click" (args[0] the key index),
+    // "VRXShiftSelect"/"Ergebnis" (args[0] the answer), "Header"/"SpracheGeandert". Others
+    // are not handled. Never throws.
+    void raiseEvent(std::string_view object, int index, std::string_view event,
+                    std::vector<Value>& args) override;
+
+    const ControlState& state() const { return m_state; }
+
+  private:
+    // Start-up and tear-down.
+    void createChildren(Procedure& p);
+    void UserControl_Initialize();
+    void UserControl_Terminate();
+
+    // Layout.
+    void layOut(Procedure& p);
+    // Places one child through PosObjekt with the control's design parameters.
+    void place(std::string_view name, int index, float height, float left, float top, float width,
+               bool scaleFont);
+    void placeShiftKeys(Procedure& p);
+    void placeRows(Procedure& p);
+    void colourObjects(Procedure& p);
+    void showArchiveKey(Procedure& p);
+    void UserControl_Resize();
+
+    // Data.
+    void DatenVrx_OnNewData();
+    void HoleDaten();
+    void FehlerAnzeigen(bool Alles);
+    void WerteAnzeigen();
+    void showRow(Procedure& p, int i, const Value& total);
+    void showBar(Procedure& p, int i, const Value& total);
+    void SchichtVrx_OnNewData();
+
+    // Selection and shift change.
+    void SchichtAuswahlAnzeigen();
+    void showShiftKey(Procedure& p, int k);
+    void showFooterKey(Procedure& p, int k);
+    void SchichtTaste_Click(std::int16_t Index);
+    void offerShiftSelection(Procedure& p);
+    void VRXShiftSelect_Ergebnis(const std::string& Ergebnis);
+    void NeueSchicht();
+    std::string sourcePart(Procedure& p);
+
+    // Language and showing.
+    // The text of a text key in the current language, from VWLanguage.
+    std::string lookUpText(const std::string& textKey);
+    void Header_SpracheGeandert();
+    void UserControl_Show();
+
+    // Child objects. Each throws Failure 438 naming the object when it was not created.
+    AutomationObject& child(std::string_view name, int index = kNoIndex) const;
+    std::shared_ptr<AutomationObject> childRef(std::string_view name, int index = kNoIndex) const;
+
+    // The control's own data sources: which object, and the sink its events go to.
+    struct DataSource {
+        std::shared_ptr<DataAcquisitionObject> ControlState::*object;
+        std::unique_ptr<DataSourceSink> sink;
+    };
+    void releaseSource(DataSource& source);
+    void createSource(DataSource& source, void (RotavistControl::*handler)());
+
+    Component& m_component;
+    ControlSite& m_site;
+    // By name, then by array index (kNoIndex for a single object).
+    std::map<std::string, std::map<int, std::shared_ptr<AutomationObject>>, std::less<>> m_children;
+    // Sinks of released objects that someone else still holds; they forward nothing and
+    // live as long as the control, so such an object never calls a dead sink.
+    std::vector<std::unique_ptr<DataSourceSink>> m_retiredSinks;
+    DataSource m_schichtSource{&ControlState::SchichtVrx, nullptr};
+    DataSource m_datenSource{&ControlState::DatenVrx, nullptr};
+    ControlState m_state;
+};
+
+} // namespace rotavist

@@ -1,0 +1,197 @@
+// The shift keys, the archive key with its shift selection, and the footer keys: making them
+// agree with the selection, and taking the operator's key presses and choices.
+#include "control/rotavist_control.h"
+
+#include "control/child_inventory.h"
+#include "control/dispatch_ids.h"
+#include "control/object_access.h"
+#include "control/variable_names.h"
+
+namespace rotavist {
+
+namespace {
+
+using namespace child;
+using access::flag;
+
+constexpr int kExitKey = 11;
+constexpr int kMachineKey = 9;
+
+std::string trimBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::vector<Value> footerIndex(int k) {
+    return {Value(static_cast<std::int16_t>(k))};
+}
+
+// 100 × machine + 1000 + k, each step in 16-bit arithmetic (6 when it leaves the range).
+std::int16_t footerKeyNumber(std::int16_t machine, int k) {
+    const std::int16_t product = Value(static_cast<std::int32_t>(100 * machine)).toInt16();
+    const std::int16_t base = Value(static_cast<std::int32_t>(product + 1000)).toInt16();
+    return Value(static_cast<std::int32_t>(base + k)).toInt16();
+}
+
+} // namespace
+
+void RotavistControl::SchichtAuswahlAnzeigen() {
+    Procedure p(m_component, "SchichtAuswahlAnzeigen");
+    const ControlState& s = m_state;
+    const std::string& resolution = m_component.resolution().resolutionText;
+    for (int k = 1; k <= kShiftKeys; ++k)
+        showShiftKey(p, k);
+    for (int k = 1; k <= ControlState::kFooterKeys; ++k)
+        showFooterKey(p, k);
+    p([&] {
+        child(kFusszeile)
+            .put(dispid::kFooterKeyPicture, Value("Standard\\F_Exit_" + resolution + ".gif"),
+                 footerIndex(kExitKey));
+    });
+    p([&] { child(kFusszeile).put(dispid::kFooterKeyEnabled, flag(true), footerIndex(kExitKey)); });
+    p([&] {
+        const std::int16_t number = footerKeyNumber(s.AktuelleMaschine, kExitKey);
+        child(kFusszeile).put(dispid::kFooterKeyNumber, Value(number), footerIndex(kExitKey));
+    });
+}
+
+void RotavistControl::showShiftKey(Procedure& p, int k) {
+    const ControlState& s = m_state;
+    const auto pressed = [&] { return child(kSchichtTaste, k).get(dispid::kKeyPressed).toBool(); };
+    if (p.test([&] { return k == s.AngewaehlteSchicht; })) {
+        if (p.test([&] { return !pressed(); })) {
+            p([&] { child(kSchichtTaste, k).put(dispid::kKeyPressed, flag(true)); });
+            // The archive key stays selectable while pressed: it offers the selection again.
+            p([&] {
+                const bool archiveKey = s.AngewaehlteSchicht == 8 && s.ArchivMaxAgeInDays != 0;
+                child(kSchichtTaste, k).put(dispid::kKeySelectable, flag(archiveKey));
+            });
+            p([&] { child(kSchichtTaste, k).put(dispid::kKeyRefresh, flag(true)); });
+        }
+    } else if (p.test(pressed)) {
+        p([&] { child(kSchichtTaste, k).put(dispid::kKeyPressed, flag(false)); });
+        p([&] { child(kSchichtTaste, k).put(dispid::kKeySelectable, flag(true)); });
+        p([&] { child(kSchichtTaste, k).put(dispid::kKeyRefresh, flag(true)); });
+    }
+}
+
+void RotavistControl::showFooterKey(Procedure& p, int k) {
+    const ControlState& s = m_state;
+    const std::string& resolution = m_component.resolution().resolutionText;
+    const FooterKeyEntry& entry = s.footerKeys[static_cast<std::size_t>(k)];
+    auto footer = [&]() -> AutomationObject& { return child(kFusszeile); };
+    if (!p.test([&] { return entry.shown; })) {
+        p([&] {
+            footer().put(dispid::kFooterKeyPicture, Value("standard\\empty_" + resolution + ".gif"),
+                         footerIndex(k));
+        });
+        p([&] { footer().put(dispid::kFooterKeyEnabled, flag(false), footerIndex(k)); });
+        return;
+    }
+    std::string picture;
+    p([&] { picture = trimBlanks(entry.picture); });
+    if (!p.test([&] { return !picture.empty(); }))
+        return;
+    if (k != kMachineKey) {
+        p([&] { footer().put(dispid::kFooterKeyPicture, Value(picture), footerIndex(k)); });
+        p([&] { footer().put(dispid::kFooterKeyEnabled, flag(true), footerIndex(k)); });
+    } else if (p.test([&] {
+                   return m_component.variables()
+                              .ReadVariable(names::kMaschinenAnzahl)
+                              .compareWith(1) > 0;
+               })) {
+        // With more than one machine on the line, key 9 shows which one this is.
+        p([&] {
+            footer().put(
+                dispid::kFooterKeyPicture,
+                Value("Standard\\Machinesymbol_" + s.MaschinenBez + "_" + resolution + ".gif"),
+                footerIndex(k));
+        });
+        p([&] { footer().put(dispid::kFooterKeyEnabled, flag(true), footerIndex(k)); });
+    }
+    p([&] {
+        const std::int16_t number = footerKeyNumber(s.AktuelleMaschine, k);
+        footer().put(dispid::kFooterKeyNumber, Value(number), footerIndex(k));
+    });
+}
+
+void RotavistControl::SchichtTaste_Click(std::int16_t Index) {
+    Procedure p(m_component, "SchichtTaste_Click");
+    ControlState& s = m_state;
+    const auto archiveKey = [&] { return s.AngewaehlteSchicht == 8 && s.ArchivMaxAgeInDays != 0; };
+    // The key of the shift shown is ignored; the archive key never is.
+    if (p.test([&] {
+            return Index == s.AngewaehlteSchicht && !(Index == 8 && s.ArchivMaxAgeInDays != 0);
+        }))
+        return;
+    p([&] { s.VorherigeSchicht = s.AngewaehlteSchicht; });
+    p([&] { s.AngewaehlteSchicht = Index; });
+    if (p.test(archiveKey)) {
+        offerShiftSelection(p);
+        return;
+    }
+    auto select = [&]() -> AutomationObject& { return child(kVRXShiftSelect); };
+    if (p.test([&] { return select().get(dispid::kSelectActive).toBool(); }))
+        p([&] { select().put(dispid::kSelectActive, flag(false)); });
+    if (p.test([&] { return access::isVisible(select()); }))
+        p([&] { access::setVisible(select(), false); });
+    p([&] { NeueSchicht(); });
+}
+
+void RotavistControl::offerShiftSelection(Procedure& p) {
+    const ControlState& s = m_state;
+    const ResolutionState& r = m_component.resolution();
+    auto select = [&]() -> AutomationObject& { return child(kVRXShiftSelect); };
+    p([&] { SchichtAuswahlAnzeigen(); });
+    p([&] { select().put(dispid::kSelectionText, Value(s.DateForArchive)); });
+    if (p.test([&] { return !select().get(dispid::kSelectInitialised).toBool(); })) {
+        p([&] { select().put(dispid::kSelectMachineNumber, Value(s.AktuelleMaschine)); });
+        p([&] { select().put(dispid::kSelectAppendix, Value(s.TypeAppendix)); });
+        p([&] { select().put(dispid::kSelectArchiveDirectory, Value(s.ArchivDir)); });
+        p([&] { select().put(dispid::kSelectDateFormat, Value(s.DatumFormat)); });
+        p([&] { select().put(dispid::kSelectMachineName, Value(s.MaschinenBez)); });
+        p([&] { select().put(dispid::kSelectInitialised, flag(true)); });
+        p([&] {
+            const float top = access::single(select(), "Top") * r.verticalRatio;
+            select().putByName("Top", access::twips(top));
+        });
+        p([&] {
+            // Centred on the screen width in use; the product is a 32-bit float first.
+            const float screen = static_cast<float>(r.resolutionClass) * r.twipsPerPixelX;
+            const float left = (screen - access::single(select(), "Width")) / 2;
+            select().putByName("Left", access::twips(left));
+        });
+    }
+    p([&] { access::setVisible(select(), true); });
+    p([&] { select().put(dispid::kSelectActive, flag(true)); });
+}
+
+void RotavistControl::VRXShiftSelect_Ergebnis(const std::string& Ergebnis) {
+    Procedure p(m_component, "VRXShiftSelect_Ergebnis");
+    ControlState& s = m_state;
+    auto select = [&]() -> AutomationObject& { return child(kVRXShiftSelect); };
+    p([&] { access::setVisible(select(), false); });
+    p([&] { select().put(dispid::kSelectActive, flag(false)); });
+    if (p.test([&] { return Ergebnis.empty(); })) {
+        // Cancelled: back to the key before, without a shift change.
+        p([&] { s.DateForArchive.clear(); });
+        p([&] { s.AngewaehlteSchicht = s.VorherigeSchicht; });
+        p([&] { SchichtAuswahlAnzeigen(); });
+        return;
+    }
+    if (p.test([&] { return Ergebnis.size() == 1; })) {
+        p([&] {
+            const char c = Ergebnis.front();
+            s.AngewaehlteSchicht = static_cast<std::int16_t>(c >= '0' && c <= '9' ? c - '0' : 0);
+        });
+        p([&] { s.DateForArchive = Ergebnis; });
+    } else {
+        p([&] { s.DateForArchive = Ergebnis; });
+    }
+    p([&] { SchichtAuswahlAnzeigen(); });
+    p([&] { NeueSchicht(); });
+}
+
+} // namespace rotavist

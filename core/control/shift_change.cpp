@@ -1,0 +1,83 @@
+// Putting the selection into effect: publish it, bring the keys into line, and replace both
+// data sources with new ones connected to the selected shift or the archived shift.
+#include "control/rotavist_control.h"
+
+#include "control/object_access.h"
+#include "control/variable_names.h"
+
+namespace rotavist {
+
+namespace {
+
+constexpr const char* kShiftRanges = "!B7,B8-C8";
+constexpr const char* kDataRanges = "!D13-E22";
+constexpr std::int32_t kOpenMode = 0;
+constexpr std::int32_t kOpenInterval = 5000;
+
+// Up to two characters from a 1-based position; nothing past the end.
+std::string pair(const std::string& text, std::size_t position) {
+    return position - 1 < text.size() ? text.substr(position - 1, 2) : std::string();
+}
+
+} // namespace
+
+void RotavistControl::NeueSchicht() {
+    Procedure p(m_component, "NeueSchicht");
+    ControlState& s = m_state;
+    p([&] {
+        m_component.variables().WriteVariable(names::kAngewaehlteSchicht,
+                                              Value(s.AngewaehlteSchicht));
+    });
+    p([&] {
+        m_component.variables().WriteVariable(names::kDateForArchive, Value(s.DateForArchive));
+    });
+    p([&] { SchichtAuswahlAnzeigen(); });
+    p([&] { FehlerAnzeigen(true); });
+    const std::string source = sourcePart(p);
+
+    // Each source is closed before it is released and a new one is created; the flag is set
+    // before the new object exists, so it stays set when creating or opening fails.
+    p.showMessageOnFailure("VRX Shift Fault 'new shift'");
+    if (p.test([&] { return s.SchichtVrxOffen; }))
+        p([&] { access::source(s.SchichtVrx).Close(); });
+    p([&] { s.SchichtVrxOffen = true; });
+    p([&] { releaseSource(m_schichtSource); });
+    p([&] { createSource(m_schichtSource, &RotavistControl::SchichtVrx_OnNewData); });
+    p([&] { access::source(s.SchichtVrx).Open(source + kShiftRanges, kOpenMode, kOpenInterval); });
+
+    p.showMessageOnFailure("VRX Data Fault 'new shift'");
+    if (p.test([&] { return s.DatenVrxOffen; }))
+        p([&] { access::source(s.DatenVrx).Close(); });
+    p([&] { s.DatenVrxOffen = true; });
+    p([&] { releaseSource(m_datenSource); });
+    p([&] { createSource(m_datenSource, &RotavistControl::DatenVrx_OnNewData); });
+    p([&] { access::source(s.DatenVrx).Open(source + kDataRanges, kOpenMode, kOpenInterval); });
+}
+
+std::string RotavistControl::sourcePart(Procedure& p) {
+    const ControlState& s = m_state;
+    std::string source;
+    if (p.test([&] {
+            return s.DateForArchive.size() > 1 && s.AngewaehlteSchicht == 8 &&
+                   s.ArchivMaxAgeInDays != 0;
+        })) {
+        // An archived shift: the first three pairs of the selection text in reverse order,
+        // then the fourth.
+        p([&] {
+            const std::string& d = s.DateForArchive;
+            std::string archived = s.Topic + "_F(d" + s.MaschinenBez + "_" + pair(d, 5) +
+                                   pair(d, 3) + pair(d, 1) + "_" + pair(d, 7) + ")";
+            source = std::move(archived);
+        });
+    } else {
+        p([&] {
+            std::string current = s.Topic + "_" +
+                                  Value(s.AngewaehlteSchicht).toText(m_component.decimalPoint()) +
+                                  "d";
+            source = std::move(current);
+        });
+    }
+    return source;
+}
+
+} // namespace rotavist

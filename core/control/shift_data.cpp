@@ -1,0 +1,83 @@
+// Showing the date and the start and end times of the shift when the shift-data source
+// reports new data; what is missing or malformed is shown as "none".
+#include "control/rotavist_control.h"
+
+#include "control/child_inventory.h"
+#include "control/object_access.h"
+
+namespace rotavist {
+
+namespace {
+
+using namespace child;
+
+constexpr const char* kTime = "hh:mm:ss";
+
+std::string formatDate(const Value& date, std::int16_t format, char dp) {
+    const std::string day = date.format("DD", dp);
+    const std::string month = date.format("MM", dp);
+    const std::string year = date.format("YYYY", dp);
+    switch (format) {
+    case 1:
+        return day + "." + month + "." + year;
+    case 2:
+        return year + "/" + month + "/" + day;
+    default:
+        return month + "-" + day + "-" + year;
+    }
+}
+
+// The range read has exactly these upper bounds and a first cell that holds something.
+bool malformed(const Value& range, int lastColumn, int lastRow) {
+    return range.isEmpty() || range.upperBound(1) != lastColumn || range.upperBound(2) != lastRow ||
+           range.at(0, 0).isEmpty();
+}
+
+} // namespace
+
+void RotavistControl::SchichtVrx_OnNewData() {
+    Procedure p(m_component, "SchichtVrx_OnNewData");
+    ControlState& s = m_state;
+    const char dp = m_component.decimalPoint();
+
+    // Date part: a failure marks the date as missing instead of being reported.
+    p.setFlagOnFailure(s.DatumFehler);
+    p([&] { s.DatumFehler = false; });
+    Value date;
+    p([&] {
+        Value range;
+        access::source(s.SchichtVrx).ReadRange(0, range, -1, 1, 0);
+        date = std::move(range);
+    });
+    if (p.test([&] { return malformed(date, 0, 0) || s.DatumFehler; })) {
+        p([&] { s.DatumFehler = true; });
+    } else {
+        p([&] { s.SchichtDatum = date.at(0, 0); });
+        p([&] {
+            access::setCaption(child(kDatumAnzeige), formatDate(s.SchichtDatum, s.DatumFormat, dp));
+        });
+    }
+
+    // Time part, independent of the date.
+    p.setFlagOnFailure(s.ZeitFehler);
+    p([&] { s.ZeitFehler = false; });
+    Value times;
+    p([&] {
+        Value range;
+        access::source(s.SchichtVrx).ReadRange(1, range, -1, 1, 0);
+        times = std::move(range);
+    });
+    if (p.test([&] { return malformed(times, 1, 0) || s.ZeitFehler; })) {
+        p([&] { s.ZeitFehler = true; });
+    } else {
+        p([&] { s.SchichtBeginn = times.at(0, 0); });
+        p([&] { s.SchichtEnde = times.at(1, 0); });
+        p([&] {
+            access::setCaption(child(kZeitAnzeige), s.SchichtBeginn.format(kTime, dp) + "-" +
+                                                        s.SchichtEnde.format(kTime, dp));
+        });
+    }
+    p([&] { FehlerAnzeigen(false); });
+}
+
+} // namespace rotavist

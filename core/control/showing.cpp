@@ -1,0 +1,58 @@
+// Each time the control is shown: the footer layout for the machine from the layout file,
+// the two language texts, the background picture, the shift keys and a new shift view.
+#include "control/rotavist_control.h"
+
+#include "common/picture.h"
+#include "config/ini_reader.h"
+#include "control/child_inventory.h"
+#include "control/object_access.h"
+
+namespace rotavist {
+
+namespace {
+
+using namespace child;
+
+constexpr int kLayoutKeys = 9;
+
+} // namespace
+
+void RotavistControl::UserControl_Show() {
+    Procedure p(m_component, "UserControl_Show");
+    ControlState& s = m_state;
+    const char dp = m_component.decimalPoint();
+    const std::string& resolution = m_component.resolution().resolutionText;
+    const std::string& name = s.OcxName;
+
+    // A layout file that cannot be read leaves every footer key out of use.
+    p([&] { OpenIni(m_component, name + "\\" + name + ".ini", true, false); });
+    for (int i = 1; i <= kLayoutKeys; ++i) {
+        FooterKeyEntry& entry = s.footerKeys[static_cast<std::size_t>(i)];
+        const std::string key = "F" + Value(static_cast<std::int16_t>(i)).toText(dp);
+        p([&] {
+            const bool shown = InputIniBoolean(
+                m_component, "Machine" + Value(s.AktuelleMaschine).toText(dp), key, false);
+            entry.shown = shown;
+        });
+        if (p.test([&] { return entry.shown; }))
+            p([&] { entry.picture = InputIniString(m_component, "Footer", key, true); });
+        else
+            p([&] { entry.picture = "Standard\\empty_" + resolution + ".gif"; });
+    }
+    p([&] { CloseIni(m_component); });
+    p([&] { access::setCaption(child(kUeber, 1), lookUpText("VRX_Speed.11")); });
+    p([&] { access::setCaption(child(kDurchBeschriftung), lookUpText("VRX_Speed.21")); });
+    const auto background = [&](const char* scheme) {
+        auto picture = HoleBild(m_component, name + "\\" + name + scheme + resolution + ".bmp");
+        m_site.surface().putByName("Picture", picture ? Value::object(picture) : Value());
+    };
+    if (p.test([&] { return s.HinterBde; }))
+        p([&] { background("_H_"); });
+    else
+        p([&] { background("_F_"); });
+    for (int k = 1; k <= kShiftKeys; ++k)
+        p([&] { access::setVisible(child(kSchichtTaste, k), true); });
+    p([&] { NeueSchicht(); });
+}
+
+} // namespace rotavist

@@ -1,0 +1,99 @@
+// Showing a good production-data record: eight rows of caption, duration and bar, the total
+// and the summary figure. Captions and widths are written only when they change.
+#include "control/rotavist_control.h"
+
+#include "control/child_inventory.h"
+#include "control/object_access.h"
+
+#include <optional>
+
+namespace rotavist {
+
+namespace {
+
+using namespace child;
+
+constexpr const char* kDuration = "hh:mm:ss";
+constexpr int kDurationColumn = 1;
+constexpr int kCaptionColumn = 0;
+constexpr int kSummaryRow = 9;
+
+} // namespace
+
+void RotavistControl::WerteAnzeigen() {
+    Procedure p(m_component, "WerteAnzeigen");
+    const ControlState& s = m_state;
+    const char dp = m_component.decimalPoint();
+    if (p.test([&] { return s.DatenFehler; }))
+        return;
+
+    Value total;
+    p([&] {
+        Value sum = s.Daten.at(kDurationColumn, 0);
+        for (int r = 1; r < kRows; ++r)
+            sum = sum + s.Daten.at(kDurationColumn, r);
+        total = std::move(sum);
+    });
+    if (p.test([&] {
+            return access::caption(child(kDrehGesammt), dp) != total.format(kDuration, dp);
+        }))
+        p([&] { access::setCaption(child(kDrehGesammt), total.format(kDuration, dp)); });
+    p([&] { access::setVisible(child(kDrehGesammt), total.compareWith(0) != 0); });
+    for (int i = 1; i <= kRows; ++i)
+        showRow(p, i, total);
+    const auto summary = [&]() -> const Value& { return s.Daten.at(kDurationColumn, kSummaryRow); };
+    if (p.test([&] { return access::caption(child(kDurchZahl), dp) != summary().toText(dp); }))
+        p([&] { access::setCaption(child(kDurchZahl), summary().toText(dp)); });
+    p([&] { access::setVisible(child(kDurchZahl), summary().compareWith(0) != 0); });
+}
+
+void RotavistControl::showRow(Procedure& p, int i, const Value& total) {
+    const ControlState& s = m_state;
+    const char dp = m_component.decimalPoint();
+    const int r = i - 1;
+    const auto duration = [&]() -> const Value& { return s.Daten.at(kDurationColumn, r); };
+    const auto text = [&] { return s.Daten.at(kCaptionColumn, r).toText(dp); };
+
+    if (p.test([&] { return duration().compareWith(0) == 0 || duration().isEmpty(); })) {
+        // A row without time is hidden; its caption and width stay for when it comes back.
+        p([&] { access::setVisible(child(kDrehBeschriftung, i), false); });
+        p([&] { access::setVisible(child(kZeit, i), false); });
+        p([&] { access::setVisible(child(kDrehBalken, i), false); });
+        return;
+    }
+    if (p.test([&] { return access::caption(child(kDrehBeschriftung, i), dp) != text(); }))
+        p([&] { access::setCaption(child(kDrehBeschriftung, i), text()); });
+    if (p.test([&] {
+            return access::caption(child(kZeit, i), dp) != duration().format(kDuration, dp);
+        }))
+        p([&] { access::setCaption(child(kZeit, i), duration().format(kDuration, dp)); });
+    showBar(p, i, total);
+    p([&] { access::setVisible(child(kDrehBeschriftung, i), true); });
+    p([&] { access::setVisible(child(kZeit, i), true); });
+    p([&] { access::setVisible(child(kDrehBalken, i), true); });
+}
+
+void RotavistControl::showBar(Procedure& p, int i, const Value& total) {
+    const Value full(static_cast<double>(m_state.BalkenMax));
+    // A bar whose share cannot be computed (a total of 0) keeps the width it has.
+    std::optional<Value> share;
+    p([&] {
+        Value b = full * m_state.Daten.at(kDurationColumn, i - 1) / total;
+        share = std::move(b);
+    });
+    if (!share)
+        return;
+    if (p.test([&] { return share->compareWith(full.toDouble()) > 0; }))
+        p([&] { share = full; });
+    std::optional<std::int16_t> width;
+    p([&] {
+        const std::int16_t w = share->toInt16();
+        width = w;
+    });
+    if (!width)
+        return;
+    if (p.test([&] { return child(kDrehBalken, i).getByName("Width").compareWith(*width) != 0; }))
+        p([&] { child(kDrehBalken, i).putByName("Width", Value(*width)); });
+}
+
+} // namespace rotavist

@@ -1,0 +1,26 @@
+// The names of the process variables the control reads and writes, and of the files it
+// reads its settings from.
+#pragma once
+
+#include <string>
+
+namespace rotavist::names {
+
+inline constexpr const char* kOcxName = "Ch-1.intern<.ocxname>";
+inline constexpr const char* kBildkennung = "Ch-1.param_client<.bildkennung>";
+inline constexpr const char* kAktuelleMaschine = "Ch-1.intern<.aktuelle_maschine>";
+inline constexpr const char* kFormatDatum = "Ch-1.param_client<.formatdatum>";
+inline constexpr const char* kDateForArchive = "tr1<.dateforarchive>";
+inline constexpr const char* kHinterBde = "Ch-1.param_client<.hinter_bde>";
+inline constexpr const char* kAngewaehlteSchicht = "Ch-1.intern<.angewaehlteschicht>";
+inline constexpr const char* kMaschinenAnzahl = "parameter<.maschinenanzahl>";
+
+// "parameter<.maschinenbez_" + n + ">", n the machine number in decimal.
+inline std::string maschinenBez(const std::string& machine) {
+    return "parameter<.maschinenbez_" + machine + ">";
+}
+
+// The line's configuration file, passed to the profile look-ups as it is.
+inline constexpr const char* kKavrinIni = "C:\\TalvorVRX\\Kavrin.ini";
+
+} // namespace rotavist::names

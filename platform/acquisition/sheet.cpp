@@ -1,0 +1,182 @@
+#include "acquisition/sheet.h"
+
+#include "acquisition/acquisition_source.h"
+#include "acquisition/sheet_cell.h"
+#include "common/failure.h"
+
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
+namespace rotavist::platform {
+
+namespace {
+
+constexpr std::int32_t kPathFileAccessError = 75;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+[[noreturn]] void cannotRead(std::int32_t number, const std::string& name, const std::string& why) {
+    throw Failure(number, "Sheet " + quotedText(name) + " cannot be read: " + why,
+                  kAcquisitionSource);
+}
+
+std::string lineName(std::size_t line) {
+    return "line " + std::to_string(line);
+}
+
+std::string fieldName(std::size_t line, std::size_t column) {
+    return lineName(line) + ", " +
+           (column <= static_cast<std::size_t>(kLastColumn)
+                ? "column " + columnName(static_cast<int>(column))
+                : "field " + std::to_string(column));
+}
+
+std::string unescaped(std::string_view quoted) {
+    std::string text;
+    text.reserve(quoted.size());
+    for (std::size_t i = 0; i < quoted.size(); ++i) {
+        text += quoted[i];
+        if (quoted[i] == '"') {
+            ++i; // the second quote of ""
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+Sheet Sheet::parse(std::string text, const std::string& name) {
+    Sheet sheet;
+    if (text.size() > kLargestFile) {
+        cannotRead(err::kInvalidProcedureCall, name, "it is larger than 8 MiB");
+    }
+    sheet.m_text = std::move(text);
+    const std::string_view all(sheet.m_text);
+    std::size_t start =
+        all.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+    for (std::size_t lineNumber = 1; start < all.size(); ++lineNumber) {
+        if (lineNumber > static_cast<std::size_t>(kLastRow)) {
+            cannotRead(err::kInvalidProcedureCall, name, "it has more than 65536 lines");
+        }
+        std::size_t end = all.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? all.size() : end + 1;
+        end = end == std::string_view::npos ? all.size() : end;
+        if (end > start && all[end - 1] == '\r') {
+            --end;
+        }
+        if (end - start > kLongestLine) {
+            cannotRead(err::kInvalidProcedureCall, name,
+                       lineName(lineNumber) + " is longer than 64 KiB");
+        }
+        sheet.splitLine(all.substr(start, end - start), start, lineNumber, name);
+        start = next;
+    }
+    return sheet;
+}
+
+void Sheet::splitLine(std::string_view line, std::size_t offset, std::size_t lineNumber,
+                      const std::string& name) {
+    std::size_t kept = m_fields.size(); // trailing empty fields are not kept
+    for (std::size_t at = 0, column = 1; !line.empty(); ++column) {
+        Field field;
+        if (line[at] == '"') {
+            std::size_t close = at + 1;
+            for (;; close += 2) {
+                close = line.find('"', close);
+                if (close == std::string_view::npos) {
+                    cannotRead(err::kInvalidProcedureCall, name,
+                               fieldName(lineNumber, column) + ": the quote is not closed");
+                }
+                if (close + 1 >= line.size() || line[close + 1] != '"') {
+                    break;
+                }
+            }
+            if (close + 1 < line.size() && line[close + 1] != ',') {
+                cannotRead(err::kInvalidProcedureCall, name,
+                           fieldName(lineNumber, column) + ": text after the closing quote");
+            }
+            field = {static_cast<std::uint32_t>(offset + at + 1),
+                     static_cast<std::uint32_t>(close - at - 1), true};
+            at = close + 1;
+        } else {
+            const std::size_t comma = std::min(line.find(',', at), line.size());
+            field = {static_cast<std::uint32_t>(offset + at),
+                     static_cast<std::uint32_t>(comma - at), false};
+            at = comma;
+        }
+        // Columns past ZZ cannot be addressed, so they are checked but not kept.
+        if (column <= static_cast<std::size_t>(kLastColumn)) {
+            m_fields.push_back(field);
+            if (field.quoted || field.length > 0) {
+                kept = m_fields.size();
+            }
+        }
+        if (at >= line.size()) {
+            break;
+        }
+        ++at; // the comma; a comma at the end leaves one more, empty field
+    }
+    m_fields.resize(kept);
+    m_rowStart.push_back(static_cast<std::uint32_t>(m_fields.size()));
+}
+
+Sheet Sheet::load(const std::filesystem::path& path) {
+    const std::string name = path.string();
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) {
+        throw Failure(err::kFileNotFound, "Sheet " + quotedText(name) + " not found",
+                      kAcquisitionSource);
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        cannotRead(kPathFileAccessError, name, "it is not a file");
+    }
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size > kLargestFile) {
+        cannotRead(err::kInvalidProcedureCall, name, "it is larger than 8 MiB");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        cannotRead(kPathFileAccessError, name, "it cannot be opened");
+    }
+    // Read at most one chunk past the limit: the file may have grown since it was measured.
+    std::string text;
+    text.reserve(error ? 0 : static_cast<std::size_t>(size));
+    char chunk[64 * 1024];
+    while (text.size() <= kLargestFile && in.read(chunk, sizeof chunk).gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        cannotRead(kPathFileAccessError, name, "reading it failed");
+    }
+    return parse(std::move(text), name);
+}
+
+Value Sheet::cell(int column, int row) const {
+    if (row < 1 || row > rowCount() || column < 1) {
+        return Value();
+    }
+    const std::uint32_t first = m_rowStart[static_cast<std::size_t>(row - 1)];
+    const std::uint32_t count = m_rowStart[static_cast<std::size_t>(row)] - first;
+    if (static_cast<std::uint32_t>(column) > count) {
+        return Value();
+    }
+    const Field& field = m_fields[first + static_cast<std::uint32_t>(column) - 1];
+    const std::string_view raw = std::string_view(m_text).substr(field.offset, field.length);
+    return field.quoted ? Value(unescaped(raw)) : sheetCellValue(raw);
+}
+
+Value Sheet::range(const CellRange& range) const {
+    Value cells = Value::array(range.columns(), range.rows());
+    for (int column = 0; column < range.columns(); ++column) {
+        for (int row = 0; row < range.rows(); ++row) {
+            Value value = cell(range.firstColumn + column, range.firstRow + row);
+            if (!value.isEmpty()) {
+                cells.set(column, row, std::move(value));
+            }
+        }
+    }
+    return cells;
+}
+
+} // namespace rotavist::platform

@@ -1,0 +1,54 @@
+// A sheet file (CSV, A1 addressing: row 1 is the first line, column A the first field) held in
+// memory. Lines are split into fields when it is read; a cell's value is made when asked for.
+#pragma once
+
+#include "acquisition/link_text.h"
+#include "common/value.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rotavist::platform {
+
+class Sheet {
+  public:
+    static constexpr std::size_t kLargestFile = 8 * 1024 * 1024;
+    static constexpr std::size_t kLongestLine = 64 * 1024;
+
+    Sheet() = default;
+
+    // Splits text into lines (LF or CR LF, a leading UTF-8 BOM skipped) and fields ("," apart;
+    // a field in double quotes may hold commas and "" for a quote). Throws Failure 5 naming
+    // `name` for a line longer than 64 KiB, more than 65536 lines, a quote that is not closed
+    // on its line or text after a closing quote.
+    static Sheet parse(std::string text, const std::string& name);
+    // Reads the file and parses it. Throws Failure 53 when it does not exist, 75 when it
+    // cannot be read, 5 when it is larger than 8 MiB or cannot be parsed.
+    static Sheet load(const std::filesystem::path& path);
+
+    int rowCount() const { return static_cast<int>(m_rowStart.size()) - 1; }
+    // The cell's value (a quoted field is always text); empty outside the sheet.
+    Value cell(int column, int row) const;
+    // The cells of the range as an array indexed (column, row) from 0.
+    Value range(const CellRange& range) const;
+
+  private:
+    struct Field {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+        bool quoted = false;
+    };
+
+    void splitLine(std::string_view line, std::size_t offset, std::size_t lineNumber,
+                   const std::string& name);
+
+    std::string m_text;
+    std::vector<Field> m_fields;
+    std::vector<std::uint32_t> m_rowStart{0}; // row r's fields: [m_rowStart[r-1], m_rowStart[r])
+};
+
+} // namespace rotavist::platform

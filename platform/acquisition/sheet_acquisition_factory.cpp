@@ -1,0 +1,16 @@
+#include "acquisition/sheet_acquisition_factory.h"
+
+#include "acquisition/sheet_data_acquisition.h"
+
+#include <utility>
+
+namespace rotavist::platform {
+
+SheetAcquisitionFactory::SheetAcquisitionFactory(EventLoop& loop, SheetLocations locations)
+    : m_loop(loop), m_locations(std::move(locations)) {}
+
+std::shared_ptr<DataAcquisitionObject> SheetAcquisitionFactory::create(DataAcquisitionSink& sink) {
+    return std::make_shared<SheetDataAcquisition>(m_loop, m_locations, sink);
+}
+
+} // namespace rotavist::platform

@@ -1,0 +1,28 @@
+// Makes the line's data-acquisition objects: each reads its sheets from the same locations and
+// raises its events through the same loop.
+#pragma once
+
+#include "acquisition/sheet_locations.h"
+#include "events/event_loop.h"
+#include "outside/data_acquisition.h"
+
+#include <memory>
+
+namespace rotavist::platform {
+
+class SheetAcquisitionFactory {
+  public:
+    // The loop must outlive the factory and every object it makes.
+    SheetAcquisitionFactory(EventLoop& loop, SheetLocations locations);
+
+    // A new object, not open; never throws but for lack of memory.
+    std::shared_ptr<DataAcquisitionObject> create(DataAcquisitionSink& sink);
+
+    const SheetLocations& locations() const { return m_locations; }
+
+  private:
+    EventLoop& m_loop;
+    SheetLocations m_locations;
+};
+
+} // namespace rotavist::platform

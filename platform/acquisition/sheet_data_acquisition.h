@@ -1,0 +1,68 @@
+// The data-acquisition object of the line: serves the ranges of a link text from a sheet file
+// and raises OnNewData through the event loop once the sheet exists and whenever it changes.
+#pragma once
+
+#include "acquisition/link_text.h"
+#include "acquisition/sheet.h"
+#include "acquisition/sheet_locations.h"
+#include "common/failure.h"
+#include "events/event_loop.h"
+#include "outside/data_acquisition.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace rotavist::platform {
+
+class SheetDataAcquisition : public DataAcquisitionObject {
+  public:
+    static constexpr std::int32_t kDefaultPollInterval = 5000;
+
+    // The loop and the sink must outlive the object.
+    SheetDataAcquisition(EventLoop& loop, SheetLocations locations, DataAcquisitionSink& sink);
+    ~SheetDataAcquisition() override;
+    SheetDataAcquisition(const SheetDataAcquisition&) = delete;
+    SheetDataAcquisition& operator=(const SheetDataAcquisition&) = delete;
+
+    // Parses the link and watches its sheet; interval (ms) is the poll interval where change
+    // notification is missing, mode is not used. OnNewData follows on the loop when the sheet
+    // exists. Throws Failure 5 for a malformed link or a source part that is no plain file
+    // name, 5 when the object is open already.
+    void Open(const std::string& link, std::int32_t mode, std::int32_t interval) override;
+    // Throws Failure 91 when the object is not open.
+    void Close() override;
+    // data = the cells of range `index` of the link from the sheet as it was at the last
+    // change, read once per change; a, b and c are not used. Throws Failure 91 when the
+    // object is not open, 9 for an index the link lacks, and the sheet's failure (53 when it
+    // does not exist, 5 or 75 when it cannot be read). data is left as it was on a failure.
+    void ReadRange(std::int32_t index, Value& data, std::int32_t a, std::int32_t b,
+                   std::int32_t c) override;
+
+    // The file the source part names (valid while open).
+    const std::filesystem::path& sheetFile() const { return m_file; }
+
+  private:
+    void onFileChange();
+    void announce();
+    const Sheet& currentSheet();
+
+    EventLoop& m_loop;
+    SheetLocations m_locations;
+    DataAcquisitionSink& m_sink;
+    std::optional<LinkText> m_link;
+    std::string m_linkText;
+    std::filesystem::path m_file;
+    EventLoop::Id m_watch = 0;
+    // Held while open; tasks posted for this opening hold it weakly and do nothing once it is
+    // gone, so no event arrives after Close or destruction.
+    std::shared_ptr<int> m_openToken;
+    bool m_announcePending = false;
+    bool m_stale = true;
+    std::optional<Sheet> m_sheet;
+    std::optional<Failure> m_readFailure;
+};
+
+} // namespace rotavist::platform

@@ -1,0 +1,34 @@
+// The archived shifts of one machine as the shift selection offers them: the sheet files
+// d<machine>_<YYMMDD>_<SS>.csv of the archive folder, newest first, each with the selection
+// text DDMMYYSS that the control turns back into the sheet's name.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rotavist::platform {
+
+struct ShiftEntry {
+    std::string text;      // what the operator reads, e.g. "26.12.2020 shift 02"
+    std::string selection; // what the answer carries, e.g. "26122002", or "3" for shift 3
+};
+
+struct ArchiveListing {
+    std::vector<ShiftEntry> entries;
+    std::string status; // how the listing went, for the operator and the scriptable view
+};
+
+// At most this many archived shifts are offered, the newest.
+inline constexpr std::size_t kMaxArchivedShifts = 1000;
+
+// Never throws: a missing or unreadable folder gives the entries found so far and a status
+// that names `shownFolder`. File names match without regard to case; other files are skipped.
+ArchiveListing listArchivedShifts(const std::filesystem::path& folder, std::string_view shownFolder,
+                                  std::string_view machineName, int dateFormat);
+
+// The date in the shift selection's format: 1 DD.MM.YYYY, 2 YYYY/MM/DD, else MM-DD-YYYY.
+std::string formatShiftDate(int year, int month, int day, int dateFormat);
+
+} // namespace rotavist::platform

@@ -1,0 +1,153 @@
+#include "components/error_message_component.h"
+
+#include "common/failure.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <system_error>
+
+namespace rotavist::platform {
+
+namespace {
+
+constexpr std::int32_t kWrongArgumentCount = 450;
+
+bool sameMember(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+void appendEscaped(std::string& line, std::string_view field) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (char c : field) {
+        switch (c) {
+        case '\\':
+            line += "\\\\";
+            break;
+        case '\t':
+            line += "\\t";
+            break;
+        case '\n':
+            line += "\\n";
+            break;
+        case '\r':
+            line += "\\r";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') {
+                line += "\\x";
+                line += kHex[static_cast<unsigned char>(c) >> 4];
+                line += kHex[static_cast<unsigned char>(c) & 0xF];
+            } else {
+                line += c;
+            }
+        }
+    }
+}
+
+std::string isoTime(std::chrono::system_clock::time_point time) {
+    using namespace std::chrono;
+    const auto millis = floor<milliseconds>(time);
+    const auto seconds = floor<std::chrono::seconds>(millis);
+    const std::time_t t = system_clock::to_time_t(seconds);
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    char text[40];
+    const auto length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
+    char fraction[8];
+    std::snprintf(fraction, sizeof fraction, ".%03dZ",
+                  static_cast<int>((millis - seconds).count()));
+    return std::string(text, length) + fraction;
+}
+
+std::string numberText(double number) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, number);
+    return std::string(text, result.ptr);
+}
+
+} // namespace
+
+ErrorMessageComponent::ErrorMessageComponent(std::filesystem::path logFile, Listener listener,
+                                             std::ostream* errors, Clock clock)
+    : m_logFile(std::move(logFile)), m_listener(std::move(listener)),
+      m_errors(errors != nullptr ? errors : &std::cerr),
+      m_clock(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); })) {}
+
+std::string ErrorMessageComponent::formatLine(std::chrono::system_clock::time_point time,
+                                              const ErrorReport& report) {
+    std::string line = isoTime(time);
+    line += '\t';
+    line += numberText(report.number);
+    for (const std::string* field : {&report.description, &report.source, &report.procedure}) {
+        line += '\t';
+        appendEscaped(line, *field);
+    }
+    return line;
+}
+
+Value ErrorMessageComponent::callByName(std::string_view name, std::vector<Value>& args) {
+    if (sameMember(name, "ErrMessage")) {
+        if (args.size() < 4 || args.size() > 5)
+            throw Failure(kWrongArgumentCount,
+                          "Wrong number of arguments or invalid property assignment");
+        ErrorReport received;
+        received.number = args[0].toDouble();
+        received.description = args[1].toText();
+        received.source = args[2].toText();
+        received.procedure = args[3].toText();
+        received.first = args.size() == 5 && args[4].toBool();
+        report(received);
+        return Value();
+    }
+    if (sameMember(name, "CloseMe")) {
+        if (m_log.is_open()) {
+            m_log.flush();
+            m_log.close();
+        }
+        m_openFailureNoted = false;
+        return Value();
+    }
+    throwMemberMissing(name);
+}
+
+void ErrorMessageComponent::openLog() {
+    if (m_log.is_open() || m_logFile.empty())
+        return;
+    m_log.clear();
+    m_log.open(m_logFile, std::ios::app | std::ios::binary);
+    if (m_log.is_open()) {
+        m_openFailureNoted = false;
+        return;
+    }
+    if (!m_openFailureNoted) {
+        *m_errors << "Cannot open the error log '" << m_logFile.string()
+                  << "'; reports go to standard error only\n";
+        m_openFailureNoted = true;
+    }
+}
+
+void ErrorMessageComponent::report(const ErrorReport& report) {
+    const std::string line = formatLine(m_clock(), report);
+    openLog();
+    if (m_log.is_open()) {
+        m_log << line << '\n';
+        m_log.flush();
+        // A full disk must not silence later reports once space is back.
+        m_log.clear();
+    }
+    *m_errors << line << '\n';
+    m_errors->flush();
+    if (m_listener)
+        m_listener(report);
+}
+
+} // namespace rotavist::platform

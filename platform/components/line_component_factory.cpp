@@ -1,0 +1,42 @@
+#include "components/line_component_factory.h"
+
+#include "common/failure.h"
+#include "components/footer_component.h"
+#include "components/header_component.h"
+#include "components/key_component.h"
+#include "components/shift_select_component.h"
+#include "components/vws_index_component.h"
+#include "components/vws_lang_select_component.h"
+
+namespace rotavist::platform {
+
+namespace {
+constexpr std::int32_t kCannotCreate = 429;
+}
+
+LineComponentFactory::LineComponentFactory(ComponentEnvironment environment)
+    : m_environment(std::move(environment)),
+      m_languages(std::make_shared<LanguageService>(m_environment.languagesDir,
+                                                    m_environment.defaultLanguage)) {}
+
+std::shared_ptr<SceneObject> LineComponentFactory::create(const std::string& className,
+                                                          ComponentEvents events) {
+    if (equalsIgnoringCase(className, "TalvorKey.Key"))
+        return std::make_shared<KeyComponent>(std::move(events));
+    if (equalsIgnoringCase(className, "TalvorFußzeile.Fußzeile"))
+        return std::make_shared<FooterComponent>(
+            m_environment.resolvePicture, m_environment.loadPicture,
+            m_environment.onFooterKeyNumber, std::move(events));
+    if (equalsIgnoringCase(className, "TalvorHeader.Header"))
+        return std::make_shared<HeaderComponent>(m_languages, std::move(events));
+    if (equalsIgnoringCase(className, "TalvorVRXShiftSelect.VRXShiftSelect"))
+        return std::make_shared<ShiftSelectComponent>(m_environment.mapWindowsPath,
+                                                      std::move(events));
+    if (equalsIgnoringCase(className, "VWSLanguageLib.VWSIndex"))
+        return std::make_shared<VWSIndexComponent>(m_languages, std::move(events));
+    if (equalsIgnoringCase(className, "VWSLanguageLib.VWSLangSelect"))
+        return std::make_shared<VWSLangSelectComponent>(m_languages, std::move(events));
+    throw Failure(kCannotCreate, "ActiveX component can't create object (" + className + ")");
+}
+
+} // namespace rotavist::platform

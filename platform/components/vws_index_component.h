@@ -1,0 +1,61 @@
+// The VisiWin language-index label ("VWSLanguageLib.VWSIndex"), the control's title: shows
+// the text of its text key in the current language and carries that language's font, which
+// the control copies to its own labels.
+#pragma once
+
+#include "components/component_object.h"
+#include "components/font_member.h"
+#include "components/language_service.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace rotavist::platform {
+
+class VWSIndexComponent : public ComponentObject {
+  public:
+    static constexpr DispId kBackColor = 17;
+    static constexpr DispId kFont = -512;
+    static constexpr std::int16_t kLastAlignment = 5; // 0..2 left, centre, right; 3..5 mirrored
+
+    VWSIndexComponent(std::shared_ptr<LanguageService> languages, ComponentEvents events);
+    ~VWSIndexComponent() override;
+    VWSIndexComponent(const VWSIndexComponent&) = delete;
+    VWSIndexComponent& operator=(const VWSIndexComponent&) = delete;
+
+    std::string typeName() const override { return "VWSIndex"; }
+    // Members by name without regard to case: "TextKey" (text; "@" + key shows the key's text,
+    // any other text shows itself), "Caption" (read only, 383 when written), "Font" (id -512)
+    // and "FontName", "FontSize", "FontBold", "FontCharset", "FontClass" (text), "Alignment"
+    // (0..5, else 380), "BackColor" (id 17; 0xBBGGRR, 380 outside 0..0xFFFFFF). Conversion
+    // failures (13, 6) pass through, 438 for any other member.
+    Value getByName(std::string_view name, const std::vector<Value>& index = {}) override;
+    void putByName(std::string_view name, const Value& value,
+                   const std::vector<Value>& index = {}) override;
+
+    const std::string& caption() const { return m_caption; }
+    const FontAttributes& font() const { return m_font.attributes(); }
+
+    // type, textKey, caption, fontName, fontSize, fontBold, fontCharset, fontClass,
+    // alignment, backColor, and captionProblem when the text key was not found
+    nlohmann::json describe() const override;
+
+  private:
+    // Takes the current language's font name and character set and looks the text up again;
+    // size and weight stay.
+    void followLanguage();
+    void lookUpCaption();
+
+    std::shared_ptr<LanguageService> m_languages;
+    int m_listener = 0;
+    std::string m_textKey;
+    std::string m_caption;
+    std::string m_captionProblem;
+    FontMember m_font;
+    std::string m_fontClass;
+    std::int16_t m_alignment = 0;
+    std::int32_t m_backColor = 0xFFFFFF;
+};
+
+} // namespace rotavist::platform

@@ -1,0 +1,102 @@
+// The event loop of `rotavist show`, the line simulator and the tests: one thread, posted tasks,
+// timers and file watches. Files are watched through inotify on their directory; where that is
+// not available (no inotify, a directory that does not exist yet) the file is polled.
+#pragma once
+
+#include "events/event_loop.h"
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rotavist::platform {
+
+class HeadlessEventLoop : public EventLoop {
+  public:
+    struct Options {
+        // false polls every watched file at its interval, as on a system without inotify.
+        bool useChangeNotification = true;
+    };
+
+    HeadlessEventLoop();
+    explicit HeadlessEventLoop(Options options);
+    ~HeadlessEventLoop() override;
+    HeadlessEventLoop(const HeadlessEventLoop&) = delete;
+    HeadlessEventLoop& operator=(const HeadlessEventLoop&) = delete;
+
+    void post(Task task) override;
+    Id watchFile(const std::string& path, Task onChange,
+                 std::chrono::milliseconds pollInterval) override;
+    void unwatch(Id watch) override;
+    Id startTimer(std::chrono::milliseconds interval, Task task) override;
+    void stopTimer(Id timer) override;
+
+    // Runs posted tasks (and the tasks they post) and delivers the file changes that have
+    // already happened, until nothing is pending. Polled files are looked at once per round
+    // whatever their interval; timers do not run. A callback's exception leaves this call and
+    // keeps the rest pending.
+    void runUntilIdle();
+    // Runs tasks, timers and file changes for the duration, sleeping while nothing is due;
+    // returns early once a callback has called quit().
+    void runFor(std::chrono::milliseconds duration);
+    // Makes the running runFor return after the current callback.
+    void quit() { m_quit = true; }
+
+    // True while files are watched through change notification rather than polled.
+    bool hasChangeNotification() const { return m_inotifyFd >= 0; }
+    // Whether the watch is currently polled (its directory could not be watched).
+    bool isPolled(Id watch) const;
+
+  private:
+    using Clock = std::chrono::steady_clock;
+
+    struct FileState {
+        bool exists = false;
+        std::int64_t modifiedNs = 0;
+        std::int64_t size = 0;
+        std::uint64_t inode = 0;
+        std::uint64_t device = 0;
+        bool operator==(const FileState&) const = default;
+    };
+    struct Watch {
+        std::string path;
+        std::string directory;
+        std::string name; // the file name that events of the directory are filtered by
+        std::shared_ptr<Task> onChange;
+        std::chrono::milliseconds interval;
+        int descriptor = -1; // inotify watch of the directory, -1 while polled
+        FileState last;      // what polling compares with
+        Clock::time_point nextPoll;
+    };
+    struct Timer {
+        std::chrono::milliseconds interval;
+        std::shared_ptr<Task> task;
+        Clock::time_point next;
+    };
+
+    static FileState stateOf(const std::string& path);
+    bool attach(Watch& watch);
+    void detach(Watch& watch);
+    void readNotifications();
+    void pollWatches(Clock::time_point now, bool ignoreInterval);
+    void markChanged(Id watch);
+    bool deliverOneChange();
+    bool runOneTask();
+    void fireDueTimers(Clock::time_point now);
+    Clock::time_point nextWakeUp(Clock::time_point deadline) const;
+
+    int m_inotifyFd = -1;
+    Id m_nextId = 1;
+    bool m_quit = false;
+    std::deque<Task> m_tasks;
+    std::deque<Id> m_changed; // watches with a change not yet delivered, each once
+    std::map<Id, Watch> m_watches;
+    std::map<Id, Timer> m_timers;
+    std::map<int, int> m_descriptorUsers; // one inotify watch serves every file of a directory
+};
+
+} // namespace rotavist::platform

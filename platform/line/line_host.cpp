@@ -1,0 +1,137 @@
+#include "line/line_host.h"
+
+#include "control/rotavist_control.h"
+#include "line/json_view.h"
+#include "profile/line_path_resolver.h"
+
+#include <stdexcept>
+
+namespace rotavist::platform {
+namespace {
+
+ComponentEnvironment environmentOf(LinePlatform& platform,
+                                   std::function<void(std::int16_t)> footer) {
+    ComponentEnvironment environment;
+    environment.languagesDir = platform.languagesDir();
+    environment.resolvePicture =
+        [resolver = LinePathResolver(platform.componentsDir())](const std::string& name) mutable {
+            return resolver.ResolvePath(name);
+        };
+    environment.loadPicture = [&platform](const std::string& path) {
+        return platform.loadPicture(path);
+    };
+    environment.mapWindowsPath = [drives = platform.drives()](const std::string& path) {
+        return drives.map(path).string();
+    };
+    environment.onFooterKeyNumber = std::move(footer);
+    environment.defaultLanguage = platform.settings().language;
+    return environment;
+}
+
+} // namespace
+
+LineHost::LineHost(LineOptions options, EventLoop& loop)
+    : m_platform(std::make_unique<LinePlatform>(std::move(options.lineDir), loop)) {
+    for (auto& [name, value] : options.variables)
+        m_platform->variables().set(name, std::move(value));
+    m_factory = std::make_unique<LineComponentFactory>(
+        environmentOf(*m_platform, [this](std::int16_t number) {
+            if (m_footerKeyHook)
+                m_footerKeyHook(number);
+        }));
+    m_scene = std::make_unique<Scene>(*m_factory);
+    m_component = std::make_unique<Component>(*m_platform, m_platform->settings().decimalPoint);
+}
+
+LineHost::~LineHost() {
+    destroyControl();
+}
+
+MemoryVariableServer& LineHost::variables() {
+    return m_platform->variables();
+}
+
+const std::filesystem::path& LineHost::lineDir() const {
+    return m_platform->lineDir();
+}
+
+void LineHost::createControl() {
+    if (!m_control)
+        m_control = std::make_unique<RotavistControl>(*m_component, *m_scene);
+}
+
+void LineHost::destroyControl() {
+    m_control.reset();
+}
+
+void LineHost::show() {
+    if (m_control)
+        m_control->show();
+}
+
+void LineHost::resize(double width, double height) {
+    auto& surface = m_scene->surface();
+    surface.putByName("Width", Value(width));
+    surface.putByName("Height", Value(height));
+    if (m_control)
+        m_control->resize();
+}
+
+void LineHost::perform(const OperatorAction& action) {
+    const auto component = [this](std::string_view name, int index = kNoIndex) -> SceneObject& {
+        auto* object = m_scene->find(name, index);
+        if (object == nullptr)
+            throw std::invalid_argument("the control has no object " +
+                                        Scene::displayName(name, index));
+        return *object;
+    };
+    const auto call = [](SceneObject& object, std::string_view method, std::vector<Value> args) {
+        try {
+            object.callByName(method, args);
+        } catch (const Failure& failure) {
+            throw std::invalid_argument(failure.description());
+        }
+    };
+    switch (action.kind) {
+    case OperatorAction::Kind::Press:
+        call(component("SchichtTaste", action.key), "Press", {});
+        break;
+    case OperatorAction::Kind::Pick:
+        call(component("VRXShiftSelect"), "Answer", {Value(action.text)});
+        break;
+    case OperatorAction::Kind::Language:
+        call(component("Header"), "SelectLanguage", {Value(action.text)});
+        break;
+    case OperatorAction::Kind::Show:
+        show();
+        break;
+    case OperatorAction::Kind::Resize:
+        resize(action.width, action.height);
+        break;
+    }
+}
+
+const std::vector<std::string>& LineHost::messages() const {
+    return m_platform->messages();
+}
+
+const std::vector<ErrorReport>& LineHost::reports() const {
+    return m_platform->reports();
+}
+
+nlohmann::json LineHost::describe() const {
+    auto json = m_scene->describe();
+    json["messages"] = m_platform->messages();
+    auto reports = nlohmann::json::array();
+    for (const auto& report : m_platform->reports())
+        reports.push_back(reportToJson(report));
+    json["reports"] = std::move(reports);
+    auto written = nlohmann::json::array();
+    for (const auto& write : m_platform->variables().writes())
+        written.push_back({{"name", write.name}, {"value", valueToJson(write.value)}});
+    json["written"] = std::move(written);
+    relativisePaths(json, m_platform->lineDir().string());
+    return json;
+}
+
+} // namespace rotavist::platform

@@ -1,0 +1,83 @@
+// Everything a host needs to run the control on one line installation: the platform services
+// of the line, the shared component state, the scene and the component factory. `rotavist show`,
+// the snapshot and the Qt window each make one and create the control on it.
+#pragma once
+
+#include "common/component.h"
+#include "components/error_report_record.h"
+#include "components/line_component_factory.h"
+#include "events/event_loop.h"
+#include "framework/scene.h"
+#include "line/line_platform.h"
+#include "line/operator_action.h"
+#include "variables/memory_variable_server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rotavist {
+class RotavistControl;
+}
+
+namespace rotavist::platform {
+
+struct LineOptions {
+    std::filesystem::path lineDir;
+    // Process variables set before the control starts, over those of variables.json.
+    std::vector<std::pair<std::string, Value>> variables;
+};
+
+class LineHost {
+  public:
+    // Throws LineError when the line directory or one of its files cannot be used.
+    LineHost(LineOptions options, EventLoop& loop);
+    ~LineHost();
+    LineHost(const LineHost&) = delete;
+    LineHost& operator=(const LineHost&) = delete;
+
+    LinePlatform& platform() { return *m_platform; }
+    Component& component() { return *m_component; }
+    Scene& scene() { return *m_scene; }
+    MemoryVariableServer& variables();
+    const std::filesystem::path& lineDir() const;
+
+    // Creates the control (its start-up) and destroys it (its tear-down). One at a time.
+    void createControl();
+    void destroyControl();
+    RotavistControl* control() { return m_control.get(); }
+
+    // The host's part of the control's life: show it, resize it (twips) as a window would.
+    void show();
+    void resize(double width, double height);
+    // An operator action on the scene's objects; throws std::invalid_argument when the object
+    // it needs is missing.
+    void perform(const OperatorAction& action);
+
+    // A press on a footer key in use, with its key number (the demo quits on the exit key).
+    void setFooterKeyHook(std::function<void(std::int16_t)> hook) {
+        m_footerKeyHook = std::move(hook);
+    }
+
+    // What happened so far.
+    const std::vector<std::string>& messages() const;
+    const std::vector<ErrorReport>& reports() const;
+    // The scene with "messages", "reports" and "written" added; pictures relative to the line.
+    nlohmann::json describe() const;
+
+  private:
+    std::unique_ptr<LinePlatform> m_platform;
+    std::unique_ptr<LineComponentFactory> m_factory;
+    std::unique_ptr<Scene> m_scene;
+    std::unique_ptr<Component> m_component;
+    std::unique_ptr<RotavistControl> m_control;
+    std::function<void(std::int16_t)> m_footerKeyHook;
+};
+
+} // namespace rotavist::platform

@@ -1,0 +1,132 @@
+#include "line/line_platform.h"
+
+#include "common/component.h"
+#include "common/failure.h"
+#include "components/error_message_component.h"
+#include "framework/picture_file.h"
+#include "profile/file_text_file.h"
+#include "profile/line_path_resolver.h"
+
+#include <nlohmann/json.hpp>
+
+#include <dlfcn.h>
+
+#include <fstream>
+#include <system_error>
+
+namespace rotavist::platform {
+namespace {
+
+constexpr const char* kKavrinIni = "C:\\TalvorVRX\\Kavrin.ini";
+constexpr const char* kDefaultArchive = "d:\\Archiv\\VRX";
+
+std::filesystem::path checkedLineDir(std::filesystem::path lineDir) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(lineDir, error))
+        throw LineError("line directory '" + lineDir.string() +
+                        "' does not exist or is not a "
+                        "directory");
+    if (!std::filesystem::exists(lineDir / "variables.json", error))
+        throw LineError("line directory '" + lineDir.string() + "' has no variables.json");
+    return lineDir;
+}
+
+LineSettings readSettings(const std::filesystem::path& file) {
+    LineSettings settings;
+    std::error_code error;
+    if (!std::filesystem::exists(file, error))
+        return settings;
+    std::ifstream in(file);
+    if (!in)
+        throw LineError("cannot read '" + file.string() + "'");
+    try {
+        const auto json = nlohmann::json::parse(in);
+        if (!json.is_object())
+            throw LineError("'" + file.string() + "' must hold one JSON object");
+        settings.twipsPerPixel = json.value("twipsPerPixel", settings.twipsPerPixel);
+        const auto point = json.value("decimalPoint", std::string(1, settings.decimalPoint));
+        if (point.size() != 1)
+            throw LineError("'" + file.string() + "': decimalPoint must be one character");
+        settings.decimalPoint = point[0];
+        settings.language = json.value("language", settings.language);
+    } catch (const nlohmann::json::exception& e) {
+        throw LineError("'" + file.string() + "': " + e.what());
+    }
+    if (!(settings.twipsPerPixel > 0 && settings.twipsPerPixel <= 1440))
+        throw LineError("'" + file.string() + "': twipsPerPixel must lie between 0 and 1440");
+    return settings;
+}
+
+// The archive folder the line's configuration names, where archived sheets are found.
+std::filesystem::path archiveDir(WindowsProfile& profile, const DriveMap& drives) {
+    char buffer[256] = {};
+    const auto count = profile.GetPrivateProfileStringA("GENERAL", "ArchivDir", "", buffer,
+                                                        sizeof buffer, kKavrinIni);
+    const std::string configured = count == 0 ? kDefaultArchive : std::string(buffer, count);
+    try {
+        return drives.map(configured);
+    } catch (const Failure& failure) {
+        throw LineError("ArchivDir of " + std::string(kKavrinIni) + ": " + failure.description());
+    }
+}
+
+} // namespace
+
+LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop)
+    : m_lineDir(checkedLineDir(std::move(lineDir))),
+      m_settings(readSettings(m_lineDir / "line.json")), m_drives(DriveMap::forLine(m_lineDir)),
+      m_profile(m_drives, {m_lineDir}), m_variables(std::make_shared<MemoryVariableServer>()),
+      m_twipsX(m_settings.twipsPerPixel), m_twipsY(m_settings.twipsPerPixel) {
+    try {
+        m_variables->loadFile(m_lineDir / "variables.json");
+    } catch (const Failure& failure) {
+        throw LineError(failure.description());
+    }
+    m_sheets = std::make_unique<SheetAcquisitionFactory>(
+        loop, SheetLocations{m_lineDir / "data", archiveDir(m_profile, m_drives)});
+}
+
+void LinePlatform::messageBox(const std::string& text) {
+    m_messages.push_back(text);
+    if (m_messageBoxHook)
+        m_messageBoxHook(text);
+}
+
+std::shared_ptr<AutomationObject> LinePlatform::loadPicture(const std::string& path) {
+    if (m_pictureLoader)
+        return m_pictureLoader(path);
+    return loadPictureFile(path);
+}
+
+std::string LinePlatform::moduleFileName() {
+    // The control takes its name from the file of the module that holds it.
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&rotavist::fileStem), &info) == 0 ||
+        info.dli_fname == nullptr)
+        throw Failure(err::kFileNotFound, "The control's module file cannot be found");
+    return info.dli_fname;
+}
+
+std::unique_ptr<TextFile> LinePlatform::openTextFile(const std::string& path) {
+    return platform::openTextFile(path);
+}
+
+std::shared_ptr<DataAcquisitionObject>
+LinePlatform::createDataAcquisitionObject(DataAcquisitionSink& sink) {
+    return m_sheets->create(sink);
+}
+
+std::shared_ptr<PathResolver> LinePlatform::createPathResolver() {
+    return std::make_shared<LinePathResolver>(componentsDir());
+}
+
+std::shared_ptr<AutomationObject> LinePlatform::createErrorMessageComponent() {
+    return std::make_shared<ErrorMessageComponent>(m_lineDir / "errors.log",
+                                                   [this](const ErrorReport& report) {
+                                                       m_reports.push_back(report);
+                                                       if (m_reportListener)
+                                                           m_reportListener(report);
+                                                   });
+}
+
+} // namespace rotavist::platform

@@ -1,0 +1,96 @@
+// The platform services of one line installation on this machine: message boxes and pictures
+// through the host's hooks, profile functions on the line's drive tree, the line's process
+// variables, sheets, path resolver and error log.
+#pragma once
+
+#include "acquisition/sheet_acquisition_factory.h"
+#include "components/error_report_record.h"
+#include "events/event_loop.h"
+#include "outside/platform_services.h"
+#include "profile/drive_map.h"
+#include "profile/windows_profile.h"
+#include "variables/memory_variable_server.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rotavist::platform {
+
+// A line directory or one of its files that cannot be used; the command ends with status 2.
+class LineError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Host settings of a line (line.json): twips per pixel and the number format.
+struct LineSettings {
+    float twipsPerPixel = 15;
+    char decimalPoint = '.';
+    std::string language = "en";
+};
+
+class LinePlatform : public PlatformServices {
+  public:
+    using MessageBox = std::function<void(const std::string&)>;
+    using PictureLoader = std::function<std::shared_ptr<AutomationObject>(const std::string&)>;
+
+    // Reads line.json (optional) and variables.json; throws LineError naming the problem.
+    LinePlatform(std::filesystem::path lineDir, EventLoop& loop);
+
+    const std::filesystem::path& lineDir() const { return m_lineDir; }
+    const LineSettings& settings() const { return m_settings; }
+    const DriveMap& drives() const { return m_drives; }
+    std::filesystem::path componentsDir() const { return m_lineDir / "components"; }
+    std::filesystem::path languagesDir() const { return m_lineDir / "languages"; }
+    MemoryVariableServer& variables() { return *m_variables; }
+
+    // Hooks of the host. Every message box is recorded before the hook runs (the headless
+    // host has none: its boxes are answered at once).
+    void setMessageBoxHook(MessageBox hook) { m_messageBoxHook = std::move(hook); }
+    void setPictureLoader(PictureLoader loader) { m_pictureLoader = std::move(loader); }
+    void setTwipsPerPixel(float x, float y) {
+        m_twipsX = x;
+        m_twipsY = y;
+    }
+    void setReportListener(std::function<void(const ErrorReport&)> listener) {
+        m_reportListener = std::move(listener);
+    }
+
+    const std::vector<std::string>& messages() const { return m_messages; }
+    const std::vector<ErrorReport>& reports() const { return m_reports; }
+
+    // PlatformServices
+    void messageBox(const std::string& text) override;
+    std::shared_ptr<AutomationObject> loadPicture(const std::string& path) override;
+    ProfileFunctions& profileFunctions() override { return m_profile; }
+    std::string moduleFileName() override;
+    float twipsPerPixelX() override { return m_twipsX; }
+    float twipsPerPixelY() override { return m_twipsY; }
+    std::unique_ptr<TextFile> openTextFile(const std::string& path) override;
+    std::shared_ptr<DataAcquisitionObject>
+    createDataAcquisitionObject(DataAcquisitionSink& sink) override;
+    std::shared_ptr<VariableServer> createVariableServer() override { return m_variables; }
+    std::shared_ptr<PathResolver> createPathResolver() override;
+    std::shared_ptr<AutomationObject> createErrorMessageComponent() override;
+
+  private:
+    std::filesystem::path m_lineDir;
+    LineSettings m_settings;
+    DriveMap m_drives;
+    WindowsProfile m_profile;
+    std::shared_ptr<MemoryVariableServer> m_variables;
+    std::unique_ptr<SheetAcquisitionFactory> m_sheets;
+    MessageBox m_messageBoxHook;
+    PictureLoader m_pictureLoader;
+    float m_twipsX = 15;
+    float m_twipsY = 15;
+    std::function<void(const ErrorReport&)> m_reportListener;
+    std::vector<std::string> m_messages;
+    std::vector<ErrorReport> m_reports;
+};
+
+} // namespace rotavist::platform

@@ -1,0 +1,56 @@
+#include "variables/value_json.h"
+
+#include "common/failure.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace rotavist::platform {
+
+namespace {
+
+template <class Whole> Value narrowest(Whole number) {
+    if (std::in_range<std::int16_t>(number))
+        return Value(static_cast<std::int16_t>(number));
+    if (std::in_range<std::int32_t>(number))
+        return Value(static_cast<std::int32_t>(number));
+    return Value(static_cast<double>(number));
+}
+
+} // namespace
+
+Value valueFromJson(const nlohmann::json& json) {
+    switch (json.type()) {
+    case nlohmann::json::value_t::null:
+        return Value();
+    case nlohmann::json::value_t::boolean:
+        return Value::boolean(json.get<bool>());
+    case nlohmann::json::value_t::number_integer:
+        return narrowest(json.get<std::int64_t>());
+    case nlohmann::json::value_t::number_unsigned:
+        return narrowest(json.get<std::uint64_t>());
+    case nlohmann::json::value_t::number_float:
+        return Value(json.get<double>());
+    case nlohmann::json::value_t::string:
+        return Value(json.get<std::string>());
+    case nlohmann::json::value_t::array:
+        throw Failure(err::kTypeMismatch, "Type mismatch: a JSON array is no variable value");
+    case nlohmann::json::value_t::object:
+        throw Failure(err::kTypeMismatch, "Type mismatch: a JSON object is no variable value");
+    default:
+        throw Failure(err::kTypeMismatch, "Type mismatch: no variable value");
+    }
+}
+
+Value valueFromJsonText(std::string_view text) {
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded())
+        throw Failure(err::kTypeMismatch,
+                      "Type mismatch: '" + std::string(text) + "' is no JSON value");
+    return valueFromJson(json);
+}
+
+} // namespace rotavist::platform

@@ -1,0 +1,96 @@
+// The sheets of the bundled sample line read through the link texts the control builds.
+#include "acquisition/sheet_acquisition_factory.h"
+#include "events/headless_event_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rotavist::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSample(ROTAVIST_SAMPLE_DIR);
+const SheetLocations kLocations{kSample / "data", kSample / "drives" / "d" / "Archiv" / "VRX"};
+
+class CountingSink : public DataAcquisitionSink {
+  public:
+    void OnNewData() override { ++events; }
+    int events = 0;
+};
+
+bool isTimeOfDay(const Value& value) {
+    return value.kind() == Value::Kind::Date && value.toDouble() >= 0 && value.toDouble() < 1;
+}
+
+// What the control takes as a good shift and a good record.
+void expectReadableSheet(HeadlessEventLoop& loop, const std::string& source) {
+    SCOPED_TRACE(source);
+    CountingSink sink;
+    SheetAcquisitionFactory factory(loop, kLocations);
+    const auto object = factory.create(sink);
+    object->Open(source + "!B7,B8-C8,D13-E22", 0, 5000);
+    loop.runUntilIdle();
+    ASSERT_EQ(sink.events, 1);
+    Value date, times, record;
+    object->ReadRange(0, date, -1, 1, 0);
+    object->ReadRange(1, times, -1, 1, 0);
+    object->ReadRange(2, record, -1, 1, 0);
+
+    const double day = date.at(0, 0).toDouble();
+    EXPECT_EQ(date.at(0, 0).kind(), Value::Kind::Date);
+    EXPECT_EQ(day, static_cast<double>(static_cast<long>(day))) << "a date without time";
+    EXPECT_GE(day, Value::dateSerial(2026, 12, 1));
+    EXPECT_LE(day, Value::dateSerial(2026, 12, 22));
+    EXPECT_TRUE(isTimeOfDay(times.at(0, 0)));
+    EXPECT_TRUE(isTimeOfDay(times.at(1, 0)));
+    EXPECT_NEAR(std::fmod(times.at(1, 0).toDouble() - times.at(0, 0).toDouble() + 1, 1), 1.0 / 3,
+                1e-9)
+        << "eight hours";
+
+    double total = 0;
+    for (int row = 0; row < 8; ++row) {
+        EXPECT_FALSE(record.at(0, row).isEmpty()) << "caption of row " << row + 1;
+        EXPECT_TRUE(isTimeOfDay(record.at(1, row))) << "duration of row " << row + 1;
+        total += record.at(1, row).toDouble();
+    }
+    EXPECT_GT(total, 0);
+    EXPECT_LE(total, 1.0 / 3 + 1e-9) << "at most eight hours";
+    EXPECT_EQ(record.at(1, 9).kind(), Value::Kind::Double);
+    EXPECT_GT(record.at(1, 9).toDouble(), 0);
+}
+
+TEST(SampleSheets, CurrentShiftsOfEveryMachine) {
+    HeadlessEventLoop loop;
+    for (const std::string topic : {"VRX1", "VRX2", "VRX3"}) {
+        for (int shift = 1; shift <= 8; ++shift) {
+            expectReadableSheet(loop, topic + "_" + std::to_string(shift) + "d");
+        }
+    }
+}
+
+TEST(SampleSheets, ArchivedShiftsOfEveryDesignation) {
+    HeadlessEventLoop loop;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(kLocations.archiveDir)) {
+        names.push_back(entry.path().stem().string());
+    }
+    for (const std::string designation : {"M1", "M2", "M3"}) {
+        int count = 0;
+        for (const auto& name : names) {
+            if (name.rfind("d" + designation + "_", 0) == 0) {
+                // The topic plays no part in where an archived shift is found.
+                expectReadableSheet(loop, "VRX1_F(" + name + ")");
+                ++count;
+            }
+        }
+        EXPECT_GE(count, 10) << designation;
+    }
+}
+
+} // namespace
+} // namespace rotavist::platform

@@ -1,0 +1,175 @@
+#include "acquisition/sheet.h"
+
+#include "common/failure.h"
+#include "temporary_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace rotavist::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using test_files::TemporaryDirectory;
+using test_files::writeFile;
+
+const fs::path kData = fs::path(ROTAVIST_TEST_DATA_DIR) / "acquisition";
+
+Sheet parsed(const std::string& text) {
+    return Sheet::parse(text, "test");
+}
+
+void expectFailure(const std::function<void()>& action, std::int32_t number,
+                   const std::string& description) {
+    try {
+        action();
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.number(), number);
+        EXPECT_EQ(failure.description(), description);
+        EXPECT_EQ(failure.source(), "MevoxLib");
+    }
+}
+
+TEST(Sheet, QuotedFieldsAreAlwaysText) {
+    const Sheet sheet = parsed(R"("12","a,b","say ""hi""","",12)");
+    EXPECT_EQ(sheet.cell(1, 1), Value("12"));
+    EXPECT_EQ(sheet.cell(2, 1), Value("a,b"));
+    EXPECT_EQ(sheet.cell(3, 1), Value(R"(say "hi")"));
+    EXPECT_EQ(sheet.cell(4, 1), Value("")) << "a quoted empty field is the empty text";
+    EXPECT_EQ(sheet.cell(5, 1), Value(12.0));
+}
+
+TEST(Sheet, FieldsAreAddressedFromA1) {
+    const Sheet sheet = parsed("a,,c,\n\n,b2\n");
+    EXPECT_EQ(sheet.rowCount(), 3);
+    EXPECT_EQ(sheet.cell(1, 1), Value("a"));
+    EXPECT_TRUE(sheet.cell(2, 1).isEmpty());
+    EXPECT_EQ(sheet.cell(3, 1), Value("c"));
+    EXPECT_TRUE(sheet.cell(4, 1).isEmpty());
+    EXPECT_TRUE(sheet.cell(1, 2).isEmpty()) << "an empty line is a row of empty cells";
+    EXPECT_EQ(sheet.cell(2, 3), Value("b2"));
+    for (const auto& [column, row] : {std::pair{0, 1}, {1, 0}, {1, 4}, {5, 1}, {702, 65536}}) {
+        SCOPED_TRACE(cellName(std::max(column, 1), std::max(row, 1)));
+        EXPECT_TRUE(sheet.cell(column, row).isEmpty());
+    }
+}
+
+TEST(Sheet, LinesEndWithLineFeedOrCarriageReturnLineFeed) {
+    const Sheet sheet = parsed("1\r\n2\n3\r\n\"x\"\r\n");
+    EXPECT_EQ(sheet.rowCount(), 4);
+    EXPECT_EQ(sheet.cell(1, 1), Value(1.0));
+    EXPECT_EQ(sheet.cell(1, 2), Value(2.0));
+    EXPECT_EQ(sheet.cell(1, 3), Value(3.0));
+    EXPECT_EQ(sheet.cell(1, 4), Value("x"));
+    EXPECT_EQ(parsed("1\n2").rowCount(), 2) << "the last line needs no line end";
+}
+
+TEST(Sheet, ByteOrderMarkIsSkippedOnlyAtTheStart) {
+    const Sheet sheet = Sheet::load(kData / "bom_crlf.csv");
+    EXPECT_EQ(sheet.cell(1, 1), Value(12.0));
+    EXPECT_EQ(sheet.cell(2, 1), Value("text"));
+    EXPECT_EQ(sheet.cell(1, 2).kind(), Value::Kind::Date);
+    EXPECT_EQ(sheet.cell(2, 2), Value::date(0.25));
+    EXPECT_EQ(parsed("1,\xEF\xBB\xBF").cell(2, 1), Value("\xEF\xBB\xBF"));
+    EXPECT_EQ(Sheet::load(kData / "only_bom.csv").rowCount(), 0);
+}
+
+TEST(Sheet, EmptyFileHasNoRows) {
+    const Sheet sheet = Sheet::load(kData / "empty.csv");
+    EXPECT_EQ(sheet.rowCount(), 0);
+    EXPECT_TRUE(sheet.cell(1, 1).isEmpty());
+}
+
+TEST(Sheet, OddBytesAreKeptAsText) {
+    const Sheet sheet = Sheet::load(kData / "odd_bytes.csv");
+    EXPECT_EQ(sheet.cell(1, 1), Value(std::string("a\0b", 3)));
+    EXPECT_EQ(sheet.cell(2, 1), Value("\xFF\xFE"));
+    EXPECT_EQ(sheet.cell(3, 1), Value("\xC3\x9C"));
+    EXPECT_EQ(sheet.cell(1, 2), Value(std::string(1, '\0')));
+}
+
+TEST(Sheet, RangeIsAnArrayIndexedColumnRowFromZero) {
+    const Sheet sheet = parsed("a1,b1,c1\na2,b2,c2\na3,,c3\n");
+    const Value range = sheet.range(CellRange{2, 1, 3, 3});
+    ASSERT_TRUE(range.isArray());
+    EXPECT_EQ(range.columns(), 2);
+    EXPECT_EQ(range.rows(), 3);
+    EXPECT_EQ(range.at(0, 0), Value("b1"));
+    EXPECT_EQ(range.at(1, 0), Value("c1"));
+    EXPECT_EQ(range.at(0, 1), Value("b2"));
+    EXPECT_TRUE(range.at(0, 2).isEmpty());
+    EXPECT_EQ(range.at(1, 2), Value("c3"));
+    const Value outside = sheet.range(CellRange{4, 13, 5, 22});
+    EXPECT_EQ(outside.columns(), 2);
+    EXPECT_EQ(outside.rows(), 10);
+    EXPECT_TRUE(outside.at(1, 9).isEmpty());
+}
+
+TEST(Sheet, ColumnsPastZZAreCheckedButNotKept) {
+    std::string line;
+    for (int column = 1; column <= 800; ++column) {
+        line += std::to_string(column) + ",";
+    }
+    const Sheet sheet = parsed(line);
+    EXPECT_EQ(sheet.cell(702, 1), Value(702.0));
+    EXPECT_TRUE(sheet.cell(703, 1).isEmpty());
+    expectFailure([&] { parsed(line + "\"open"); }, err::kInvalidProcedureCall,
+                  R"(Sheet "test" cannot be read: line 1, field 801: the quote is not closed)");
+}
+
+TEST(Sheet, MalformedFilesCannotBeRead) {
+    struct Row {
+        const char* file;
+        std::string why;
+    };
+    const std::vector<Row> rows = {
+        {"unclosed_quote.csv", "line 3, column B: the quote is not closed"},
+        {"quote_closed_by_doubled_quote.csv", "line 1, column B: the quote is not closed"},
+        {"lone_quote.csv", "line 2, column A: the quote is not closed"},
+        {"text_after_quote.csv", "line 1, column A: text after the closing quote"},
+        {"long_line.csv", "line 2 is longer than 64 KiB"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const fs::path path = kData / row.file;
+        expectFailure([&] { Sheet::load(path); }, err::kInvalidProcedureCall,
+                      "Sheet \"" + path.string() + "\" cannot be read: " + row.why);
+    }
+}
+
+TEST(Sheet, LimitsOfLinesAndSize) {
+    EXPECT_NO_THROW(parsed(std::string(Sheet::kLongestLine, 'x') + "\r\n"))
+        << "the line end does not count";
+    expectFailure([] { parsed("1\n" + std::string(Sheet::kLongestLine + 1, 'x')); },
+                  err::kInvalidProcedureCall,
+                  R"(Sheet "test" cannot be read: line 2 is longer than 64 KiB)");
+    EXPECT_EQ(parsed(std::string(65536, '\n')).rowCount(), 65536);
+    expectFailure([] { parsed(std::string(65536, '\n') + "1"); }, err::kInvalidProcedureCall,
+                  R"(Sheet "test" cannot be read: it has more than 65536 lines)");
+    expectFailure([] { parsed(std::string(Sheet::kLargestFile + 1, '\n')); },
+                  err::kInvalidProcedureCall,
+                  R"(Sheet "test" cannot be read: it is larger than 8 MiB)");
+}
+
+TEST(Sheet, FileThatCannotBeLoaded) {
+    TemporaryDirectory directory;
+    const fs::path large = directory.path() / "large.csv";
+    std::string text;
+    while (text.size() <= Sheet::kLargestFile) {
+        text += "1,2,3,4,5,6,7,8,9,10\n";
+    }
+    writeFile(large, text);
+    expectFailure([&] { Sheet::load(large); }, err::kInvalidProcedureCall,
+                  "Sheet \"" + large.string() + "\" cannot be read: it is larger than 8 MiB");
+    const fs::path missing = directory.path() / "VRX1_3d.csv";
+    expectFailure([&] { Sheet::load(missing); }, err::kFileNotFound,
+                  "Sheet \"" + missing.string() + "\" not found");
+    expectFailure([&] { Sheet::load(directory.path()); }, 75,
+                  "Sheet \"" + directory.path().string() + "\" cannot be read: it is not a file");
+}
+
+} // namespace
+} // namespace rotavist::platform

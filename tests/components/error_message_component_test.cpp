@@ -1,0 +1,194 @@
+#include "components/error_message_component.h"
+
+#include "common/failure.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace rotavist::platform {
+namespace {
+
+using namespace std::chrono;
+
+const system_clock::time_point kTime = sys_days{2024y / May / 1} + 12h + 34min + 56s + 789ms;
+
+std::vector<std::string> linesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<Value> reportArgs(double number, const char* description, const char* source,
+                              const char* procedure, bool first) {
+    return {Value(number), Value(description), Value(source), Value(procedure),
+            Value::boolean(first)};
+}
+
+class ErrorMessageComponentTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("rotavist_errlog_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    ErrorMessageComponent make(const std::filesystem::path& log) {
+        return ErrorMessageComponent(
+            log, [this](const ErrorReport& report) { m_received.push_back(report); }, &m_errors,
+            [] { return kTime; });
+    }
+
+    std::filesystem::path m_dir;
+    std::ostringstream m_errors;
+    std::vector<ErrorReport> m_received;
+};
+
+TEST(ErrorMessageComponentLine, FormatsOneTabSeparatedLine) {
+    struct Row {
+        const char* name;
+        ErrorReport report;
+        std::string line;
+    };
+    const std::string time = "2024-05-01T12:34:56.789Z\t";
+    const std::vector<Row> rows = {
+        {"plain",
+         {6, "Overflow", "Rotavist", "HoleDaten", true},
+         time + "6\tOverflow\tRotavist\tHoleDaten"},
+        {"negative code keeps its sign",
+         {-2147221503.0, "Variable 'x' is unknown", "VariableServer", "UserControl_Initialize",
+          false},
+         time + "-2147221503\tVariable 'x' is unknown\tVariableServer\tUserControl_Initialize"},
+        {"fraction", {0.5, "", "", "", false}, time + "0.5\t\t\t"},
+        {"tab, line ends and backslash escaped",
+         {13, "a\tb\nc\r\nd", "C:\\x", "P", false},
+         time + "13\ta\\tb\\nc\\r\\nd\tC:\\\\x\tP"},
+        {"other controls as hex",
+         {5, std::string("x\x01y\x7Fz\0", 6), "s", "p", false},
+         time + "5\tx\\x01y\\x7Fz\\x00\ts\tp"},
+        {"8-bit bytes unchanged",
+         {5, "\xC4rger \xE9", "s", "p", false},
+         time + "5\t\xC4rger \xE9\ts\tp"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ErrorMessageComponent::formatLine(kTime, row.report), row.line);
+    }
+}
+
+TEST_F(ErrorMessageComponentTest, ReportsGoToLogStandardErrorAndListener) {
+    const auto log = m_dir / "errors.log";
+    std::ofstream(log) << "earlier\n";
+    auto component = make(log);
+    EXPECT_EQ(component.typeName(), "ErrMessage");
+
+    auto first = reportArgs(6, "Overflow", "", "HoleDaten", true);
+    auto second = reportArgs(53, "File not found", "Rotavist", "OpenIni", false);
+    EXPECT_TRUE(component.callByName("ErrMessage", first).isEmpty());
+    EXPECT_TRUE(component.callByName("errmessage", second).isEmpty());
+
+    const std::string line1 = "2024-05-01T12:34:56.789Z\t6\tOverflow\t\tHoleDaten";
+    const std::string line2 = "2024-05-01T12:34:56.789Z\t53\tFile not found\tRotavist\tOpenIni";
+    EXPECT_EQ(linesOf(log), (std::vector<std::string>{"earlier", line1, line2}));
+    EXPECT_EQ(m_errors.str(), line1 + "\n" + line2 + "\n");
+    ASSERT_EQ(m_received.size(), 2u);
+    EXPECT_EQ(m_received[0].number, 6);
+    EXPECT_EQ(m_received[0].procedure, "HoleDaten");
+    EXPECT_TRUE(m_received[0].first);
+    EXPECT_EQ(m_received[1].source, "Rotavist");
+    EXPECT_FALSE(m_received[1].first);
+}
+
+TEST_F(ErrorMessageComponentTest, CloseMeClosesAndTheNextReportAppends) {
+    const auto log = m_dir / "errors.log";
+    auto component = make(log);
+    auto report = reportArgs(91, "Object not set", "", "NeueSchicht", true);
+    component.callByName("ErrMessage", report);
+    std::vector<Value> none;
+    EXPECT_TRUE(component.callByName("CloseMe", none).isEmpty());
+    std::filesystem::rename(log, m_dir / "closed.log");
+
+    component.callByName("ErrMessage", report);
+    EXPECT_EQ(linesOf(m_dir / "closed.log").size(), 1u);
+    EXPECT_EQ(linesOf(log).size(), 1u) << "the log is opened afresh after CloseMe";
+    EXPECT_TRUE(component.callByName("closeme", none).isEmpty());
+    EXPECT_TRUE(component.callByName("CloseMe", none).isEmpty()) << "closing twice";
+}
+
+TEST_F(ErrorMessageComponentTest, UnopenableLogFallsBackToStandardError) {
+    auto component = make(m_dir / "no_such_dir" / "errors.log");
+    auto report = reportArgs(5, "Invalid procedure call or argument", "", "PosObjekt", true);
+    component.callByName("ErrMessage", report);
+    component.callByName("ErrMessage", report);
+    const std::string line =
+        "2024-05-01T12:34:56.789Z\t5\tInvalid procedure call or argument\t\tPosObjekt\n";
+    EXPECT_EQ(m_errors.str(), "Cannot open the error log '" +
+                                  (m_dir / "no_such_dir" / "errors.log").string() +
+                                  "'; reports go to standard error only\n" + line + line);
+    EXPECT_EQ(m_received.size(), 2u);
+}
+
+TEST_F(ErrorMessageComponentTest, EmptyLogPathReportsToStandardErrorOnly) {
+    auto component = make({});
+    auto report = reportArgs(9, "Subscript out of range", "", "WerteAnzeigen", true);
+    component.callByName("ErrMessage", report);
+    EXPECT_EQ(m_errors.str(),
+              "2024-05-01T12:34:56.789Z\t9\tSubscript out of range\t\tWerteAnzeigen\n");
+}
+
+TEST_F(ErrorMessageComponentTest, FirstMayBeLeftOut) {
+    auto component = make({});
+    std::vector<Value> args{Value(6.0), Value("Overflow"), Value(""), Value("HoleDaten")};
+    component.callByName("ErrMessage", args);
+    ASSERT_EQ(m_received.size(), 1u);
+    EXPECT_FALSE(m_received[0].first);
+}
+
+TEST_F(ErrorMessageComponentTest, BadCallsFail) {
+    auto component = make({});
+    struct Row {
+        const char* member;
+        std::vector<Value> args;
+        std::int32_t number;
+        std::string description;
+    };
+    const std::vector<Row> rows = {
+        {"ErrMessage",
+         {Value(6.0), Value("Overflow"), Value("")},
+         450,
+         "Wrong number of arguments or invalid property assignment"},
+        {"ErrMessage", {}, 450, "Wrong number of arguments or invalid property assignment"},
+        {"ErrMessage",
+         {Value("six"), Value("d"), Value("s"), Value("p")},
+         err::kTypeMismatch,
+         "Type mismatch"},
+        {"Show", {}, err::kMemberMissing, "Object doesn't support this property or method (Show)"},
+    };
+    for (Row row : rows) {
+        SCOPED_TRACE(row.member);
+        try {
+            component.callByName(row.member, row.args);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), row.number);
+            EXPECT_EQ(failure.description(), row.description);
+        }
+    }
+    EXPECT_TRUE(m_received.empty());
+    EXPECT_EQ(m_errors.str(), "");
+}
+
+} // namespace
+} // namespace rotavist::platform

@@ -1,0 +1,192 @@
+#include "components/language_service.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace rotavist::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = fs::path(ROTAVIST_TEST_DATA_DIR) / "components";
+const fs::path kLanguages = kData / "languages";
+
+void expectFailure(const std::function<void()>& statement, std::int32_t number,
+                   const std::string& description, const std::string& source) {
+    try {
+        statement();
+        ADD_FAILURE() << "no failure, expected " << number;
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.number(), number);
+        EXPECT_EQ(failure.description(), description);
+        EXPECT_EQ(failure.source(), source);
+    }
+}
+
+std::vector<std::string> codes(const LanguageService& service) {
+    std::vector<std::string> out;
+    for (const auto& language : service.languages())
+        out.push_back(language.code);
+    return out;
+}
+
+TEST(LanguageService, LoadsEveryTableAndKeepsTheBrokenOnesFailure) {
+    const LanguageService service(kLanguages);
+    EXPECT_EQ(codes(service), (std::vector<std::string>{"ar", "en", "fr"}));
+    EXPECT_EQ(service.current().code, "en");
+    EXPECT_EQ(service.current().fontName, "Lucida Sans Unicode");
+    ASSERT_EQ(service.loadFailures().size(), 1u);
+    const Failure& broken = service.loadFailures()[0];
+    EXPECT_EQ(broken.number(), 321);
+    EXPECT_EQ(broken.description(),
+              "Language table '" + (kLanguages / "zz.json").string() +
+                  "' is not valid: malformed JSON at line 4, column 9: syntax error while parsing "
+                  "object - unexpected string literal; expected '}'");
+    EXPECT_EQ(broken.source(), "VWSLangSelect");
+
+    const Language& arabic = service.languages()[0];
+    EXPECT_EQ(arabic.name, "العربية");
+    EXPECT_EQ(arabic.fontName, "Arial");
+    EXPECT_EQ(arabic.charset, 178);
+}
+
+TEST(LanguageService, DefaultLanguageOrTheFirst) {
+    EXPECT_EQ(LanguageService(kLanguages, "FR").current().code, "fr");
+    EXPECT_EQ(LanguageService(kLanguages, "de").current().code, "ar");
+}
+
+TEST(LanguageService, MissingKeyNamesTheKeyAndTheLanguage) {
+    LanguageService service(kLanguages);
+    EXPECT_EQ(service.text("VRX_Speed.11"), "Speed class");
+    EXPECT_EQ(service.text("Empty"), "");
+    service.setCurrent("fr");
+    EXPECT_EQ(service.text("VRX_Speed.21"), "Vitesse moyenne");
+    expectFailure([&] { service.text("VRX_Speed.11"); }, 5,
+                  "Text key 'VRX_Speed.11' is missing in language 'fr' (Français)",
+                  "VWSLangSelect");
+    // Keys match exactly, as the tables write them.
+    expectFailure([&] { service.text("vrx_speed.21"); }, 5,
+                  "Text key 'vrx_speed.21' is missing in language 'fr' (Français)",
+                  "VWSLangSelect");
+}
+
+TEST(LanguageService, UnknownLanguageKeepsTheCurrentAndTellsNoOne) {
+    LanguageService service(kLanguages);
+    int told = 0;
+    service.addListener([&] { ++told; });
+    expectFailure([&] { service.setCurrent("../en"); }, 5, "Unknown language '../en'",
+                  "VWSLangSelect");
+    EXPECT_EQ(service.current().code, "en");
+    EXPECT_EQ(told, 0);
+    service.setCurrent("AR");
+    EXPECT_EQ(service.current().code, "ar");
+    EXPECT_EQ(told, 1);
+}
+
+TEST(LanguageService, ListenersAreToldInOrderAndMayLeave) {
+    LanguageService service(kLanguages);
+    std::vector<std::string> told;
+    int second = 0;
+    service.addListener([&] { told.push_back("first " + service.current().code); });
+    second = service.addListener([&] {
+        told.push_back("second");
+        service.removeListener(second);
+    });
+    service.addListener([&] { told.push_back("third"); });
+    service.setCurrent("fr");
+    service.setCurrent("en");
+    EXPECT_EQ(told, (std::vector<std::string>{"first fr", "second", "third", "first en", "third"}));
+}
+
+TEST(LanguageService, MissingFolderLoadsNothing) {
+    const fs::path gone = kData / "no_such_folder";
+    const LanguageService service(gone);
+    EXPECT_TRUE(service.languages().empty());
+    ASSERT_EQ(service.loadFailures().size(), 1u);
+    EXPECT_EQ(service.loadFailures()[0].number(), 76);
+    EXPECT_EQ(service.loadFailures()[0].description(),
+              "Language folder '" + gone.string() + "' cannot be read: No such file or directory");
+    expectFailure([&] { service.current(); }, 5, "No language table is loaded", "VWSLangSelect");
+    expectFailure([&] { service.text("VRX_Speed.0"); }, 5, "No language table is loaded",
+                  "VWSLangSelect");
+}
+
+TEST(LanguageService, OddTablesAreRefusedWithWhatIsWrong) {
+    struct Row {
+        const char* file;
+        std::string what;
+    };
+    const Row rows[] = {
+        {"array_top.json", "it is no JSON object"},
+        {"empty.json", "malformed JSON at line 1, column 1: syntax error while parsing value - "
+                       "unexpected end of input; expected '[', '{', or a literal"},
+        {"bad_utf8.json", "malformed JSON at line 1, column 49: syntax error while parsing value "
+                          "- invalid string: ill-formed UTF-8 byte"},
+        {"unterminated.json",
+         "malformed JSON at line 2, column 32: syntax error while parsing value - invalid "
+         "string: control character U+000A (LF) must be escaped to \\u000A or \\n"},
+        {"no_font.json", "\"font\" is missing or no text"},
+        {"name_not_text.json", "\"name\" is no text"},
+        {"charset_too_big.json", "\"charset\" is no whole number from 0 to 255"},
+        {"charset_fraction.json", "\"charset\" is no whole number from 0 to 255"},
+        {"texts_not_object.json", "\"texts\" is missing or no object"},
+        {"text_not_string.json", "the text of \"VRX_Speed.0\" is no text"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const fs::path file = kData / "tables" / row.file;
+        expectFailure([&] { LanguageService::loadTable(file); }, 321,
+                      "Language table '" + file.string() + "' is not valid: " + row.what,
+                      "VWSLangSelect");
+    }
+    const Language minimal = LanguageService::loadTable(kData / "tables" / "minimal.json");
+    EXPECT_EQ(minimal.code, "minimal");
+    EXPECT_EQ(minimal.name, "minimal");
+    EXPECT_EQ(minimal.charset, 0);
+    EXPECT_TRUE(minimal.texts.empty());
+}
+
+TEST(LanguageService, HugeTableIsRefusedUnread) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("rotavist_languages_huge_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path file = folder / "xx.json";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "{\"font\": \"Arial\", \"texts\": {\"k\": \"" << std::string(2 * 1024 * 1024, 'a')
+            << "\"}}";
+    }
+    const auto size = fs::file_size(file);
+    const LanguageService service(folder);
+    fs::remove_all(folder);
+    EXPECT_TRUE(service.languages().empty());
+    ASSERT_EQ(service.loadFailures().size(), 1u);
+    EXPECT_EQ(service.loadFailures()[0].description(),
+              "Language table '" + file.string() + "' is not valid: it has " +
+                  std::to_string(size) + " bytes, more than 1048576");
+}
+
+// The bundled line: every language has the three texts the control and its title use.
+TEST(LanguageService, SampleLineTablesHoldTheControlsTexts) {
+    const LanguageService service(fs::path(ROTAVIST_SAMPLE_DIR) / "languages");
+    EXPECT_TRUE(service.loadFailures().empty());
+    EXPECT_TRUE(service.hasLanguage("en"));
+    EXPECT_TRUE(service.hasLanguage("de"));
+    for (const auto& language : service.languages()) {
+        SCOPED_TRACE(language.code);
+        for (const char* key : {"VRX_Speed.0", "VRX_Speed.11", "VRX_Speed.21"})
+            EXPECT_TRUE(language.texts.count(key)) << key;
+    }
+    LanguageService german(fs::path(ROTAVIST_SAMPLE_DIR) / "languages", "de");
+    EXPECT_EQ(german.text("VRX_Speed.11"), "Geschwindigkeitsklasse (Stück/min)");
+}
+
+} // namespace
+} // namespace rotavist::platform

@@ -1,0 +1,301 @@
+#include "events/headless_event_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rotavist::platform {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr auto kInterval = 5000ms;
+// Only an upper bound for runFor: the tests end it with quit().
+constexpr auto kAtMost = 10s;
+
+class TemporaryDirectory {
+  public:
+    TemporaryDirectory() {
+        std::random_device random;
+        m_path = fs::temp_directory_path() /
+                 ("rotavist_events_" + std::to_string(random()) + std::to_string(random()));
+        fs::create_directories(m_path);
+    }
+    ~TemporaryDirectory() {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    const fs::path& path() const { return m_path; }
+
+  private:
+    fs::path m_path;
+};
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+TEST(HeadlessEventLoop, PostedTasksRunInOrderNeverInsidePost) {
+    HeadlessEventLoop loop;
+    std::vector<int> order;
+    loop.post([&] {
+        order.push_back(1);
+        loop.post([&] { order.push_back(3); });
+        EXPECT_EQ(order, std::vector<int>({1}));
+    });
+    loop.post([&] { order.push_back(2); });
+    EXPECT_TRUE(order.empty());
+    loop.runUntilIdle();
+    EXPECT_EQ(order, std::vector<int>({1, 2, 3}));
+}
+
+TEST(HeadlessEventLoop, ThrowingTaskLeavesTheRestPending) {
+    HeadlessEventLoop loop;
+    int ran = 0;
+    loop.post([] { throw std::runtime_error("task failed"); });
+    loop.post([&] { ++ran; });
+    EXPECT_THROW(loop.runUntilIdle(), std::runtime_error);
+    EXPECT_EQ(ran, 0);
+    loop.runUntilIdle();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(HeadlessEventLoop, TimerRepeatsUntilStopped) {
+    HeadlessEventLoop loop;
+    int calls = 0;
+    EventLoop::Id timer = 0;
+    timer = loop.startTimer(1ms, [&] {
+        if (++calls == 3) {
+            loop.stopTimer(timer);
+            loop.post([&] { loop.quit(); });
+        }
+    });
+    loop.runFor(kAtMost);
+    EXPECT_EQ(calls, 3);
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, 3);
+}
+
+TEST(HeadlessEventLoop, TimerStoppedByAnotherCallbackIsNotCalled) {
+    HeadlessEventLoop loop;
+    int stoppedCalls = 0;
+    EventLoop::Id stopped = 0;
+    const EventLoop::Id stopper = loop.startTimer(1ms, [&] {
+        loop.stopTimer(stopped);
+        loop.quit();
+    });
+    stopped = loop.startTimer(1ms, [&] { ++stoppedCalls; });
+    loop.runFor(kAtMost);
+    loop.stopTimer(stopper);
+    EXPECT_EQ(stoppedCalls, 0);
+}
+
+TEST(HeadlessEventLoop, UnwatchedFileIsNotReported) {
+    TemporaryDirectory directory;
+    const fs::path file = directory.path() / "sheet.csv";
+    HeadlessEventLoop loop;
+    int calls = 0;
+    const auto watch = loop.watchFile(
+        file.string(), [&] { ++calls; }, kInterval);
+    writeFile(file, "1");
+    loop.unwatch(watch);
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(HeadlessEventLoop, RunForDeliversChangesMadeWhileRunning) {
+    TemporaryDirectory directory;
+    const fs::path file = directory.path() / "sheet.csv";
+    HeadlessEventLoop loop;
+    int calls = 0;
+    loop.watchFile(
+        file.string(),
+        [&] {
+            ++calls;
+            loop.quit();
+        },
+        kInterval);
+    loop.startTimer(1ms, [&] { writeFile(file, "written by a timer"); });
+    loop.runFor(kAtMost);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(HeadlessEventLoop, WatchOfMissingDirectoryIsPolledUntilTheDirectoryExists) {
+    TemporaryDirectory directory;
+    const fs::path file = directory.path() / "later" / "sheet.csv";
+    HeadlessEventLoop loop;
+    ASSERT_TRUE(loop.hasChangeNotification());
+    int calls = 0;
+    const auto watch = loop.watchFile(
+        file.string(), [&] { ++calls; }, kInterval);
+    EXPECT_TRUE(loop.isPolled(watch));
+    fs::create_directories(file.parent_path());
+    writeFile(file, "1");
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(loop.isPolled(watch));
+    writeFile(file, "1");
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(HeadlessEventLoop, WatchSurvivesItsDirectoryBeingRemovedAndMadeAgain) {
+    TemporaryDirectory directory;
+    const fs::path folder = directory.path() / "data";
+    const fs::path file = folder / "sheet.csv";
+    fs::create_directories(folder);
+    writeFile(file, "1");
+    HeadlessEventLoop loop;
+    int calls = 0;
+    const auto watch = loop.watchFile(
+        file.string(), [&] { ++calls; }, kInterval);
+    fs::remove_all(folder);
+    loop.runUntilIdle();
+    EXPECT_GE(calls, 1);
+    const int afterRemoval = calls;
+    fs::create_directories(folder);
+    writeFile(file, "22");
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, afterRemoval + 1);
+    EXPECT_FALSE(loop.isPolled(watch));
+}
+
+// The same rules with change notification and with polling.
+class HeadlessEventLoopWatch : public testing::TestWithParam<bool> {
+  protected:
+    HeadlessEventLoopWatch() : loop(HeadlessEventLoop::Options{GetParam()}) {}
+    EventLoop::Id watch(const fs::path& path, int& calls) {
+        return loop.watchFile(
+            path.string(), [&calls] { ++calls; }, kInterval);
+    }
+
+    TemporaryDirectory directory;
+    fs::path file = directory.path() / "VRX1_1d.csv";
+    HeadlessEventLoop loop;
+};
+
+TEST_P(HeadlessEventLoopWatch, NothingIsReportedWithoutAChange) {
+    writeFile(file, "1");
+    int calls = 0;
+    watch(file, calls);
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_P(HeadlessEventLoopWatch, EachRewriteIsReportedOnce) {
+    writeFile(file, "1");
+    int calls = 0;
+    watch(file, calls);
+    writeFile(file, "22");
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, 1);
+    writeFile(file, "333");
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_P(HeadlessEventLoopWatch, FileAppearingLaterIsReported) {
+    int calls = 0;
+    watch(file, calls);
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, 0);
+    writeFile(file, "1");
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_P(HeadlessEventLoopWatch, ReplacementByRenameIsReportedAndTheTemporaryFileIsNot) {
+    writeFile(file, "1");
+    int calls = 0;
+    watch(file, calls);
+    const fs::path temporary = directory.path() / "VRX1_1d.csv.tmp";
+    writeFile(temporary, "22");
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, 0);
+    fs::rename(temporary, file);
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_P(HeadlessEventLoopWatch, RemovalIsReported) {
+    writeFile(file, "1");
+    int calls = 0;
+    watch(file, calls);
+    fs::remove(file);
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_P(HeadlessEventLoopWatch, OtherFilesOfTheDirectoryAreNotReported) {
+    int calls = 0;
+    watch(file, calls);
+    writeFile(directory.path() / "VRX1_2d.csv", "1");
+    writeFile(directory.path() / "vrx1_1d.csv", "1");
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_P(HeadlessEventLoopWatch, UnwatchInsideACallbackStopsTheOtherWatchAtOnce) {
+    int firstCalls = 0;
+    int secondCalls = 0;
+    EventLoop::Id second = 0;
+    loop.watchFile(
+        file.string(),
+        [&] {
+            ++firstCalls;
+            loop.unwatch(second);
+        },
+        kInterval);
+    second = watch(file, secondCalls);
+    writeFile(file, "1");
+    loop.runUntilIdle();
+    EXPECT_EQ(firstCalls, 1);
+    EXPECT_EQ(secondCalls, 0);
+}
+
+TEST_P(HeadlessEventLoopWatch, UnwatchOfOneFileKeepsTheOthersOfItsDirectory) {
+    const fs::path other = directory.path() / "VRX1_2d.csv";
+    int fileCalls = 0;
+    int otherCalls = 0;
+    const auto fileWatch = watch(file, fileCalls);
+    watch(other, otherCalls);
+    loop.unwatch(fileWatch);
+    writeFile(file, "1");
+    writeFile(other, "1");
+    loop.runUntilIdle();
+    EXPECT_EQ(fileCalls, 0);
+    EXPECT_EQ(otherCalls, 1);
+}
+
+TEST_P(HeadlessEventLoopWatch, CallbackMayUnwatchItself) {
+    int calls = 0;
+    EventLoop::Id self = 0;
+    self = loop.watchFile(
+        file.string(),
+        [&] {
+            ++calls;
+            loop.unwatch(self);
+        },
+        kInterval);
+    writeFile(file, "1");
+    loop.runUntilIdle();
+    writeFile(file, "22");
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Notification, HeadlessEventLoopWatch, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Inotify" : "Polling";
+                         });
+
+} // namespace
+} // namespace rotavist::platform

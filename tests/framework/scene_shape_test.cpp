@@ -1,0 +1,109 @@
+#include "framework/scene_shape.h"
+
+#include "common/failure.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace rotavist::platform {
+namespace {
+
+TEST(SceneShape, NegativeSizeIsRefusedAndTheOldValueKept) {
+    const char* members[] = {"Width", "height"};
+    for (const char* member : members) {
+        SCOPED_TRACE(member);
+        SceneShape bar;
+        bar.putByName(member, Value(6765.0));
+        bar.resetWriteCounts();
+        try {
+            bar.putByName(member, Value(-1.0));
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), 380);
+            EXPECT_EQ(failure.description(), "Invalid property value");
+        }
+        EXPECT_EQ(bar.getByName(member), Value(6765.0));
+        EXPECT_EQ(bar.writeCount(member), 0);
+        bar.putByName(member, Value(std::int16_t{0}));
+        EXPECT_EQ(bar.getByName(member), Value(0.0)) << "zero is a size";
+    }
+}
+
+TEST(SceneShape, NegativePositionIsAPosition) {
+    SceneShape bar;
+    bar.putByName("Left", Value(-15.0));
+    EXPECT_EQ(bar.getByName("left"), Value(-15.0));
+}
+
+TEST(SceneShape, MembersAndTheirRanges) {
+    struct Row {
+        const char* member;
+        Value good;
+        Value bad;
+    };
+    const Row rows[] = {
+        {"BorderColor", Value(std::int32_t{0xFFFF00}), Value(std::int32_t{0x1000000})},
+        {"FillColor", Value(std::int32_t{0xFFFF00}), Value(std::int32_t{-2})},
+        {"BackColor", Value(std::int32_t{0}), Value(std::int32_t{-1})},
+        {"FillStyle", Value(std::int16_t{0}), Value(std::int16_t{8})},
+        {"BackStyle", Value(std::int16_t{1}), Value(std::int16_t{2})},
+        {"Shape", Value(std::int16_t{5}), Value(std::int16_t{6})},
+        {"BorderStyle", Value(std::int16_t{6}), Value(std::int16_t{-1})},
+        {"BorderWidth", Value(std::int16_t{3}), Value(std::int16_t{0})},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.member);
+        SceneShape bar;
+        bar.putByName(row.member, row.good);
+        EXPECT_EQ(bar.getByName(row.member).toInt32(), row.good.toInt32());
+        try {
+            bar.putByName(row.member, row.bad);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), 380);
+        }
+        EXPECT_EQ(bar.getByName(row.member).toInt32(), row.good.toInt32());
+        EXPECT_EQ(bar.writeCount(row.member), 1);
+    }
+}
+
+TEST(SceneShape, ColoursAreLongsAndStylesIntegers) {
+    SceneShape bar;
+    bar.put(-510, Value(std::int16_t{255}));
+    EXPECT_EQ(bar.getByName("fillcolor"), Value(std::int32_t{255}));
+    EXPECT_EQ(bar.get(-511), Value(std::int16_t{SceneShape::kTransparentFill}));
+    EXPECT_EQ(bar.typeName(), "Shape");
+    EXPECT_THROW(bar.getByName("Caption"), Failure);
+}
+
+TEST(SceneShape, WidthWrittenTwiceCountsTwiceButChangesOnce) {
+    SceneShape bar;
+    int notices = 0;
+    bar.setChangeListener([&notices] { ++notices; });
+    bar.putByName("Width", Value(2685.0));
+    bar.putByName("Width", Value(std::int16_t{2685}));
+    EXPECT_EQ(bar.writeCount("width"), 2);
+    EXPECT_EQ(notices, 1);
+}
+
+TEST(SceneShape, DescribesPlacementAndColours) {
+    SceneShape bar;
+    bar.putByName("Left", Value(8230.0));
+    bar.putByName("Top", Value(4905.0));
+    bar.putByName("Width", Value(10740.0));
+    bar.putByName("Height", Value(435.0));
+    bar.putByName("Visible", Value::boolean(false));
+    bar.putByName("FillColor", Value(std::int32_t{0xFFFF00}));
+    bar.putByName("BorderColor", Value(std::int32_t{0x00FFFF}));
+    EXPECT_EQ(bar.describe(), nlohmann::json({{"left", 8230},
+                                              {"top", 4905},
+                                              {"width", 10740},
+                                              {"height", 435},
+                                              {"visible", false},
+                                              {"fillColor", 0xFFFF00},
+                                              {"borderColor", 0x00FFFF}}));
+}
+
+} // namespace
+} // namespace rotavist::platform

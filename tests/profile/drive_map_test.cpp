@@ -1,0 +1,90 @@
+#include "profile/drive_map.h"
+
+#include "common/failure.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rotavist::platform {
+namespace {
+
+const std::filesystem::path kDrives =
+    std::filesystem::path(ROTAVIST_TEST_DATA_DIR) / "profile" / "drives";
+
+TEST(DriveMap, MapsOntoTheDriveTreeMatchingCaseAsWindows) {
+    struct Row {
+        const char* windowsPath;
+        std::filesystem::path expected;
+    };
+    const std::vector<Row> rows = {
+        {"C:\\TalvorVRX\\Kavrin.ini", kDrives / "c/TalvorVRX/Kavrin.ini"},
+        {"c:/talvorvrx/KAVRIN.INI", kDrives / "c/TalvorVRX/Kavrin.ini"},
+        {"C:\\TALVORVRX/kavrin.ini", kDrives / "c/TalvorVRX/Kavrin.ini"},
+        {"D:\\archiv\\vrx\\vrx1_1.CSV", kDrives / "d/Archiv/VRX/VRX1_1.csv"},
+        {"C:\\\\TalvorVRX\\\\Kavrin.ini", kDrives / "c/TalvorVRX/Kavrin.ini"},
+        {"C:\\.\\Profile\\..\\TalvorVRX\\Kavrin.ini", kDrives / "c/TalvorVRX/Kavrin.ini"},
+        {"C:\\talvorvrx\\Missing\\X.ini", kDrives / "c/TalvorVRX/Missing/X.ini"},
+        {"C:\\NewDir\\talvorvrx\\x.ini", kDrives / "c/NewDir/talvorvrx/x.ini"},
+        {"E:\\Data\\x.ini", kDrives / "e/Data/x.ini"},
+        {"C:\\", kDrives / "c"},
+    };
+    const DriveMap drives(kDrives);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.windowsPath);
+        EXPECT_EQ(drives.map(row.windowsPath), row.expected);
+    }
+}
+
+TEST(DriveMap, ForLineUsesItsDrivesFolder) {
+    EXPECT_EQ(DriveMap::forLine("/line").drivesDir(), std::filesystem::path("/line/drives"));
+}
+
+TEST(DriveMap, RefusesPathsItCannotMap) {
+    struct Row {
+        std::string windowsPath;
+        std::string description;
+    };
+    const std::vector<Row> rows = {
+        {"Kavrin.ini", "Path not found: 'Kavrin.ini' is not a full path with a drive letter"},
+        {"TalvorVRX\\Kavrin.ini",
+         "Path not found: 'TalvorVRX\\Kavrin.ini' is not a full path with a drive letter"},
+        {"", "Path not found: '' is not a full path with a drive letter"},
+        {"C:Kavrin.ini", "Path not found: 'C:Kavrin.ini' is not a full path with a drive letter"},
+        {"C:", "Path not found: 'C:' is not a full path with a drive letter"},
+        {"1:\\x", "Path not found: '1:\\x' is not a full path with a drive letter"},
+        {"/etc/passwd", "Path not found: '/etc/passwd' is not a full path with a drive letter"},
+        {"\\TalvorVRX\\Kavrin.ini",
+         "Path not found: '\\TalvorVRX\\Kavrin.ini' is not a full path with a drive letter"},
+        {"\\\\server\\share\\x.ini",
+         "Path not found: '\\\\server\\share\\x.ini' is a network path"},
+        {"//server/share", "Path not found: '//server/share' is a network path"},
+        {"\\\\?\\C:\\x.ini", "Path not found: '\\\\?\\C:\\x.ini' is a network path"},
+        {"C:\\..\\x.ini", "Path not found: 'C:\\..\\x.ini' leaves the root of its drive"},
+        {"C:\\a\\..\\..\\c\\x",
+         "Path not found: 'C:\\a\\..\\..\\c\\x' leaves the root of its drive"},
+        {"C:\\a\\x?.ini",
+         "Path not found: 'C:\\a\\x?.ini' contains a character not allowed in a file name"},
+        {"C:\\a\\x.ini:stream",
+         "Path not found: 'C:\\a\\x.ini:stream' contains a character not allowed in a file name"},
+        {std::string("C:\\a\0b", 6),
+         "Path not found: 'C:\\a\\x00b' contains a character not allowed in a file name"},
+    };
+    const DriveMap drives(kDrives);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.description);
+        try {
+            drives.map(row.windowsPath);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), err::kPathNotFound);
+            EXPECT_EQ(failure.description(), row.description);
+            EXPECT_EQ(failure.source(), "");
+        }
+    }
+}
+
+} // namespace
+} // namespace rotavist::platform

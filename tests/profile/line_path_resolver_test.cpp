@@ -1,0 +1,78 @@
+#include "profile/line_path_resolver.h"
+
+#include "common/failure.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rotavist::platform {
+namespace {
+
+const std::filesystem::path kComponents =
+    std::filesystem::path(ROTAVIST_TEST_DATA_DIR) / "profile" / "components";
+
+TEST(LinePathResolver, ResolvesBelowTheComponentsFolderMatchingCase) {
+    struct Row {
+        const char* name;
+        std::filesystem::path expected;
+    };
+    const std::vector<Row> rows = {
+        {"Rotavist\\Rotavist.ini", kComponents / "Rotavist/Rotavist.ini"},
+        {"rotavist\\ROTAVIST.INI", kComponents / "Rotavist/Rotavist.ini"},
+        {"standard\\empty_1024.gif", kComponents / "Standard/empty_1024.gif"},
+        {"Standard/EMPTY_1024.GIF", kComponents / "Standard/empty_1024.gif"},
+        {"Standard\\missing_800.gif", kComponents / "Standard/missing_800.gif"},
+        {"NewFolder\\rotavist\\x.gif", kComponents / "NewFolder/rotavist/x.gif"},
+        {"Rotavist\\..\\standard\\.\\empty_1024.gif", kComponents / "Standard/empty_1024.gif"},
+        {"Rotavist\\\\Rotavist.ini", kComponents / "Rotavist/Rotavist.ini"},
+        {"Rotavist_H_1280.bmp", kComponents / "Rotavist_H_1280.bmp"},
+    };
+    LinePathResolver resolver(kComponents);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(resolver.ResolvePath(row.name), row.expected.string());
+    }
+}
+
+TEST(LinePathResolver, RefusesNamesThatLeaveTheComponentsFolder) {
+    struct Row {
+        std::string name;
+        std::string description;
+    };
+    const std::vector<Row> rows = {
+        {"..\\..\\x.gif", "Path '..\\..\\x.gif' leaves the components folder"},
+        {"..", "Path '..' leaves the components folder"},
+        {"Rotavist\\..\\..\\x.gif", "Path 'Rotavist\\..\\..\\x.gif' leaves the components folder"},
+        {"/etc/passwd", "Path '/etc/passwd' leaves the components folder"},
+        {"\\Windows\\x.ini", "Path '\\Windows\\x.ini' leaves the components folder"},
+        {"\\\\server\\x.ini", "Path '\\\\server\\x.ini' leaves the components folder"},
+        {"C:\\x", "Path 'C:\\x' leaves the components folder"},
+        {"c:x.gif", "Path 'c:x.gif' leaves the components folder"},
+        {"", "Path '' names no file"},
+        {".", "Path '.' names no file"},
+        {"Rotavist\\..", "Path 'Rotavist\\..' names no file"},
+        {"a\tb.gif", "Path 'a\\x09b.gif' contains a character not allowed in a file name"},
+        {std::string("a\0b", 3), "Path 'a\\x00b' contains a character not allowed in a file name"},
+        {"x.gif:stream", "Path 'x.gif:stream' contains a character not allowed in a file name"},
+        {"a|b", "Path 'a|b' contains a character not allowed in a file name"},
+        {"*.gif", "Path '*.gif' contains a character not allowed in a file name"},
+    };
+    LinePathResolver resolver(kComponents);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.description);
+        try {
+            resolver.ResolvePath(row.name);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), err::kPathNotFound);
+            EXPECT_EQ(failure.description(), row.description);
+            EXPECT_EQ(failure.source(), "");
+        }
+    }
+}
+
+} // namespace
+} // namespace rotavist::platform
