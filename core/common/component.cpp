@@ -26,12 +26,13 @@ VariableServer& Component::variables() {
 
 const std::string& Component::ownName() {
     if (!m_ownNameKnown) {
+        // A failing look-up is tried again next time rather than leaving the source empty.
         try {
             m_ownName = fileStem(m_platform.moduleFileName());
+            m_ownNameKnown = true;
         } catch (const std::exception&) {
             m_ownName.clear();
         }
-        m_ownNameKnown = true;
     }
     return m_ownName;
 }

@@ -13,7 +13,7 @@
 namespace rotavist {
 
 class Procedure {
-  public:
+public:
     Procedure(Component& component, std::string name)
         : m_component(component), m_name(std::move(name)) {}
 
@@ -28,6 +28,8 @@ class Procedure {
             handle(failure);
         } catch (const std::exception& other) {
             handle(Failure(err::kInternalError, other.what()));
+        } catch (...) {
+            handle(Failure(err::kInternalError, "Unknown failure"));
         }
     }
 
@@ -51,7 +53,7 @@ class Procedure {
     }
     void ignoreFailures() { m_handling = Handling::Ignore; }
 
-  private:
+private:
     enum class Handling { Report, Flag, Message, Ignore };
     void handle(const Failure& failure);
 

@@ -15,6 +15,7 @@ namespace rotavist {
 // fails to read is reported and ends the reading, keeping the lines read so far.
 bool OpenIni(Component& component, const std::string& file, bool resolve, bool showMessage);
 
+// Ends the use; the lines stay in memory (lookups still see them) until the next OpenIni.
 void CloseIni(Component& component);
 
 // The value of the first matching entry of the first matching section (names without regard

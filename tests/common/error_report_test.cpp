@@ -15,7 +15,7 @@ using testing::FakePlatformServices;
 using testing::ReportExpectations;
 
 class ErrorReport : public CoreTest {
-  protected:
+protected:
     void failIn(Component& where, const std::string& procedure, std::int32_t number) {
         Procedure p(where, procedure);
         p([&] { throw standardFailure(number); });

@@ -18,7 +18,7 @@ struct Geometry {
 };
 
 class Placement : public CoreTest {
-  protected:
+protected:
     void useResolution(std::int16_t resolutionClass, float horizontal, float vertical,
                        float twipsX = 15, float twipsY = 15, bool arabic = false) {
         ResolutionState& state = component.resolution();

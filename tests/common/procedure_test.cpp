@@ -13,7 +13,7 @@ using testing::CoreTest;
 using testing::FakePlatformServices;
 
 class ProcedureConvention : public CoreTest {
-  protected:
+protected:
     std::vector<std::string> ran;
 };
 

@@ -32,7 +32,7 @@ struct Row {
 };
 
 class Resolution : public CoreTest {
-  protected:
+protected:
     void SetUp() override {
         platform.variables().set(kResolution, Value(1024));
         platform.variables().set(kArabic, Value::boolean(true));

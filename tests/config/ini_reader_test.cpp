@@ -17,7 +17,7 @@ using testing::FailurePlan;
 using testing::FakePlatformServices;
 
 class IniReader : public CoreTest {
-  protected:
+protected:
     static std::string nameOf(const std::string& file) { return "Rotavist\\" + file; }
     std::string pathOf(const std::string& file) { return platform.resolver().pathOf(nameOf(file)); }
 

@@ -17,7 +17,7 @@ using testing::FakePlatformServices;
 constexpr const char* kKavrin = "C:\\TalvorVRX\\Kavrin.ini";
 
 class ProfileLookups : public CoreTest {
-  protected:
+protected:
     static std::string notFound(const std::string& file, const std::string& section,
                                 const std::string& entry) {
         return "File '" + file + "' or Section [" + section + "] or Entry '" + entry +

@@ -18,7 +18,7 @@
 namespace rotavist::testing {
 
 class CoreTest : public ::testing::Test {
-  protected:
+protected:
     void expectReport(double number, const std::string& description, const std::string& source,
                       const std::string& procedure, bool first,
                       std::source_location where = std::source_location::current()) {
@@ -35,7 +35,7 @@ class CoreTest : public ::testing::Test {
     FakePlatformServices platform;
     Component component{platform};
 
-  private:
+private:
     ReportExpectations m_reports{platform};
 };
 

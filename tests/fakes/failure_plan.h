@@ -12,7 +12,7 @@
 namespace rotavist::testing {
 
 class FailurePlan {
-  public:
+public:
     // Fails call number n (from 1, over the fake's life) with the failure.
     void failCall(int n, Failure failure);
     // Fails the call after the ones made so far.
@@ -26,7 +26,7 @@ class FailurePlan {
     void onCall();
     int calls() const { return m_calls; }
 
-  private:
+private:
     int m_calls = 0;
     std::map<int, Failure> m_planned;
     std::optional<Failure> m_always;

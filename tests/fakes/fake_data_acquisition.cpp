@@ -45,6 +45,7 @@ FakeDataAcquisitionLine::Factory FakeDataAcquisitionLine::factory() {
         auto created = std::make_shared<FakeDataAcquisition>(
             *this, sink, static_cast<int>(m_objects.size()) + 1);
         m_objects.push_back(created);
+        log("Create #" + std::to_string(created->number()));
         return created;
     };
 }

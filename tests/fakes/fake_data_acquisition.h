@@ -1,11 +1,11 @@
 // Recording fake of the data-acquisition objects. A FakeDataAcquisitionLine hands out
 // FakeDataAcquisitions through factory() (for FakePlatformServices::setDataAcquisitionFactory)
-// and keeps every one it made, so a released object can still raise its event. All objects
-// log into the line's calls(), in order: "Open #1 T1_3d!B7,B8-C8 0 5000", "Close #1",
+// and keeps every one it made, so a released object can still raise its event. The line logs
+// in calls(), in order: "Create #1", "Open #1 T1_3d!B7,B8-C8 0 5000", "Close #1",
 // "ReadRange #2 0" (objects numbered from 1 in creation order). Ranges are scripted per range
 // list ("B7,B8-C8") and index on the line, or per object; a range not scripted fails the read
 // with kNoData. openFailures() / closeFailures() / readFailures() fail the Nth call of that
-// method over all objects.
+// method over all objects (creation fails through FakePlatformServices' plan).
 #pragma once
 
 #include "common/failure.h"
@@ -46,8 +46,8 @@ class FakeDataAcquisition : public DataAcquisitionObject {
     // Raises OnNewData on the sink the object was created with, open or not.
     void raiseNewData() { m_sink.OnNewData(); }
 
-    // Throws kNoData "Nothing to read" unless a range is scripted; Close and ReadRange throw
-    // kNotOpen when the object is not open.
+    // Close and ReadRange throw kNotOpen "Object is not open" when the object is not open;
+    // ReadRange throws kNoData "Nothing to read" for a range not scripted.
     void Open(const std::string& link, std::int32_t mode, std::int32_t interval) override;
     void Close() override;
     void ReadRange(std::int32_t index, Value& data, std::int32_t a, std::int32_t b,

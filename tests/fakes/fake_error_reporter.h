@@ -30,7 +30,7 @@ struct RecordedReport {
 std::ostream& operator<<(std::ostream& out, const RecordedReport& report);
 
 class FakeErrorReporter : public AutomationObject {
-  public:
+public:
     struct Journal {
         std::vector<RecordedReport> reports;
         std::vector<std::string> calls; // "ErrMessage #1", "CloseMe #1", ...
@@ -51,7 +51,7 @@ class FakeErrorReporter : public AutomationObject {
     // "CloseMe"; any other member throws 438, a wrong argument count 450.
     Value callByName(std::string_view name, std::vector<Value>& args) override;
 
-  private:
+private:
     std::shared_ptr<Journal> m_journal;
     int m_number;
     bool m_closed = false;

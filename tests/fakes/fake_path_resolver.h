@@ -13,7 +13,7 @@
 namespace rotavist::testing {
 
 class FakePathResolver : public PathResolver {
-  public:
+public:
     static constexpr const char* kDefaultPrefix = "C:\\Program Files\\Talvor\\";
 
     void setPrefix(std::string prefix) { m_prefix = std::move(prefix); }
@@ -28,7 +28,7 @@ class FakePathResolver : public PathResolver {
 
     std::string ResolvePath(const std::string& name) override;
 
-  private:
+private:
     std::string m_prefix = kDefaultPrefix;
     std::map<std::string, std::string> m_paths;
     std::vector<std::string> m_calls;

@@ -9,12 +9,12 @@
 namespace rotavist::testing {
 
 class FakePicture : public AutomationObject {
-  public:
+public:
     explicit FakePicture(std::string path) : m_path(std::move(path)) {}
     const std::string& path() const { return m_path; }
     std::string typeName() const override { return "Picture"; }
 
-  private:
+private:
     std::string m_path;
 };
 

@@ -25,7 +25,7 @@
 namespace rotavist::testing {
 
 class FakePlatformServices : public PlatformServices {
-  public:
+public:
     static constexpr const char* kDefaultModuleFileName = "C:\\Program Files\\Talvor\\Rotavist.ocx";
 
     enum class Call {
@@ -100,7 +100,7 @@ class FakePlatformServices : public PlatformServices {
     std::shared_ptr<PathResolver> createPathResolver() override;
     std::shared_ptr<AutomationObject> createErrorMessageComponent() override;
 
-  private:
+private:
     struct TextFileEntry {
         std::string content;
         FailurePlan readFailures;

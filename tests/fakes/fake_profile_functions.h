@@ -18,7 +18,7 @@
 namespace rotavist::testing {
 
 class FakeProfileFunctions : public ProfileFunctions {
-  public:
+public:
     struct Call {
         std::string function; // "GetPrivateProfileStringA" or "GetPrivateProfileIntA"
         std::string section;
@@ -43,7 +43,7 @@ class FakeProfileFunctions : public ProfileFunctions {
     std::uint32_t GetPrivateProfileIntA(std::string_view section, std::string_view key,
                                         std::int32_t defaultValue, std::string_view file) override;
 
-  private:
+private:
     using Entries = std::map<std::string, std::string, IgnoreCaseLess>;
     using Sections = std::map<std::string, Entries, IgnoreCaseLess>;
     const std::string* find(std::string_view section, std::string_view key,

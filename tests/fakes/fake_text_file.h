@@ -11,14 +11,14 @@
 namespace rotavist::testing {
 
 class FakeTextFile : public TextFile {
-  public:
+public:
     explicit FakeTextFile(std::string content, FailurePlan readFailures = {})
         : m_content(std::move(content)), m_readFailures(std::move(readFailures)) {}
 
     bool readLine(std::string& line) override;
     int readCalls() const { return m_readFailures.calls(); }
 
-  private:
+private:
     std::string m_content;
     std::size_t m_position = 0;
     FailurePlan m_readFailures;

@@ -16,7 +16,7 @@
 namespace rotavist::testing {
 
 class FakeVariableServer : public VariableServer {
-  public:
+public:
     static constexpr std::int32_t kUnknownVariable = -2147220991; // 0x80040201
     static constexpr const char* kSource = "FakeVariableServer";
 
@@ -45,7 +45,7 @@ class FakeVariableServer : public VariableServer {
     // The failure an unknown name gives.
     static Failure unknownVariable(const std::string& name);
 
-  private:
+private:
     std::map<std::string, Value> m_values; // exact names, as the server matches them
     std::vector<std::string> m_calls;
     std::vector<Write> m_writes;

@@ -19,7 +19,7 @@
 namespace rotavist::testing {
 
 class FakeVisualObject : public AutomationObject {
-  public:
+public:
     struct Write {
         std::string name;
         Value value;
@@ -56,7 +56,7 @@ class FakeVisualObject : public AutomationObject {
     void putByName(std::string_view name, const Value& value,
                    const std::vector<Value>& index = {}) override;
 
-  private:
+private:
     using MemberFailures = std::map<std::string, Failure, IgnoreCaseLess>;
     void enter(std::string_view verb, std::string_view name, const MemberFailures& failures);
 

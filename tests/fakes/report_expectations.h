@@ -15,7 +15,7 @@
 namespace rotavist::testing {
 
 class ReportExpectations {
-  public:
+public:
     explicit ReportExpectations(FakePlatformServices& platform) : m_platform(platform) {}
 
     // The next unexamined report has exactly these fields.
@@ -28,7 +28,7 @@ class ReportExpectations {
     // Fails the test once per unexamined report and marks them examined.
     void expectAllExamined(std::source_location where = std::source_location::current());
 
-  private:
+private:
     FakePlatformServices& m_platform;
     std::size_t m_examined = 0;
 };

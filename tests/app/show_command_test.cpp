@@ -1,0 +1,137 @@
+// The rotavist command end to end, on private copies of the sample line.
+#include "support/temp_line.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace rotavist {
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the command with the arguments (shell-quoted by the caller) and stderr discarded.
+Run rotavist(const std::string& arguments) {
+    Run run;
+    const std::string command =
+        std::string("'") + ROTAVIST_BINARY + "' " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 4096> buffer{};
+    while (const auto n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        run.out.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+class ShowCommand : public ::testing::Test {
+protected:
+    nlohmann::json showJson(const std::string& more) {
+        const auto run = rotavist("show --json --line '" + line.dir().string() + "' " + more);
+        EXPECT_EQ(run.status, 0);
+        return nlohmann::json::parse(run.out);
+    }
+    testing::TempLine line;
+};
+
+TEST_F(ShowCommand, ShowsTheShiftSetByAProcessVariable) {
+    const auto view = showJson("--set 'Ch-1.intern<.angewaehlteschicht>=3'");
+    const auto& objects = view["objects"];
+    EXPECT_EQ(objects["SchichtTaste(3)"]["pressed"], true);
+    EXPECT_EQ(objects["DrehGesammt"]["caption"], "07:23:24");
+    EXPECT_EQ(objects["Zeit(5)"]["caption"], "03:00:01");
+    EXPECT_EQ(objects["DatumAnzeige"]["caption"], "21.12.2026");
+    EXPECT_EQ(view["messages"].size(), 0u);
+    EXPECT_EQ(view["reports"].size(), 0u);
+    EXPECT_EQ(view["written"][0]["name"], "Ch-1.intern<.ocxname>");
+    EXPECT_EQ(view["written"][0]["value"], "Rotavist");
+}
+
+TEST_F(ShowCommand, LaysOutEachResolutionClass) {
+    struct Row {
+        int resolution;
+        double width, height, barLeft, fullBar;
+    };
+    // Shift 1 of machine 1 has one row that is longest; its share decides the bar, so compare
+    // the bar's left edge and the control's size.
+    for (const Row row : {Row{800, 12000, 9000, 5115, 6765}, Row{1024, 15360, 11520, 6584, 8592},
+                          Row{1280, 19200, 15360, 8230, 10740}}) {
+        SCOPED_TRACE(row.resolution);
+        const auto view =
+            showJson("--set 'parameter<.aufloesung>=" + std::to_string(row.resolution) + "'");
+        EXPECT_EQ(view["control"]["width"], row.width);
+        EXPECT_EQ(view["control"]["height"], row.height);
+        EXPECT_EQ(view["objects"]["DrehBalken(1)"]["left"], row.barLeft);
+        EXPECT_EQ(view["control"]["picture"],
+                  "components/Rotavist/Rotavist_F_" + std::to_string(row.resolution) + ".bmp");
+    }
+}
+
+TEST_F(ShowCommand, RunsOperatorActionsInOrder) {
+    const auto view = showJson("--do press:8 --do pick:21122602 --do language:de");
+    EXPECT_EQ(view["objects"]["VRXShiftSelect"]["visible"], false);
+    EXPECT_EQ(view["objects"]["DatumAnzeige"]["caption"], "21.12.2026");
+    EXPECT_EQ(view["objects"]["Über(1)"]["caption"], "Geschwindigkeitsklasse (Stück/min)");
+    const auto& written = view["written"];
+    EXPECT_EQ(written[written.size() - 1]["value"], "21122602");
+}
+
+TEST_F(ShowCommand, AMissingBackgroundBringsItsMessage) {
+    std::filesystem::remove(line.dir() / "components/Rotavist/Rotavist_F_1280.bmp");
+    const auto view = showJson("");
+    ASSERT_EQ(view["messages"].size(), 1u);
+    EXPECT_EQ(view["messages"][0], "Picture '" + line.dir().string() +
+                                       "/components/Rotavist/Rotavist_F_1280.bmp' can not be "
+                                       "loaded !");
+    EXPECT_TRUE(view["control"]["picture"].is_null());
+}
+
+TEST_F(ShowCommand, PrintsASummaryTable) {
+    const auto run = rotavist("show --line '" + line.dir().string() + "'");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Resolution 1280, shift key 1, machine M1"), std::string::npos);
+    EXPECT_NE(run.out.find("04:57:19"), std::string::npos) << run.out;
+}
+
+TEST(Command, BadInputEndsWithStatusTwo) {
+    testing::TempLine line;
+    const std::string at = " --line '" + line.dir().string() + "'";
+    const char* rows[] = {"show --line /nonexistent/line",
+                          "show --set novalue",
+                          "show --set 'x=[1]'",
+                          "show --do press:9",
+                          "show --do fly",
+                          "show --bogus",
+                          "ini-int x y"};
+    for (const char* row : rows) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(rotavist(std::string(row) + (std::string(row).find("--line") ? at : "")).status,
+                  2);
+    }
+}
+
+TEST(Command, IniLookupsReadTheLinesDrives) {
+    testing::TempLine line;
+    const std::string at = " --line '" + line.dir().string() + "'";
+    auto run = rotavist("ini-string 'C:\\TalvorVRX\\Kavrin.ini' M02 Topic" + at);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "VRX2\n");
+    run = rotavist("ini-int 'c:\\talvorvrx\\KAVRIN.INI' general ArchivMaxAgeInDays" + at);
+    EXPECT_EQ(run.out, "30\n");
+    run = rotavist("ini-int 'C:\\TalvorVRX\\Kavrin.ini' GENERAL Missing --default 7" + at);
+    EXPECT_EQ(run.out, "7\n");
+    EXPECT_EQ(rotavist("ini-string 'C:\\..\\..\\etc\\passwd' a b" + at).status, 2);
+}
+
+} // namespace
+} // namespace rotavist

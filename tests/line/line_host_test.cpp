@@ -1,0 +1,138 @@
+#include "line/line_host.h"
+
+#include "control/rotavist_control.h"
+#include "events/headless_event_loop.h"
+#include "line/line_simulator.h"
+#include "support/temp_line.h"
+
+#include <gtest/gtest.h>
+
+namespace rotavist::platform {
+namespace {
+
+class LineHostTest : public ::testing::Test {
+protected:
+    std::string caption(LineHost& host, const std::string& name) {
+        return host.describe()["objects"][name].value("caption", std::string("<missing>"));
+    }
+    bool visible(LineHost& host, const std::string& name) {
+        return host.describe()["objects"][name].value("visible", false);
+    }
+    void startShown(LineHost& host) {
+        host.createControl();
+        host.show();
+        loop.runUntilIdle();
+    }
+
+    testing::TempLine line;
+    HeadlessEventLoop loop;
+};
+
+TEST_F(LineHostTest, ShowsTheSelectedShiftOfTheSampleLine) {
+    LineHost host({line.dir(), {{"angewaehlteschicht", Value(std::int16_t{3})}}}, loop);
+    startShown(host);
+
+    EXPECT_EQ(caption(host, "DatumAnzeige"), "21.12.2026");
+    EXPECT_EQ(caption(host, "ZeitAnzeige"), "14:00:00-22:00:00");
+    EXPECT_EQ(caption(host, "DrehGesammt"), "07:23:24");
+    EXPECT_EQ(caption(host, "DurchZahl"), "203.2");
+    EXPECT_EQ(caption(host, "Zeit(4)"), "02:23:21");
+    EXPECT_FALSE(visible(host, "Zeit(1)")); // 00:00:00 rows are not shown
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_TRUE(host.reports().empty());
+}
+
+TEST_F(LineHostTest, PressingAKeyPublishesAndShowsTheNewShift) {
+    LineHost host({line.dir(), {}}, loop);
+    startShown(host);
+    host.perform(parseOperatorAction("press:3"));
+    loop.runUntilIdle();
+
+    EXPECT_EQ(host.control()->state().AngewaehlteSchicht, 3);
+    EXPECT_EQ(caption(host, "DrehGesammt"), "07:23:24");
+    const auto written = host.describe()["written"];
+    EXPECT_EQ(written.back()["name"], "tr1<.dateforarchive>");
+    EXPECT_EQ(written[written.size() - 2]["value"], 3);
+}
+
+TEST_F(LineHostTest, PickingAnArchivedShiftShowsItsSheet) {
+    LineHost host({line.dir(), {}}, loop);
+    startShown(host);
+    host.perform(parseOperatorAction("press:8"));
+    host.perform(parseOperatorAction("pick:21122602"));
+    loop.runUntilIdle();
+
+    const auto expected = line.read("drives/d/Archiv/VRX/dM1_261221_02.csv");
+    EXPECT_NE(expected.find("2026-12-21"), std::string::npos);
+    EXPECT_EQ(caption(host, "DatumAnzeige"), "21.12.2026");
+    EXPECT_TRUE(host.reports().empty());
+}
+
+TEST_F(LineHostTest, ASheetRewrittenOnDiskIsShownAfterTheEventsRun) {
+    LineHost host({line.dir(), {}}, loop);
+    startShown(host);
+    const auto before = caption(host, "DrehGesammt");
+
+    LineSimulator simulator(line.dir(), loop, std::chrono::milliseconds(1000));
+    ASSERT_EQ(simulator.step().size(), 3u); // one current sheet per machine
+    loop.runUntilIdle();
+
+    EXPECT_NE(caption(host, "DrehGesammt"), before);
+    EXPECT_TRUE(host.reports().empty());
+}
+
+TEST_F(LineHostTest, UnknownObjectsOrLanguagesAreBadActions) {
+    LineHost host({line.dir(), {}}, loop);
+    startShown(host);
+    EXPECT_THROW(host.perform(parseOperatorAction("language:xx")), std::invalid_argument);
+    host.destroyControl();
+    EXPECT_NO_THROW(host.perform(parseOperatorAction("show")));
+}
+
+TEST_F(LineHostTest, PathsInTheViewAreRelativeToTheLine) {
+    LineHost host({line.dir(), {}}, loop);
+    startShown(host);
+    EXPECT_EQ(host.describe()["control"]["picture"], "components/Rotavist/Rotavist_F_1280.bmp");
+}
+
+TEST_F(LineHostTest, AnUnusableLineIsALineError) {
+    EXPECT_THROW(LineHost({line.dir() / "missing", {}}, loop), LineError);
+    line.write("line.json", "{\"twipsPerPixel\": 0}");
+    EXPECT_THROW(LineHost({line.dir(), {}}, loop), LineError);
+    line.write("line.json", "{nope");
+    EXPECT_THROW(LineHost({line.dir(), {}}, loop), LineError);
+    line.write("line.json", "{}");
+    line.write("variables.json", "[1, 2]");
+    EXPECT_THROW(LineHost({line.dir(), {}}, loop), LineError);
+}
+
+TEST_F(LineHostTest, LineSettingsSetTwipsAndNumberFormat) {
+    line.write("line.json", "{\"twipsPerPixel\": 12, \"decimalPoint\": \",\"}");
+    LineHost host({line.dir(), {}}, loop);
+    startShown(host);
+    EXPECT_EQ(host.platform().twipsPerPixelX(), 12);
+    EXPECT_EQ(caption(host, "DurchZahl"), "118,3");
+}
+
+TEST(LineSimulator, RefusesALineWithoutCurrentSheets) {
+    testing::TempLine line;
+    HeadlessEventLoop loop;
+    std::filesystem::remove_all(line.dir() / "data");
+    EXPECT_THROW(LineSimulator(line.dir(), loop, std::chrono::milliseconds(100)), LineError);
+}
+
+TEST(LineSimulator, KeepsTheOtherCellsAndAddsUpTheTotal) {
+    testing::TempLine line;
+    HeadlessEventLoop loop;
+    LineSimulator simulator(line.dir(), loop, std::chrono::milliseconds(100));
+    const auto before = line.read("data/VRX1_1d.csv");
+    simulator.step();
+    const auto after = line.read("data/VRX1_1d.csv");
+    EXPECT_NE(before, after);
+    EXPECT_NE(after.find("Date,2026-12-22"), std::string::npos);
+    EXPECT_NE(after.find("\"0-50 /min\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(line.dir() / "data/VRX1_1d.csv.tmp"));
+}
+
+} // namespace
+} // namespace rotavist::platform
