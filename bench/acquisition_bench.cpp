@@ -35,7 +35,7 @@ std::string sheetText(double summary, int extraLines = 0) {
 }
 
 class Directory {
-  public:
+public:
     Directory() {
         std::random_device random;
         m_path = fs::temp_directory_path() / ("rotavist_bench_" + std::to_string(random()));
@@ -47,7 +47,7 @@ class Directory {
     }
     const fs::path& path() const { return m_path; }
 
-  private:
+private:
     fs::path m_path;
 };
 
@@ -56,7 +56,7 @@ void write(const fs::path& path, const std::string& text) {
 }
 
 class CountingSink : public DataAcquisitionSink {
-  public:
+public:
     void OnNewData() override { ++events; }
     long events = 0;
 };

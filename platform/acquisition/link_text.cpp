@@ -11,10 +11,9 @@
 
 namespace rotavist::platform {
 
-std::string quotedText(std::string_view text) {
-    constexpr std::size_t kShown = 120;
+std::string quotedText(std::string_view text, std::size_t longest) {
     std::string shown;
-    for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+    for (std::size_t i = 0; i < text.size() && i < longest; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 || c == 0x7F) {
             char escaped[5];
@@ -24,7 +23,7 @@ std::string quotedText(std::string_view text) {
             shown += static_cast<char>(c);
         }
     }
-    if (text.size() > kShown) {
+    if (text.size() > longest) {
         shown += "...";
     }
     return "\"" + shown + "\"";

@@ -2,6 +2,7 @@
 // comma-separated list of cell ranges in A1 notation ("VRX1_3d!B7,B8-C8").
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,8 @@ void checkPlainFileName(const std::string& name, const std::string& what);
 std::string columnName(int column);
 std::string cellName(int column, int row);
 
-// The text in double quotes for a description: control characters escaped ("\x0A"), a long
-// text cut after 120 characters.
-std::string quotedText(std::string_view text);
+// The text in double quotes for a description: control characters escaped ("\x0A"), a text
+// longer than `longest` cut, with "..." after it.
+std::string quotedText(std::string_view text, std::size_t longest = 120);
 
 } // namespace rotavist::platform

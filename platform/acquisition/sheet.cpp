@@ -14,9 +14,11 @@ namespace {
 
 constexpr std::int32_t kPathFileAccessError = 75;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// A path is shown whole: a cut one would not say which file it is.
+constexpr std::size_t kWholePath = 4096;
 
 [[noreturn]] void cannotRead(std::int32_t number, const std::string& name, const std::string& why) {
-    throw Failure(number, "Sheet " + quotedText(name) + " cannot be read: " + why,
+    throw Failure(number, "Sheet " + quotedText(name, kWholePath) + " cannot be read: " + why,
                   kAcquisitionSource);
 }
 
@@ -125,7 +127,7 @@ Sheet Sheet::load(const std::filesystem::path& path) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) {
-        throw Failure(err::kFileNotFound, "Sheet " + quotedText(name) + " not found",
+        throw Failure(err::kFileNotFound, "Sheet " + quotedText(name, kWholePath) + " not found",
                       kAcquisitionSource);
     }
     if (!std::filesystem::is_regular_file(status)) {

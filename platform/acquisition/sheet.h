@@ -15,7 +15,7 @@
 namespace rotavist::platform {
 
 class Sheet {
-  public:
+public:
     static constexpr std::size_t kLargestFile = 8 * 1024 * 1024;
     static constexpr std::size_t kLongestLine = 64 * 1024;
 
@@ -36,7 +36,7 @@ class Sheet {
     // The cells of the range as an array indexed (column, row) from 0.
     Value range(const CellRange& range) const;
 
-  private:
+private:
     struct Field {
         std::uint32_t offset = 0;
         std::uint32_t length = 0;

@@ -11,7 +11,7 @@
 namespace rotavist::platform {
 
 class SheetAcquisitionFactory {
-  public:
+public:
     // The loop must outlive the factory and every object it makes.
     SheetAcquisitionFactory(EventLoop& loop, SheetLocations locations);
 
@@ -20,7 +20,7 @@ class SheetAcquisitionFactory {
 
     const SheetLocations& locations() const { return m_locations; }
 
-  private:
+private:
     EventLoop& m_loop;
     SheetLocations m_locations;
 };

@@ -18,7 +18,7 @@
 namespace rotavist::platform {
 
 class SheetDataAcquisition : public DataAcquisitionObject {
-  public:
+public:
     static constexpr std::int32_t kDefaultPollInterval = 5000;
 
     // The loop and the sink must outlive the object.
@@ -44,7 +44,7 @@ class SheetDataAcquisition : public DataAcquisitionObject {
     // The file the source part names (valid while open).
     const std::filesystem::path& sheetFile() const { return m_file; }
 
-  private:
+private:
     void onFileChange();
     void announce();
     const Sheet& currentSheet();

@@ -17,20 +17,20 @@ struct DispatchMember {
 };
 
 class ComponentObject : public SceneObject {
-  public:
+public:
     // By id: the member of that id, by name. An id not in the table throws Failure 438.
     Value get(DispId id, const std::vector<Value>& index = {}) override;
     void put(DispId id, const Value& value, const std::vector<Value>& index = {}) override;
     Value call(DispId id, std::vector<Value>& args) override;
 
-  protected:
+protected:
     ComponentObject(std::span<const DispatchMember> members, ComponentEvents events)
         : m_members(members), m_events(std::move(events)) {}
 
     // Raises an event; the arguments are passed by reference, as the platform does.
     void raise(std::string_view event, std::vector<Value>& args);
 
-  private:
+private:
     std::span<const DispatchMember> m_members;
     ComponentEvents m_events;
     const DispatchMember* find(DispId id) const;

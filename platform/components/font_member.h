@@ -14,7 +14,7 @@
 namespace rotavist::platform {
 
 class FontMember {
-  public:
+public:
     // Told of every accepted write: "Font" for an assigned font, "FontName" and so on for a
     // write through the font object or a shortcut, and whether it changed the font.
     using Notice = std::function<void(std::string_view member, bool changed)>;
@@ -38,7 +38,7 @@ class FontMember {
     // Adds "fontName", "fontSize", "fontBold", "fontCharset".
     void describeInto(nlohmann::json& object) const;
 
-  private:
+private:
     std::shared_ptr<SceneFont> m_font;
     Notice m_notice;
 };

@@ -23,7 +23,7 @@ struct FooterKey {
 };
 
 class FooterComponent : public ComponentObject {
-  public:
+public:
     // Relative picture name -> path; throws Failure when the name is refused.
     using PictureResolver = std::function<std::string(const std::string&)>;
     // Loads a picture file; throws Failure (53, 481).
@@ -54,7 +54,7 @@ class FooterComponent : public ComponentObject {
     const FooterKey& key(int k) const; // Failure 9 outside 1..11
     bool mithilfe() const { return m_mithilfe; }
 
-  private:
+private:
     FooterKey& keyAt(const std::vector<Value>& index, std::string_view member);
     void setPicture(FooterKey& key, const std::string& name);
 

@@ -11,7 +11,7 @@
 namespace rotavist::platform {
 
 class HeaderComponent : public ComponentObject {
-  public:
+public:
     HeaderComponent(std::shared_ptr<LanguageService> languages, ComponentEvents events);
 
     std::string typeName() const override { return "Header"; }
@@ -27,7 +27,7 @@ class HeaderComponent : public ComponentObject {
     // SpracheGeandert with the code. Throws Failure 5 naming an unknown code (no event).
     void selectLanguage(const std::string& code);
 
-  private:
+private:
     std::shared_ptr<LanguageService> m_languages;
 };
 

@@ -12,7 +12,7 @@
 namespace rotavist::platform {
 
 class KeyComponent : public ComponentObject {
-  public:
+public:
     static constexpr DispId kBackColor = 0x6803001F;
     static constexpr DispId kBackColorTasteUnten = 0x6803001E;
     static constexpr DispId kShadowColorTopLeft = 0x6803001D;
@@ -62,7 +62,7 @@ class KeyComponent : public ComponentObject {
     };
     static constexpr std::size_t kMemberCount = 15;
 
-  private:
+private:
     std::size_t slotOf(std::string_view lowerName) const; // kMemberCount when none
 
     std::array<Value, kMemberCount> m_values;

@@ -24,7 +24,7 @@ struct Language {
 };
 
 class LanguageService {
-  public:
+public:
     // Loads every "<code>.json" of the directory, in code order. A table that cannot be read
     // or parsed is left out and its failure kept in loadFailures(); the others still load. The
     // current language is the default when it was loaded, otherwise the first.
@@ -55,7 +55,7 @@ class LanguageService {
     // malformed JSON. Used by the loading and by tests of single tables.
     static Language loadTable(const std::filesystem::path& file);
 
-  private:
+private:
     const Language* find(std::string_view code) const;
 
     std::vector<Language> m_languages;

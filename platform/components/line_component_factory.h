@@ -27,7 +27,7 @@ struct ComponentEnvironment {
 };
 
 class LineComponentFactory : public ComponentFactory {
-  public:
+public:
     // Loads the language tables at once; their load failures are kept by the service.
     explicit LineComponentFactory(ComponentEnvironment environment);
 
@@ -39,7 +39,7 @@ class LineComponentFactory : public ComponentFactory {
 
     LanguageService& languages() { return *m_languages; }
 
-  private:
+private:
     ComponentEnvironment m_environment;
     std::shared_ptr<LanguageService> m_languages;
 };

@@ -13,7 +13,7 @@
 namespace rotavist::platform {
 
 class ShiftSelectComponent : public ComponentObject {
-  public:
+public:
     // Turns a Windows path such as "d:\Archiv\VRX" into one of this machine; may throw.
     using PathMapper = std::function<std::string(const std::string&)>;
 
@@ -44,7 +44,7 @@ class ShiftSelectComponent : public ComponentObject {
     const std::vector<ShiftEntry>& entries() const { return m_entries; }
     const std::string& status() const { return m_status; }
 
-  private:
+private:
     void list();
 
     PathMapper m_mapWindowsPath;

@@ -14,10 +14,11 @@
 namespace rotavist::platform {
 
 class VWSIndexComponent : public ComponentObject {
-  public:
+public:
     static constexpr DispId kBackColor = 17;
     static constexpr DispId kFont = -512;
-    static constexpr std::int16_t kLastAlignment = 5; // 0..2 left, centre, right; 3..5 mirrored
+    // 0 left, 1 right, 2 centre, as a label; 3..5 the same for right-to-left text
+    static constexpr std::int16_t kLastAlignment = 5;
 
     VWSIndexComponent(std::shared_ptr<LanguageService> languages, ComponentEvents events);
     ~VWSIndexComponent() override;
@@ -41,7 +42,7 @@ class VWSIndexComponent : public ComponentObject {
     // alignment, backColor, and captionProblem when the text key was not found
     nlohmann::json describe() const override;
 
-  private:
+private:
     // Takes the current language's font name and character set and looks the text up again;
     // size and weight stay.
     void followLanguage();

@@ -11,7 +11,7 @@
 namespace rotavist::platform {
 
 class VWSLangSelectComponent : public ComponentObject {
-  public:
+public:
     static constexpr DispId kGetText = 34;
 
     explicit VWSLangSelectComponent(std::shared_ptr<LanguageService> languages,
@@ -25,7 +25,7 @@ class VWSLangSelectComponent : public ComponentObject {
     Value callByName(std::string_view name, std::vector<Value>& args) override;
     nlohmann::json describe() const override;
 
-  private:
+private:
     std::shared_ptr<LanguageService> m_languages;
 };
 

@@ -16,7 +16,7 @@
 namespace rotavist::platform {
 
 class HeadlessEventLoop : public EventLoop {
-  public:
+public:
     struct Options {
         // false polls every watched file at its interval, as on a system without inotify.
         bool useChangeNotification = true;
@@ -51,7 +51,7 @@ class HeadlessEventLoop : public EventLoop {
     // Whether the watch is currently polled (its directory could not be watched).
     bool isPolled(Id watch) const;
 
-  private:
+private:
     using Clock = std::chrono::steady_clock;
 
     struct FileState {

@@ -18,7 +18,7 @@ const fs::path kSample(ROTAVIST_SAMPLE_DIR);
 const SheetLocations kLocations{kSample / "data", kSample / "drives" / "d" / "Archiv" / "VRX"};
 
 class CountingSink : public DataAcquisitionSink {
-  public:
+public:
     void OnNewData() override { ++events; }
     int events = 0;
 };

@@ -28,7 +28,7 @@ constexpr const char* kShiftLink = "VRX1_3d!B7,B8-C8";
 constexpr const char* kDataLink = "VRX1_3d!D13-E22";
 
 class RecordingSink : public rotavist::DataAcquisitionSink {
-  public:
+public:
     void OnNewData() override {
         ++events;
         if (onEvent) {
@@ -70,7 +70,7 @@ void expectFailure(const std::function<void()>& action, std::int32_t number,
 }
 
 class SheetDataAcquisition : public ::testing::Test {
-  protected:
+protected:
     using Object = rotavist::platform::SheetDataAcquisition;
 
     SheetDataAcquisition() {
@@ -140,12 +140,13 @@ TEST_F(SheetDataAcquisition, ReplacementByRenameRaisesOneEvent) {
 }
 
 TEST_F(SheetDataAcquisition, ChangesBeforeTheEventIsDeliveredRaiseOneEvent) {
-    object->Open(kDataLink, 0, kInterval);
     writeFile(sheet, sheetText(1));
+    object->Open(kDataLink, 0, kInterval);
     writeFile(sheet, sheetText(2));
+    writeFile(sheet, sheetText(3));
     loop.runUntilIdle();
     EXPECT_EQ(sink.events, 1);
-    EXPECT_EQ(summary(), 2);
+    EXPECT_EQ(summary(), 3);
 }
 
 TEST_F(SheetDataAcquisition, SheetIsReadOncePerChange) {

@@ -10,7 +10,7 @@
 namespace rotavist::platform::test_files {
 
 class TemporaryDirectory {
-  public:
+public:
     TemporaryDirectory() {
         std::random_device random;
         m_path = std::filesystem::temp_directory_path() /
@@ -26,7 +26,7 @@ class TemporaryDirectory {
 
     const std::filesystem::path& path() const { return m_path; }
 
-  private:
+private:
     std::filesystem::path m_path;
 };
 

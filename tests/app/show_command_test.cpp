@@ -115,7 +115,7 @@ TEST(Command, BadInputEndsWithStatusTwo) {
                           "ini-int x y"};
     for (const char* row : rows) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(rotavist(std::string(row) + (std::string(row).find("--line") ? at : "")).status,
+        EXPECT_EQ(rotavist(std::string(row) + (std::string(row).find("--line") == std::string::npos ? at : "")).status,
                   2);
     }
 }

@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class ArchiveListingTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder = fs::temp_directory_path() /
                  ("rotavist_archive_" + std::to_string(::getpid()) + "_" +

@@ -32,7 +32,7 @@ Value keyIndex(int k) {
 }
 
 class FooterComponentTest : public ::testing::Test {
-  protected:
+protected:
     std::vector<std::string> resolved;
     std::vector<std::string> loaded;
     std::vector<std::int16_t> handedOn;

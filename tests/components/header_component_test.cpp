@@ -26,7 +26,7 @@ void expectFailure(const std::function<void()>& statement, std::int32_t number,
 }
 
 class HeaderComponentTest : public ::testing::Test {
-  protected:
+protected:
     struct Raised {
         std::string event;
         std::vector<Value> args;

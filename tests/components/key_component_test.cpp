@@ -31,7 +31,7 @@ struct Raised {
 };
 
 class KeyComponentTest : public ::testing::Test {
-  protected:
+protected:
     std::vector<Raised> raised;
     KeyComponent key{ComponentEvents{[this](std::string_view event, std::vector<Value>& args) {
         raised.push_back({std::string(event), args});

@@ -15,7 +15,7 @@ namespace rotavist::platform {
 namespace {
 
 class LineComponentFactoryTest : public ::testing::Test {
-  protected:
+protected:
     LineComponentFactoryTest()
         : factory(ComponentEnvironment{
               std::filesystem::path(ROTAVIST_SAMPLE_DIR) / "languages",

@@ -29,7 +29,7 @@ void expectFailure(const std::function<void()>& statement, std::int32_t number,
 }
 
 class ShiftSelectComponentTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         root = fs::temp_directory_path() /
                ("rotavist_shiftselect_" + std::to_string(::getpid()) + "_" +

@@ -24,7 +24,7 @@ void expectFailure(const std::function<void()>& statement, std::int32_t number,
 }
 
 class VWSIndexComponentTest : public ::testing::Test {
-  protected:
+protected:
     VWSIndexComponentTest() {
         // Überschrift's design settings, as the scene applies them.
         index.putByName("TextKey", Value("@VRX_Speed.0"));

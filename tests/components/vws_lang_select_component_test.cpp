@@ -24,7 +24,7 @@ void expectFailure(const std::function<void()>& statement, std::int32_t number,
 }
 
 class VWSLangSelectComponentTest : public ::testing::Test {
-  protected:
+protected:
     Value lookUp(const char* key) {
         std::vector<Value> args{Value(key)};
         return select.call(VWSLangSelectComponent::kGetText, args);

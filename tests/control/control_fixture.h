@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <source_location>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,8 +124,19 @@ class ControlTest : public CoreTest {
     }
 
     RotavistControl& create() {
-        control = std::make_unique<RotavistControl>(component, scene);
+        control = std::make_unique<RotavistControl>(component, scene());
         return *control;
+    }
+    // Destroys the control and starts from an empty scene, for the next row of a table.
+    void restart() {
+        control.reset();
+        m_scene = std::make_unique<platform::Scene>(factory);
+    }
+    // The tear-down of a control never shown: both closes find no object.
+    void expectUnshownTearDown(std::source_location where = std::source_location::current()) {
+        const std::string notSet = standardDescription(err::kObjectNotSet);
+        expectReport(91, notSet, "Rotavist", "UserControl_Terminate", true, where);
+        expectReport(91, notSet, "Rotavist", "UserControl_Terminate", false, where);
     }
     // Start-up and the first showing, expecting both to go without a report.
     RotavistControl& createAndShow() {
@@ -150,7 +163,7 @@ class ControlTest : public CoreTest {
     }
 
     template <class T> T& object(const std::string& name, int index = kNoIndex) {
-        auto* found = dynamic_cast<T*>(scene.find(name, index));
+        auto* found = dynamic_cast<T*>(scene().find(name, index));
         if (!found)
             throw std::runtime_error("no such object in the scene: " + name);
         return *found;
@@ -209,7 +222,9 @@ class ControlTest : public CoreTest {
 
     FakeDataAcquisitionLine acquisition;
     platform::LineComponentFactory factory{environment()};
-    platform::Scene scene{factory};
+    platform::Scene& scene() { return *m_scene; }
+
+    std::unique_ptr<platform::Scene> m_scene = std::make_unique<platform::Scene>(factory);
     std::unique_ptr<RotavistControl> control;
 };
 

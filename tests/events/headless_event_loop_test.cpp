@@ -21,7 +21,7 @@ constexpr auto kInterval = 5000ms;
 constexpr auto kAtMost = 10s;
 
 class TemporaryDirectory {
-  public:
+public:
     TemporaryDirectory() {
         std::random_device random;
         m_path = fs::temp_directory_path() /
@@ -34,7 +34,7 @@ class TemporaryDirectory {
     }
     const fs::path& path() const { return m_path; }
 
-  private:
+private:
     fs::path m_path;
 };
 
@@ -159,18 +159,17 @@ TEST(HeadlessEventLoop, WatchSurvivesItsDirectoryBeingRemovedAndMadeAgain) {
         file.string(), [&] { ++calls; }, kInterval);
     fs::remove_all(folder);
     loop.runUntilIdle();
-    EXPECT_GE(calls, 1);
-    const int afterRemoval = calls;
+    EXPECT_EQ(calls, 1);
     fs::create_directories(folder);
     writeFile(file, "22");
     loop.runUntilIdle();
-    EXPECT_EQ(calls, afterRemoval + 1);
+    EXPECT_EQ(calls, 2);
     EXPECT_FALSE(loop.isPolled(watch));
 }
 
 // The same rules with change notification and with polling.
 class HeadlessEventLoopWatch : public testing::TestWithParam<bool> {
-  protected:
+protected:
     HeadlessEventLoopWatch() : loop(HeadlessEventLoop::Options{GetParam()}) {}
     EventLoop::Id watch(const fs::path& path, int& calls) {
         return loop.watchFile(
