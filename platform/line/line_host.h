@@ -35,7 +35,7 @@ struct LineOptions {
 };
 
 class LineHost {
-  public:
+public:
     // Throws LineError when the line directory or one of its files cannot be used.
     LineHost(LineOptions options, EventLoop& loop);
     ~LineHost();
@@ -71,7 +71,7 @@ class LineHost {
     // The scene with "messages", "reports" and "written" added; pictures relative to the line.
     nlohmann::json describe() const;
 
-  private:
+private:
     std::unique_ptr<LinePlatform> m_platform;
     std::unique_ptr<LineComponentFactory> m_factory;
     std::unique_ptr<Scene> m_scene;

@@ -113,6 +113,8 @@ std::unique_ptr<TextFile> LinePlatform::openTextFile(const std::string& path) {
 
 std::shared_ptr<DataAcquisitionObject>
 LinePlatform::createDataAcquisitionObject(DataAcquisitionSink& sink) {
+    if (m_acquisitionFactory)
+        return m_acquisitionFactory(sink);
     return m_sheets->create(sink);
 }
 

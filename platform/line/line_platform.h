@@ -22,7 +22,7 @@ namespace rotavist::platform {
 
 // A line directory or one of its files that cannot be used; the command ends with status 2.
 class LineError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -34,7 +34,7 @@ struct LineSettings {
 };
 
 class LinePlatform : public PlatformServices {
-  public:
+public:
     using MessageBox = std::function<void(const std::string&)>;
     using PictureLoader = std::function<std::shared_ptr<AutomationObject>(const std::string&)>;
 
@@ -56,6 +56,15 @@ class LinePlatform : public PlatformServices {
         m_twipsX = x;
         m_twipsY = y;
     }
+    // Wraps or replaces the line's data-acquisition objects (benchmarks, tests); by default
+    // they read the line's sheets.
+    using AcquisitionFactory =
+        std::function<std::shared_ptr<DataAcquisitionObject>(DataAcquisitionSink&)>;
+    void setAcquisitionFactory(AcquisitionFactory factory) {
+        m_acquisitionFactory = std::move(factory);
+    }
+    // The factory of the line's sheet-reading objects.
+    SheetAcquisitionFactory& sheets() { return *m_sheets; }
     void setReportListener(std::function<void(const ErrorReport&)> listener) {
         m_reportListener = std::move(listener);
     }
@@ -77,13 +86,14 @@ class LinePlatform : public PlatformServices {
     std::shared_ptr<PathResolver> createPathResolver() override;
     std::shared_ptr<AutomationObject> createErrorMessageComponent() override;
 
-  private:
+private:
     std::filesystem::path m_lineDir;
     LineSettings m_settings;
     DriveMap m_drives;
     WindowsProfile m_profile;
     std::shared_ptr<MemoryVariableServer> m_variables;
     std::unique_ptr<SheetAcquisitionFactory> m_sheets;
+    AcquisitionFactory m_acquisitionFactory;
     MessageBox m_messageBoxHook;
     PictureLoader m_pictureLoader;
     float m_twipsX = 15;

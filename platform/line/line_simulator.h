@@ -14,7 +14,7 @@
 namespace rotavist::platform {
 
 class LineSimulator {
-  public:
+public:
     // Throws LineError when the line has no data folder or no machine topics.
     LineSimulator(std::filesystem::path lineDir, EventLoop& loop,
                   std::chrono::milliseconds interval, unsigned seed = 1);
@@ -28,7 +28,7 @@ class LineSimulator {
     // written; a sheet that cannot be read or written is skipped and named on stderr.
     std::vector<std::filesystem::path> step();
 
-  private:
+private:
     struct Machine;
     std::filesystem::path m_lineDir;
     EventLoop& m_loop;

@@ -9,7 +9,7 @@
 namespace rotavist::platform {
 
 class SheetText {
-  public:
+public:
     // Lines end at LF or CR LF; fields are "," apart, a double-quoted field may hold commas.
     explicit SheetText(std::string_view text);
 
@@ -21,7 +21,7 @@ class SheetText {
     // The text again, lines ended with CR LF as the line's data loggers write them.
     std::string text() const;
 
-  private:
+private:
     std::vector<std::vector<std::string>> m_rows;
 };
 

@@ -1,0 +1,109 @@
+// The control's costs on the sample line: one production-data event on a sheet already read,
+// a shift change with sheets on disk, start-up to the first shown figures, and the layout
+// file reader on a 5000-line file.
+#include "config/ini_reader.h"
+#include "control/rotavist_control.h"
+#include "events/headless_event_loop.h"
+#include "line/line_host.h"
+#include "support/temp_line.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace rotavist::platform {
+namespace {
+
+// Passes every call to a sheet-reading object and keeps the sink of the production data, so
+// the benchmark can raise its event without touching the file.
+class KeptSink : public DataAcquisitionObject {
+public:
+    KeptSink(std::shared_ptr<DataAcquisitionObject> inner, DataAcquisitionSink& sink,
+             DataAcquisitionSink*& production)
+        : m_inner(std::move(inner)), m_sink(sink), m_production(production) {}
+    void Open(const std::string& link, std::int32_t mode, std::int32_t interval) override {
+        if (link.ends_with("!D13-E22"))
+            m_production = &m_sink;
+        m_inner->Open(link, mode, interval);
+    }
+    void Close() override { m_inner->Close(); }
+    void ReadRange(std::int32_t index, Value& data, std::int32_t a, std::int32_t b,
+                   std::int32_t c) override {
+        m_inner->ReadRange(index, data, a, b, c);
+    }
+
+private:
+    std::shared_ptr<DataAcquisitionObject> m_inner;
+    DataAcquisitionSink& m_sink;
+    DataAcquisitionSink*& m_production;
+};
+
+struct ShownLine {
+    ShownLine() : host({line.dir(), {}}, loop) {
+        host.platform().setAcquisitionFactory([this](DataAcquisitionSink& sink) {
+            return std::make_shared<KeptSink>(host.platform().sheets().create(sink), sink,
+                                              production);
+        });
+        host.createControl();
+        host.show();
+        loop.runUntilIdle();
+    }
+    testing::TempLine line;
+    HeadlessEventLoop loop;
+    LineHost host;
+    DataAcquisitionSink* production = nullptr;
+};
+
+void productionDataEventUnchanged(benchmark::State& state) {
+    ShownLine shown;
+    for (auto _ : state)
+        shown.production->OnNewData();
+}
+BENCHMARK(productionDataEventUnchanged);
+
+void shiftChange(benchmark::State& state) {
+    ShownLine shown;
+    int key = 2;
+    for (auto _ : state) {
+        shown.host.perform(parseOperatorAction("press:" + std::to_string(key)));
+        shown.loop.runUntilIdle();
+        key = key == 2 ? 3 : 2;
+    }
+}
+BENCHMARK(shiftChange)->Unit(benchmark::kMicrosecond);
+
+void startUpToFirstFigures(benchmark::State& state) {
+    testing::TempLine line;
+    for (auto _ : state) {
+        HeadlessEventLoop loop;
+        LineHost host({line.dir(), {}}, loop);
+        host.createControl();
+        host.show();
+        loop.runUntilIdle();
+    }
+}
+BENCHMARK(startUpToFirstFigures)->Unit(benchmark::kMillisecond);
+
+void layoutFileOf5000Lines(benchmark::State& state) {
+    testing::TempLine line;
+    std::string text;
+    for (int i = 1; i <= 4990; ++i)
+        text += "; filler line " + std::to_string(i) + "\r\n";
+    text += "[Footer]\r\nF1=Standard\\F_Overview.gif\r\n";
+    line.write("big.ini", text);
+    HeadlessEventLoop loop;
+    LineHost host({line.dir(), {}}, loop);
+    const auto path = (line.dir() / "big.ini").string();
+    for (auto _ : state) {
+        OpenIni(host.component(), path, false, false);
+        benchmark::DoNotOptimize(InputIniString(host.component(), "Footer", "F1", false));
+        CloseIni(host.component());
+    }
+}
+BENCHMARK(layoutFileOf5000Lines)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace rotavist::platform
+
+BENCHMARK_MAIN();
