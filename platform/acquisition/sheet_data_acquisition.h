@@ -21,22 +21,22 @@ class SheetDataAcquisition : public DataAcquisitionObject {
 public:
     static constexpr std::int32_t kDefaultPollInterval = 5000;
 
-    // The loop and the sink must outlive the object.
+    // The loop must outlive the object, the sink the object or its Close.
     SheetDataAcquisition(EventLoop& loop, SheetLocations locations, DataAcquisitionSink& sink);
     ~SheetDataAcquisition() override;
     SheetDataAcquisition(const SheetDataAcquisition&) = delete;
     SheetDataAcquisition& operator=(const SheetDataAcquisition&) = delete;
 
-    // Parses the link and watches its sheet; interval (ms) is the poll interval where change
-    // notification is missing, mode is not used. OnNewData follows on the loop when the sheet
-    // exists. Throws Failure 5 for a malformed link or a source part that is no plain file
-    // name, 5 when the object is open already.
+    // Parses the link and watches its sheet; interval (ms, 5000 when not positive) is the poll
+    // interval where change notification is missing, mode is not used. OnNewData follows on the
+    // loop when the sheet exists. Throws Failure 5 for a malformed link or a source part that is no
+    // plain file name, 5 when the object is open already.
     void Open(const std::string& link, std::int32_t mode, std::int32_t interval) override;
     // Throws Failure 91 when the object is not open.
     void Close() override;
-    // data = the cells of range `index` of the link from the sheet as it was at the last
-    // change, read once per change; a, b and c are not used. Throws Failure 91 when the
-    // object is not open, 9 for an index the link lacks, and the sheet's failure (53 when it
+    // data = the cells of range `index` of the link; the sheet is read at the first ReadRange
+    // after a change and kept until the next one. a, b and c are not used. Throws Failure 91 when
+    // the object is not open, 9 for an index the link lacks, and the sheet's failure (53 when it
     // does not exist, 5 or 75 when it cannot be read). data is left as it was on a failure.
     void ReadRange(std::int32_t index, Value& data, std::int32_t a, std::int32_t b,
                    std::int32_t c) override;

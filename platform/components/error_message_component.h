@@ -15,7 +15,7 @@
 namespace rotavist::platform {
 
 class ErrorMessageComponent : public AutomationObject {
-  public:
+public:
     using Listener = std::function<void(const ErrorReport&)>;
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
@@ -38,7 +38,7 @@ class ErrorMessageComponent : public AutomationObject {
     static std::string formatLine(std::chrono::system_clock::time_point time,
                                   const ErrorReport& report);
 
-  private:
+private:
     void report(const ErrorReport& report);
     void openLog();
 

@@ -8,7 +8,7 @@
 namespace rotavist::platform {
 
 class DriveMap {
-  public:
+public:
     // drivesDir holds one folder per drive letter, in lower case ("c", "d").
     explicit DriveMap(std::filesystem::path drivesDir) : m_drivesDir(std::move(drivesDir)) {}
     // The drive tree of a line installation: <lineDir>/drives.
@@ -24,7 +24,7 @@ class DriveMap {
     // root, or characters Windows does not allow in a name.
     std::filesystem::path map(std::string_view windowsPath) const;
 
-  private:
+private:
     std::filesystem::path m_drivesDir;
 };
 

@@ -14,7 +14,7 @@
 namespace rotavist::platform {
 
 class FileTextFile : public TextFile {
-  public:
+public:
     // A longer line is refused rather than held in memory.
     static constexpr std::size_t kMaxLineLength = 1024 * 1024;
 
@@ -29,7 +29,7 @@ class FileTextFile : public TextFile {
     // kMaxLineLength.
     bool readLine(std::string& line) override;
 
-  private:
+private:
     // The next byte, or -1 at the end; throws Failure 57 when reading fails.
     int next();
     int peek();

@@ -10,7 +10,7 @@
 namespace rotavist::platform {
 
 class LinePathResolver : public PathResolver {
-  public:
+public:
     explicit LinePathResolver(std::filesystem::path componentsDir)
         : m_componentsDir(std::move(componentsDir)) {}
 
@@ -22,7 +22,7 @@ class LinePathResolver : public PathResolver {
     // characters or characters Windows does not allow in file names.
     std::string ResolvePath(const std::string& name) override;
 
-  private:
+private:
     std::filesystem::path m_componentsDir;
 };
 

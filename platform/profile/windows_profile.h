@@ -14,7 +14,7 @@
 namespace rotavist::platform {
 
 class WindowsProfile : public ProfileFunctions {
-  public:
+public:
     // Larger files are treated as missing rather than read into memory.
     static constexpr std::uintmax_t kMaxFileSize = 16u * 1024u * 1024u;
 
@@ -33,7 +33,7 @@ class WindowsProfile : public ProfileFunctions {
     std::uint32_t GetPrivateProfileIntA(std::string_view section, std::string_view key,
                                         std::int32_t defaultValue, std::string_view file) override;
 
-  private:
+private:
     std::filesystem::path pathOnDisk(std::string_view file) const;
     // The file's text, or nothing when it cannot be read.
     std::optional<std::string> readText(std::string_view file) const;

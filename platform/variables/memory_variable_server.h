@@ -28,7 +28,7 @@ struct VariableWrite {
 };
 
 class MemoryVariableServer : public VariableServer {
-  public:
+public:
     // The server's own number for a read of a variable it does not hold.
     static constexpr std::int32_t kUnknownVariable = static_cast<std::int32_t>(0x80040301u);
     static constexpr const char* kSource = "VariableServer";
@@ -58,7 +58,7 @@ class MemoryVariableServer : public VariableServer {
         m_listener = std::move(listener);
     }
 
-  private:
+private:
     std::map<std::string, Value> m_values; // by variableKey
     std::vector<VariableWrite> m_writes;
     std::function<void(const VariableWrite&)> m_listener;

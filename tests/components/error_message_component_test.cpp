@@ -36,7 +36,7 @@ std::vector<Value> reportArgs(double number, const char* description, const char
 }
 
 class ErrorMessageComponentTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() /
                 ("rotavist_errlog_" + std::to_string(::getpid()) + "_" +

@@ -59,7 +59,7 @@ TEST(CaseInsensitivePath, FoldsOnlyAsciiLetters) {
 }
 
 class CaseInsensitivePathOnDisk : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         m_root = std::filesystem::temp_directory_path() /
                  ("rotavist_case_" + std::to_string(::getpid()) + "_" +

@@ -37,7 +37,7 @@ Read readString(WindowsProfile& profile, std::string_view section, std::string_v
 }
 
 class WindowsProfileTest : public ::testing::Test {
-  protected:
+protected:
     WindowsProfile profile{DriveMap(kData / "drives"), {kData / "components"}};
 };
 
@@ -252,7 +252,7 @@ TEST_F(WindowsProfileTest, NamesThatCannotBeMappedFail) {
 }
 
 class ScratchProfileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         m_root = std::filesystem::temp_directory_path() /
                  ("rotavist_profile_" + std::to_string(::getpid()) + "_" +
