@@ -66,7 +66,8 @@ int runShow(const ShowArguments& arguments) {
         loop.runUntilIdle();
     }
     if (arguments.json)
-        std::cout << host.describe().dump(2) << "\n";
+        std::cout << host.describe().dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                  << "\n";
     else
         printSummary(host, std::cout);
     return 0;

@@ -4,6 +4,7 @@
 #include "framework/property_values.h"
 
 #include <array>
+#include <string>
 
 namespace rotavist::platform {
 
@@ -15,6 +16,7 @@ constexpr std::array<DispatchMember, 2> kDispatch{{
 }};
 
 constexpr std::int32_t kReadOnly = 383;
+constexpr int kLargestClassSize = 2160; // points, as the host's font object accepts
 
 } // namespace
 
@@ -24,25 +26,42 @@ VWSIndexComponent::VWSIndexComponent(std::shared_ptr<LanguageService> languages,
       m_font([this](std::string_view member, bool differs) { wrote(member, differs); },
              FontAttributes{"MS Sans Serif", 8.25, false, 0}) {
     m_listener = m_languages->addListener([this] { followLanguage(); });
-    if (!m_languages->languages().empty()) {
-        FontAttributes font = m_font.attributes();
-        font.name = m_languages->current().fontName;
-        font.charset = m_languages->current().charset;
-        m_font.font().setDesign(std::move(font));
-    }
+    takeLanguageFont();
 }
 
 VWSIndexComponent::~VWSIndexComponent() {
     m_languages->removeListener(m_listener);
 }
 
-void VWSIndexComponent::followLanguage() {
+void VWSIndexComponent::takeLanguageFont() {
+    if (m_languages->languages().empty())
+        return;
     FontAttributes font = m_font.attributes();
     font.name = m_languages->current().fontName;
     font.charset = m_languages->current().charset;
     m_font.font().setDesign(std::move(font));
+}
+
+void VWSIndexComponent::followLanguage() {
+    takeLanguageFont();
     lookUpCaption();
     changed();
+}
+
+// A font class names the size after its letters ("LSU12": 12 points); the face is the
+// language's, whatever the design font was.
+void VWSIndexComponent::applyFontClass() {
+    takeLanguageFont();
+    const auto digits = m_fontClass.find_first_of("0123456789");
+    if (digits == std::string::npos || digits == 0 || m_fontClass.size() - digits > 4 ||
+        m_fontClass.find_first_not_of("0123456789", digits) != std::string::npos)
+        return;
+    const int size = std::stoi(m_fontClass.substr(digits));
+    if (size < 1 || size > kLargestClassSize)
+        return;
+    FontAttributes font = m_font.attributes();
+    font.size = size;
+    m_font.font().setDesign(std::move(font));
 }
 
 void VWSIndexComponent::lookUpCaption() {
@@ -94,8 +113,11 @@ void VWSIndexComponent::putByName(std::string_view name, const Value& value,
         throw Failure(kReadOnly, "Set not supported (read-only property) (Caption)");
     } else if (key == "fontclass") {
         std::string next = value.toText();
+        const FontAttributes before = m_font.attributes();
         differs = next != m_fontClass;
         m_fontClass = std::move(next);
+        applyFontClass();
+        differs = differs || !(before == m_font.attributes());
     } else if (key == "alignment") {
         const std::int16_t next = toChoice(value, 0, kLastAlignment);
         differs = next != m_alignment;

@@ -28,7 +28,8 @@ public:
     std::string typeName() const override { return "VWSIndex"; }
     // Members by name without regard to case: "TextKey" (text; "@" + key shows the key's text,
     // any other text shows itself), "Caption" (read only, 383 when written), "Font" (id -512)
-    // and "FontName", "FontSize", "FontBold", "FontCharset", "FontClass" (text), "Alignment"
+    // and "FontName", "FontSize", "FontBold", "FontCharset", "FontClass" (text; a class such
+    // as "LSU12" sets the language's font at 12 points), "Alignment"
     // (0..5, else 380), "BackColor" (id 17; 0xBBGGRR, 380 outside 0..0xFFFFFF). Conversion
     // failures (13, 6) pass through, 438 for any other member.
     Value getByName(std::string_view name, const std::vector<Value>& index = {}) override;
@@ -43,9 +44,11 @@ public:
     nlohmann::json describe() const override;
 
 private:
-    // Takes the current language's font name and character set and looks the text up again;
-    // size and weight stay.
+    // The current language's font name and character set; size and weight stay.
+    void takeLanguageFont();
+    // The language's font and the text looked up again, on every change of language.
     void followLanguage();
+    void applyFontClass();
     void lookUpCaption();
 
     std::shared_ptr<LanguageService> m_languages;

@@ -105,10 +105,31 @@ TEST_F(VWSIndexComponentTest, FontNameAndCharsetFollowTheLanguageSizeAndBoldStay
     EXPECT_EQ(font->get(SceneFont::kCharset), Value(std::int16_t{0}));
 }
 
-// What PosObjekt writes on a VWSIndex.
-TEST_F(VWSIndexComponentTest, FontClassAndAlignment) {
+// PosObjekt scales the title through its font class, not its font size.
+TEST_F(VWSIndexComponentTest, FontClassSetsTheLanguagesFontAtItsSize) {
+    struct Row {
+        const char* fontClass;
+        double size; // what the font keeps when the class names no size
+    };
+    const Row rows[] = {
+        {"LSU19", 19},    {"LSU26", 26}, {"Custom", 26}, {"12", 26},
+        {"LSU99999", 26}, {"LSU0", 26},  {"LSU12b", 26},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fontClass);
+        index.putByName("FontName", Value("Times New Roman"));
+        index.putByName("FontClass", Value(row.fontClass));
+        EXPECT_EQ(index.getByName("fontclass"), Value(row.fontClass));
+        EXPECT_EQ(index.font(), (FontAttributes{"Lucida Sans Unicode", row.size, true, 0}));
+    }
+    languages->setCurrent("ar");
     index.putByName("FontClass", Value("LSU12"));
-    EXPECT_EQ(index.getByName("fontclass"), Value("LSU12"));
+    EXPECT_EQ(index.font(), (FontAttributes{"Arial", 12, true, 178}));
+    EXPECT_EQ(index.writeCount("FontClass"), 8);
+    EXPECT_EQ(index.writeCount("FontSize"), 0);
+}
+
+TEST_F(VWSIndexComponentTest, AlignmentZeroToFive) {
     for (std::int16_t alignment = 0; alignment <= 5; ++alignment) {
         index.putByName("Alignment", Value(alignment));
         EXPECT_EQ(index.getByName("Alignment"), Value(alignment));
@@ -123,17 +144,17 @@ TEST_F(VWSIndexComponentTest, FontClassAndAlignment) {
 
 TEST_F(VWSIndexComponentTest, DescribeShowsWhatTheHostDraws) {
     index.putByName("FontClass", Value("LSU26"));
-    index.putByName("Alignment", Value(std::int16_t{1}));
+    index.putByName("Alignment", Value(std::int16_t{4}));
     index.put(VWSIndexComponent::kBackColor, Value(std::int32_t{0x808000}));
     EXPECT_EQ(index.describe(), (nlohmann::json{{"type", "VWSIndex"},
                                                 {"textKey", "@VRX_Speed.0"},
                                                 {"caption", "Speed distribution"},
                                                 {"fontName", "Lucida Sans Unicode"},
-                                                {"fontSize", 26.25},
+                                                {"fontSize", 26},
                                                 {"fontBold", true},
                                                 {"fontCharset", 0},
                                                 {"fontClass", "LSU26"},
-                                                {"alignment", 1},
+                                                {"alignment", 4},
                                                 {"backColor", 0x808000}}));
 }
 
