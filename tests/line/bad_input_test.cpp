@@ -1,0 +1,112 @@
+// Odd line installations end to end: the control reports or shows a message, keeps what it
+// can, and never fails its host.
+#include "control/rotavist_control.h"
+#include "events/headless_event_loop.h"
+#include "line/line_host.h"
+#include "support/temp_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace rotavist::platform {
+namespace {
+
+class BadInput : public ::testing::Test {
+protected:
+    nlohmann::json runShown(const std::vector<std::string>& actions = {}) {
+        LineHost host({line.dir(), {}}, loop);
+        host.createControl();
+        host.show();
+        loop.runUntilIdle();
+        for (const auto& action : actions) {
+            host.perform(parseOperatorAction(action));
+            loop.runUntilIdle();
+        }
+        return host.describe();
+    }
+    testing::TempLine line;
+    HeadlessEventLoop loop;
+};
+
+TEST_F(BadInput, ALayoutFileOf20000LinesKeepsItsFirst5000AndReportsOnce) {
+    std::string text = "[Footer]\r\nF1=Standard\\F_Overview.gif\r\n[Machine1]\r\nF1=TRUE\r\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "; line " + std::to_string(i) + "\r\n";
+    line.write("components/Rotavist/Rotavist.ini", text);
+
+    const auto view = runShown();
+    ASSERT_EQ(view["reports"].size(), 1u);
+    EXPECT_EQ(view["reports"][0]["procedure"], "OpenIni");
+    EXPECT_NE(view["reports"][0]["description"].get<std::string>().find("5000"), std::string::npos);
+    EXPECT_EQ(view["objects"]["Fußzeile"]["keys"][0]["picture"], "Standard\\F_Overview.gif");
+    EXPECT_EQ(view["objects"]["Fußzeile"]["keys"][0]["enabled"], true);
+}
+
+TEST_F(BadInput, AFooterPictureLeavingTheComponentsFolderShowsNoPicture) {
+    line.write("components/Rotavist/Rotavist.ini",
+               "[Footer]\r\nF1=..\\..\\x.gif\r\n[Machine1]\r\nF1=TRUE\r\n");
+    const auto view = runShown();
+    const auto& key = view["objects"]["Fußzeile"]["keys"][0];
+    EXPECT_EQ(key["picture"], "..\\..\\x.gif");
+    EXPECT_EQ(key["loaded"], false);
+    EXPECT_EQ(key["enabled"], true);
+    EXPECT_TRUE(view["reports"].empty());
+}
+
+TEST_F(BadInput, ALanguageTableWithoutATextKeyIsReportedAndTheHeadingKept) {
+    line.write("languages/de.json", R"({"name": "Deutsch", "font": "Arial", "charset": 0,
+        "texts": {"VRX_Speed.0": "Titel", "VRX_Speed.21": "Mittel"}})");
+    const auto view = runShown({"language:de"});
+    ASSERT_EQ(view["reports"].size(), 1u);
+    const auto& report = view["reports"][0];
+    EXPECT_EQ(report["procedure"], "Header_SpracheGeandert");
+    const auto description = report["description"].get<std::string>();
+    EXPECT_NE(description.find("VRX_Speed.11"), std::string::npos) << description;
+    EXPECT_NE(description.find("de"), std::string::npos) << description;
+    EXPECT_EQ(view["objects"]["Über(1)"]["caption"], "Speed class (pieces/min)");
+    EXPECT_EQ(view["objects"]["DurchBeschriftung"]["caption"], "Mittel");
+    EXPECT_EQ(view["objects"]["Über(1)"]["fontName"], "Arial");
+}
+
+TEST_F(BadInput, AnArchiveFolderWithStrayFilesOrNoneNeverFailsThePicker) {
+    line.write("drives/d/Archiv/VRX/notes.txt", "x");
+    line.write("drives/d/Archiv/VRX/dM1_99999_01.csv", "x");
+    auto view = runShown({"press:8"});
+    EXPECT_TRUE(view["reports"].empty());
+    EXPECT_EQ(view["objects"]["VRXShiftSelect"]["visible"], true);
+
+    std::filesystem::remove_all(line.dir() / "drives/d/Archiv");
+    view = runShown({"press:8"});
+    EXPECT_TRUE(view["reports"].empty());
+    EXPECT_EQ(view["objects"]["VRXShiftSelect"]["entries"].size(), 8u);
+}
+
+TEST_F(BadInput, AnOverlongPickIsUsedForItsFirstEightCharacters) {
+    const auto view = runShown({"press:8", "pick:" + std::string(300, '7')});
+    EXPECT_TRUE(view["reports"].empty());
+    EXPECT_EQ(view["objects"]["DatumAnzeige"]["caption"], "none");
+    EXPECT_EQ(view["written"].back()["value"], std::string(300, '7'));
+}
+
+TEST_F(BadInput, AMissingLayoutFileLeavesEveryFooterKeyOutOfUse) {
+    std::filesystem::remove(line.dir() / "components/Rotavist/Rotavist.ini");
+    const auto view = runShown();
+    EXPECT_TRUE(view["messages"].empty());
+    const auto& keys = view["objects"]["Fußzeile"]["keys"];
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(keys[k]["enabled"], false) << k;
+    EXPECT_EQ(keys[10]["enabled"], true);
+}
+
+TEST_F(BadInput, ABrokenSheetHidesTheRowsAndShowsNone) {
+    line.write("data/VRX1_1d.csv", std::string("\x00\xff\x01garbage\"", 11));
+    auto view = runShown();
+    EXPECT_EQ(view["objects"]["DrehBeschriftung(1)"]["visible"], false);
+    EXPECT_EQ(view["objects"]["DatumAnzeige"]["caption"], "none");
+    EXPECT_TRUE(view["reports"].empty());
+}
+
+} // namespace
+} // namespace rotavist::platform
