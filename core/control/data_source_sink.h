@@ -10,7 +10,7 @@
 namespace rotavist {
 
 class DataSourceSink : public DataAcquisitionSink {
-  public:
+public:
     explicit DataSourceSink(std::function<void()> onNewData) : m_onNewData(std::move(onNewData)) {}
 
     void OnNewData() override {
@@ -20,7 +20,7 @@ class DataSourceSink : public DataAcquisitionSink {
     // After this, events are dropped.
     void detach() { m_onNewData = nullptr; }
 
-  private:
+private:
     std::function<void()> m_onNewData;
 };
 

@@ -69,7 +69,9 @@ void RotavistControl::layOut(Procedure& p) {
             p([&] { child(kDrehBeschriftung, i).putByName("Alignment", Value(kRightAligned)); });
         p([&] { child(kDurchBeschriftung).putByName("Alignment", Value(kRightAligned)); });
     }
-    colourObjects(p);
+    colourSurfaceAndKeys(p);
+    p([&] { SchichtAuswahlAnzeigen(); });
+    colourTexts(p);
     showArchiveKey(p);
 }
 
@@ -142,7 +144,7 @@ void RotavistControl::placeRows(Procedure& p) {
     });
 }
 
-void RotavistControl::colourObjects(Procedure& p) {
+void RotavistControl::colourSurfaceAndKeys(Procedure& p) {
     const ControlState& s = m_state;
     p([&] { m_site.surface().putByName("BackColor", Value(s.FarbeHintergrund)); });
     p([&] { child(kUeberschrift).put(dispid::kIndexBackColor, Value(s.FarbeHintergrund)); });
@@ -161,7 +163,10 @@ void RotavistControl::colourObjects(Procedure& p) {
         });
         p([&] { child(kSchichtTaste, k).put(dispid::kKeyRefresh, access::flag(true)); });
     }
-    p([&] { SchichtAuswahlAnzeigen(); });
+}
+
+void RotavistControl::colourTexts(Procedure& p) {
+    const ControlState& s = m_state;
     p([&] { access::setForeColor(child(kUeber, 1), s.FarbeText); });
     for (int i = 1; i <= kRows; ++i) {
         p([&] { access::setForeColor(child(kDrehBeschriftung, i), s.FarbeText); });

@@ -84,16 +84,22 @@ void RotavistControl::createChildren(Procedure& p) {
         });
 }
 
+const std::shared_ptr<AutomationObject>& RotavistControl::findChild(std::string_view name,
+                                                                    int index) const {
+    if (const auto named = m_children.find(name); named != m_children.end())
+        if (const auto element = named->second.find(index); element != named->second.end())
+            return element->second;
+    // As the platform answers a statement naming a member the control does not have.
+    throwMemberMissing(displayName(name, index));
+}
+
 AutomationObject& RotavistControl::child(std::string_view name, int index) const {
-    return *childRef(name, index);
+    return *findChild(name, index);
 }
 
 std::shared_ptr<AutomationObject> RotavistControl::childRef(std::string_view name,
                                                             int index) const {
-    if (const auto named = m_children.find(name); named != m_children.end())
-        if (const auto element = named->second.find(index); element != named->second.end())
-            return element->second;
-    throwMemberMissing(displayName(name, index));
+    return findChild(name, index);
 }
 
 void RotavistControl::releaseSource(DataSource& source) {
@@ -110,7 +116,8 @@ void RotavistControl::releaseSource(DataSource& source) {
 void RotavistControl::createSource(DataSource& source, void (RotavistControl::*handler)()) {
     auto sink = std::make_unique<DataSourceSink>([this, handler] { (this->*handler)(); });
     auto created = m_component.platform().createDataAcquisitionObject(*sink);
-    // The previous sink went with the previous object (release comes first).
+    // The shift change released the previous object just before; releasing again costs
+    // nothing and keeps the old sink alive for as long as its object.
     releaseSource(source);
     source.sink = std::move(sink);
     m_state.*source.object = std::move(created);

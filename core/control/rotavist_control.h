@@ -20,7 +20,7 @@
 namespace rotavist {
 
 class RotavistControl : public EventSink {
-  public:
+public:
     // Creates the child objects and runs the start-up. Every failure is reported through the
     // component's error reporter; nothing is thrown.
     RotavistControl(Component& component, ControlSite& site);
@@ -42,7 +42,7 @@ class RotavistControl : public EventSink {
 
     const ControlState& state() const { return m_state; }
 
-  private:
+private:
     // Start-up and tear-down.
     void createChildren(Procedure& p);
     void UserControl_Initialize();
@@ -55,7 +55,8 @@ class RotavistControl : public EventSink {
                bool scaleFont);
     void placeShiftKeys(Procedure& p);
     void placeRows(Procedure& p);
-    void colourObjects(Procedure& p);
+    void colourSurfaceAndKeys(Procedure& p);
+    void colourTexts(Procedure& p);
     void showArchiveKey(Procedure& p);
     void UserControl_Resize();
 
@@ -87,6 +88,7 @@ class RotavistControl : public EventSink {
     // Child objects. Each throws Failure 438 naming the object when it was not created.
     AutomationObject& child(std::string_view name, int index = kNoIndex) const;
     std::shared_ptr<AutomationObject> childRef(std::string_view name, int index = kNoIndex) const;
+    const std::shared_ptr<AutomationObject>& findChild(std::string_view name, int index) const;
 
     // The control's own data sources: which object, and the sink its events go to.
     struct DataSource {

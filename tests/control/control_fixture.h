@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <source_location>
 #include <stdexcept>
@@ -83,7 +84,7 @@ inline Value cells(int columns, int rows, std::vector<Value> values) {
 }
 
 class ControlTest : public CoreTest {
-  protected:
+protected:
     ControlTest() {
         platform.setDataAcquisitionFactory(acquisition.factory());
         seedLine();
@@ -101,11 +102,7 @@ class ControlTest : public CoreTest {
         v.set(var::kResolution, int16(1280));
         v.set(var::kArabic, Value::boolean(false));
         v.set(var::kMachineCount, int16(2));
-        auto& profile = platform.profile();
-        profile.setValue(kKavrin, "M01", "Topic", "T1");
-        profile.setValue(kKavrin, "M01", "TypeAppendix", "_A");
-        profile.setValue(kKavrin, "GENERAL", "ArchivDir", "e:\\Archiv");
-        profile.setValue(kKavrin, "GENERAL", "ArchivMaxAgeInDays", "30");
+        seedKavrin();
         for (const char* resolution : {"800", "1024", "1152", "1280"}) {
             const std::string r = resolution;
             addPicture("Rotavist\\RotavistMore_" + r + ".gif");
@@ -115,6 +112,24 @@ class ControlTest : public CoreTest {
         setLayoutFile("[Machine1]\r\nF1=true\r\nF2=TRUE\r\nF9=True\r\n"
                       "[Footer]\r\nF1=Standard\\Help_1280.gif\r\nF2=Standard\\Print_1280.gif\r\n"
                       "F9=Standard\\Machine.gif\r\n");
+    }
+
+    // Kavrin.ini of the line, without the entries named.
+    void seedKavrin(const std::vector<std::string>& without = {}) {
+        struct Entry {
+            const char* section;
+            const char* key;
+            const char* value;
+        };
+        const Entry entries[] = {{"M01", "Topic", "T1"},
+                                 {"M01", "TypeAppendix", "_A"},
+                                 {"GENERAL", "ArchivDir", "e:\\Archiv"},
+                                 {"GENERAL", "ArchivMaxAgeInDays", "30"}};
+        platform.profile().removeFile(kKavrin);
+        platform.profile().addFile(kKavrin);
+        for (const Entry& e : entries)
+            if (std::find(without.begin(), without.end(), e.key) == without.end())
+                platform.profile().setValue(kKavrin, e.section, e.key, e.value);
     }
 
     std::string path(const std::string& name) { return platform.resolver().pathOf(name); }
@@ -178,9 +193,7 @@ class ControlTest : public CoreTest {
     template <class T> T& part(const std::string& name, int index = kNoIndex) {
         return dynamic_cast<T&>(*host(name, index).component());
     }
-    platform::KeyComponent& key(int k) {
-        return part<platform::KeyComponent>("SchichtTaste", k);
-    }
+    platform::KeyComponent& key(int k) { return part<platform::KeyComponent>("SchichtTaste", k); }
     platform::FooterComponent& footer() { return part<platform::FooterComponent>("Fußzeile"); }
     platform::ShiftSelectComponent& shiftSelect() {
         return part<platform::ShiftSelectComponent>("VRXShiftSelect");

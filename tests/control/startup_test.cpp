@@ -1,5 +1,8 @@
 #include "control_fixture.h"
 
+#include <array>
+#include <optional>
+
 namespace rotavist::testing {
 namespace {
 
@@ -39,9 +42,9 @@ TEST_F(Startup, PublishesItsNameAndScreenBeforeReadingAnything) {
 }
 
 TEST_F(Startup, EveryUnreadableVariableIsReportedAndLeavesItsStartValue) {
-    for (const auto& name : {var::kMachine, std::string("parameter<.maschinenbez_0>"),
-                             var::kDateFormat, var::kDateForArchive, var::kHinterBde, var::kShift,
-                             var::kResolution, var::kArabic})
+    for (const auto& name :
+         {var::kMachine, std::string("parameter<.maschinenbez_0>"), var::kDateFormat,
+          var::kDateForArchive, var::kHinterBde, var::kShift, var::kResolution, var::kArabic})
         platform.variables().remove(name);
     platform.variables().remove(var::kDesignation1);
     platform.profile().setValue(kKavrin, "M00", "Topic", "T0");
@@ -50,7 +53,9 @@ TEST_F(Startup, EveryUnreadableVariableIsReportedAndLeavesItsStartValue) {
     const auto& calls = platform.variables().calls();
     EXPECT_EQ(calls[0], "WriteVariable " + var::kOcxName);
     EXPECT_EQ(calls[1], "WriteVariable " + var::kBildkennung);
-    auto unknown = [](const std::string& name) { return FakeVariableServer::unknownVariable(name); };
+    auto unknown = [](const std::string& name) {
+        return FakeVariableServer::unknownVariable(name);
+    };
     const std::vector<std::pair<std::string, std::string>> expected{
         {var::kMachine, "UserControl_Initialize"},
         {"parameter<.maschinenbez_0>", "UserControl_Initialize"},
@@ -84,8 +89,10 @@ TEST_F(Startup, SelectedShiftOutsideTheKeysBecomesOne) {
         Value read;
         std::int16_t shift;
     };
-    const std::vector<Row> rows{{"zero", int16(0), 1},      {"nine", int16(9), 1},
-                                {"eight", int16(8), 8},     {"negative", int16(-3), 1},
+    const std::vector<Row> rows{{"zero", int16(0), 1},
+                                {"nine", int16(9), 1},
+                                {"eight", int16(8), 8},
+                                {"negative", int16(-3), 1},
                                 {"two and a half", Value(2.5), 2},
                                 {"three and a half", Value(3.5), 4},
                                 {"text digit", Value("6"), 6}};
@@ -115,11 +122,9 @@ TEST_F(Startup, ArchiveAgeFallsBackTo150BelowZero) {
                                 {"ordinary", "7", 7}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        platform.profile().setValue(kKavrin, "GENERAL", "ArchivMaxAgeInDays", "");
+        seedKavrin({"ArchivMaxAgeInDays"});
         if (row.entry)
             platform.profile().setValue(kKavrin, "GENERAL", "ArchivMaxAgeInDays", *row.entry);
-        else
-            platform.profile().removeFile(kKavrin), seedKavrinWithout("ArchivMaxAgeInDays");
         create();
         EXPECT_EQ(state().ArchivMaxAgeInDays, row.days);
         EXPECT_TRUE(platform.messages().empty());
@@ -129,20 +134,26 @@ TEST_F(Startup, ArchiveAgeFallsBackTo150BelowZero) {
     }
 }
 
-TEST_F(Startup, MissingOptionalEntriesTakeTheirDefaultsSilently) {
-    platform.profile().removeFile(kKavrin);
-    platform.profile().setValue(kKavrin, "M01", "Topic", "T1");
-    platform.profile().setValue(kKavrin, "GENERAL", "ArchivDir", "");
-    create();
-    EXPECT_EQ(state().ArchivDir, "d:\\Archiv\\VRX");
-    EXPECT_EQ(state().ArchivMaxAgeInDays, 150);
-    EXPECT_EQ(state().TypeAppendix, "_");
-    EXPECT_TRUE(platform.messages().empty());
+TEST_F(Startup, MissingOrEmptyOptionalEntriesTakeTheirDefaultsSilently) {
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "empty" : "missing");
+        seedKavrin({"ArchivDir", "TypeAppendix"});
+        if (present) {
+            platform.profile().setValue(kKavrin, "GENERAL", "ArchivDir", "");
+            platform.profile().setValue(kKavrin, "M01", "TypeAppendix", "");
+        }
+        create();
+        EXPECT_EQ(state().ArchivDir, "d:\\Archiv\\VRX");
+        EXPECT_EQ(state().TypeAppendix, "_");
+        EXPECT_TRUE(platform.messages().empty());
+        destroy();
+        expectUnshownTearDown();
+        restart();
+    }
 }
 
 TEST_F(Startup, MissingTopicIsShownAndLeftEmpty) {
-    platform.profile().removeFile(kKavrin);
-    platform.profile().setValue(kKavrin, "GENERAL", "ArchivDir", "e:\\Archiv");
+    seedKavrin({"Topic"});
     create();
     EXPECT_EQ(state().Topic, "");
     EXPECT_EQ(platform.messages(),
@@ -159,14 +170,16 @@ TEST_F(Startup, MachineNumberNamesTheDesignationAndTheSection) {
         platform.variables().set("parameter<.maschinenbez_" + n + ">", Value("Line " + n));
         platform.profile().setValue(kKavrin, "M0" + n, "Topic", "VRX" + n);
         platform.profile().setValue(kKavrin, "M0" + n, "TypeAppendix", "_" + n);
+        const std::size_t before = platform.profile().calls().size();
         create();
         EXPECT_EQ(state().MaschinenBez, "Line " + n);
         EXPECT_EQ(state().Topic, "VRX" + n);
         EXPECT_EQ(state().TypeAppendix, "_" + n);
         std::vector<std::string> sections;
-        for (const auto& call : platform.profile().calls())
-            if (call.key == "Topic" || call.key == "TypeAppendix")
-                sections.push_back(call.section);
+        const auto& calls = platform.profile().calls();
+        for (std::size_t i = before; i < calls.size(); ++i)
+            if (calls[i].key == "Topic" || calls[i].key == "TypeAppendix")
+                sections.push_back(calls[i].section);
         EXPECT_EQ(sections, (std::vector<std::string>{"M0" + n, "M0" + n}));
         destroy();
         expectUnshownTearDown();
@@ -178,12 +191,17 @@ TEST_F(Startup, HinterBdeChoosesTheColourScheme) {
     struct Row {
         const char* name;
         std::optional<Value> read;
-        std::array<std::int32_t, 6> colours; // Wert, Hintergrund, LinksOben, RechtsUnten, TasteUnten, Text
+        std::array<std::int32_t, 6>
+            colours; // Wert, Hintergrund, LinksOben, RechtsUnten, TasteUnten, Text
     };
     const std::vector<Row> rows{
-        {"true", Value::boolean(true), {0x940000, 0xAAAAAA, 0xFFFFFF, 0x808080, 0xDCDCDC, 0x000000}},
+        {"true",
+         Value::boolean(true),
+         {0x940000, 0xAAAAAA, 0xFFFFFF, 0x808080, 0xDCDCDC, 0x000000}},
         {"number not 0", int16(2), {0x940000, 0xAAAAAA, 0xFFFFFF, 0x808080, 0xDCDCDC, 0x000000}},
-        {"false", Value::boolean(false), {0xFFFF00, 0x808000, 0xC0C000, 0x406000, 0xB0B000, 0xFFFFFF}},
+        {"false",
+         Value::boolean(false),
+         {0xFFFF00, 0x808000, 0xC0C000, 0x406000, 0xB0B000, 0xFFFFFF}},
         {"missing", std::nullopt, {0xFFFF00, 0x808000, 0xC0C000, 0x406000, 0xB0B000, 0xFFFFFF}}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -232,6 +250,36 @@ TEST_F(Startup, ChildThatCannotBeCreatedIsReportedAndStaysAbsent) {
     }
     // Everything else is laid out.
     EXPECT_EQ(label("DrehGesammt").placement().top, 8595);
+}
+
+class Termination : public ControlTest {};
+
+TEST_F(Termination, NeverShownReportsBothClosesAndClosesTheReporter) {
+    create();
+    destroy();
+    expectUnshownTearDown();
+    EXPECT_EQ(platform.errorReports().calls,
+              (std::vector<std::string>{"ErrMessage #1", "ErrMessage #1", "CloseMe #1"}));
+}
+
+TEST_F(Termination, AfterShowingClosesShiftDataBeforeProductionData) {
+    createAndShow();
+    acquisition.clearCalls();
+    destroy();
+    EXPECT_EQ(acquisition.calls(), (std::vector<std::string>{"Close #1", "Close #2"}));
+    // No report was made, so there is no reporter to close.
+    EXPECT_TRUE(platform.errorReports().calls.empty());
+    EXPECT_EQ(acquisition.objects()[0].use_count(), 1);
+    EXPECT_EQ(acquisition.objects()[1].use_count(), 1);
+}
+
+TEST_F(Termination, FailingCloseIsReportedAndTheOtherSourceStillCloses) {
+    createAndShow();
+    acquisition.closeFailures().failNextCall(Failure(-2147467259, "Link lost", "MevoxLib"));
+    destroy();
+    expectReport(-2147467259, "Link lost", "MevoxLib", "UserControl_Terminate", true);
+    EXPECT_EQ(acquisition.calls().back(), "Close #2");
+    EXPECT_FALSE(acquisition.objects()[1]->isOpen());
 }
 
 } // namespace

@@ -25,7 +25,7 @@ namespace rotavist::testing {
 class FakeDataAcquisitionLine;
 
 class FakeDataAcquisition : public DataAcquisitionObject {
-  public:
+public:
     static constexpr std::int32_t kNoData = 1001;
     static constexpr std::int32_t kNotOpen = 1002;
     static constexpr const char* kSource = "FakeDataAcquisition";
@@ -53,7 +53,7 @@ class FakeDataAcquisition : public DataAcquisitionObject {
     void ReadRange(std::int32_t index, Value& data, std::int32_t a, std::int32_t b,
                    std::int32_t c) override;
 
-  private:
+private:
     FakeDataAcquisitionLine& m_line;
     DataAcquisitionSink& m_sink;
     int m_number;
@@ -63,7 +63,7 @@ class FakeDataAcquisition : public DataAcquisitionObject {
 };
 
 class FakeDataAcquisitionLine {
-  public:
+public:
     using Factory = std::function<std::shared_ptr<DataAcquisitionObject>(DataAcquisitionSink&)>;
 
     // Creates a FakeDataAcquisition on this line; the line must outlive the factory's use.
@@ -83,7 +83,7 @@ class FakeDataAcquisitionLine {
     FailurePlan& closeFailures() { return m_closeFailures; }
     FailurePlan& readFailures() { return m_readFailures; }
 
-  private:
+private:
     friend class FakeDataAcquisition;
     void log(std::string entry) { m_calls.push_back(std::move(entry)); }
 

@@ -1,0 +1,232 @@
+#include "control_fixture.h"
+
+namespace rotavist::testing {
+namespace {
+
+class ValueDisplay : public ControlTest {
+protected:
+    // Durations in units of 1/65536 day, exact in binary, so bar values can be exact halves.
+    static Value unitsRecord(const std::vector<double>& units) {
+        std::vector<std::pair<Value, Value>> rows;
+        for (std::size_t r = 0; r < units.size(); ++r)
+            rows.emplace_back(Value("class " + std::to_string(r + 1)),
+                              Value::date(units[r] / 65536));
+        return record(rows, Value(1.0));
+    }
+    std::vector<bool> rowsShown() {
+        std::vector<bool> shown;
+        for (int i = 1; i <= 8; ++i) {
+            const bool caption = label("DrehBeschriftung", i).placement().visible;
+            EXPECT_EQ(label("Zeit", i).placement().visible, caption) << "row " << i;
+            EXPECT_EQ(bar(i).placement().visible, caption) << "row " << i;
+            shown.push_back(caption);
+        }
+        return shown;
+    }
+};
+
+TEST_F(ValueDisplay, RowsShowTheirShareOfTheTotal) {
+    struct Row {
+        const char* name;
+        Value record;
+        std::string total;
+        std::vector<bool> shown;
+        std::vector<float> widths; // of the rows shown, in row order
+    };
+    const std::vector<Row> rows{{"one hour alone",
+                                 hoursRecord({0, 0, 1}),
+                                 "01:00:00",
+                                 {false, false, true, false, false, false, false, false},
+                                 {10740}},
+                                {"a quarter and three quarters",
+                                 hoursRecord({1, 3}),
+                                 "04:00:00",
+                                 {true, true, false, false, false, false, false, false},
+                                 {2685, 8055}},
+                                {"2.5 and 10737.5 round to even",
+                                 unitsRecord({1.0 / 64, 4295.0 / 64}),
+                                 "00:01:28",
+                                 {true, true, false, false, false, false, false, false},
+                                 {2, 10738}},
+                                {"3.5 and 10736.5 round to even",
+                                 unitsRecord({7, 21473}),
+                                 "07:51:58",
+                                 {true, true, false, false, false, false, false, false},
+                                 {4, 10736}},
+                                {"25 hours wrap to one",
+                                 hoursRecord({20, 0, 0, 0, 0, 0, 0, 5}),
+                                 "01:00:00",
+                                 {true, false, false, false, false, false, false, true},
+                                 {8592, 2148}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        createAndShow();
+        deliver(row.record);
+        EXPECT_EQ(label("DrehGesammt").caption(), row.total);
+        EXPECT_TRUE(label("DrehGesammt").placement().visible);
+        EXPECT_EQ(rowsShown(), row.shown);
+        std::vector<float> widths;
+        for (int i = 1; i <= 8; ++i)
+            if (row.shown[i - 1])
+                widths.push_back(bar(i).placement().width);
+        EXPECT_EQ(widths, row.widths);
+        restart();
+    }
+}
+
+TEST_F(ValueDisplay, RowShowsCaptionTextAndDuration) {
+    createAndShow();
+    deliver(record({{Value(1250.0), Value::date(2 * kHour + 30.0 / 1440 + 15.0 / 86400)},
+                    {Value("Stillstand"), Value::date(kHour)}},
+                   Value(987.25)));
+    EXPECT_EQ(label("DrehBeschriftung", 1).caption(), "1250");
+    EXPECT_EQ(label("Zeit", 1).caption(), "02:30:15");
+    EXPECT_EQ(label("DrehBeschriftung", 2).caption(), "Stillstand");
+    EXPECT_EQ(label("Zeit", 2).caption(), "01:00:00");
+    EXPECT_EQ(label("DurchZahl").caption(), "987.25");
+    EXPECT_TRUE(label("DurchZahl").placement().visible);
+}
+
+TEST_F(ValueDisplay, FullBarIsTheBarWidthOfTheScreen) {
+    for (const auto& [resolution, full] :
+         {std::pair{800, 6765.0f}, {1024, 8592.0f}, {1280, 10740.0f}}) {
+        SCOPED_TRACE(resolution);
+        platform.variables().set(var::kResolution, int16(resolution));
+        createAndShow();
+        deliver(hoursRecord({1}));
+        EXPECT_FLOAT_EQ(bar(1).placement().width, full);
+        restart();
+    }
+}
+
+TEST_F(ValueDisplay, AllDurationsZeroHidesRowsAndTotal) {
+    createAndShow();
+    deliver(hoursRecord({1, 3}));
+    deliver(hoursRecord({}, Value(12.0)));
+    EXPECT_EQ(rowsShown(), std::vector<bool>(8, false));
+    EXPECT_EQ(label("DrehGesammt").caption(), "00:00:00");
+    EXPECT_FALSE(label("DrehGesammt").placement().visible);
+    // The hidden rows keep what they showed.
+    EXPECT_EQ(label("Zeit", 2).caption(), "03:00:00");
+    EXPECT_EQ(bar(2).placement().width, 8055);
+    EXPECT_EQ(label("DurchZahl").caption(), "12");
+    EXPECT_TRUE(label("DurchZahl").placement().visible);
+}
+
+TEST_F(ValueDisplay, SummaryOfZeroOrNothingIsHidden) {
+    for (const Value& summary : {Value(0.0), Value()}) {
+        SCOPED_TRACE(summary.isEmpty() ? "empty" : "zero");
+        createAndShow();
+        deliver(hoursRecord({1}, summary));
+        EXPECT_EQ(label("DurchZahl").caption(), summary.toText());
+        EXPECT_FALSE(label("DurchZahl").placement().visible);
+        restart();
+    }
+}
+
+TEST_F(ValueDisplay, WritesCaptionsAndWidthsOnlyWhenTheyChange) {
+    createAndShow();
+    deliver(hoursRecord({1, 3}));
+    auto& caption1 = label("DrehBeschriftung", 1);
+    const int captions = caption1.writeCount("Caption");
+    const int times = label("Zeit", 2).writeCount("Caption");
+    const int total = label("DrehGesammt").writeCount("Caption");
+    const int summary = label("DurchZahl").writeCount("Caption");
+    const int width = bar(2).writeCount("Width");
+    const int visible = caption1.writeCount("Visible");
+    deliver(hoursRecord({1, 3}));
+    EXPECT_EQ(caption1.writeCount("Caption"), captions);
+    EXPECT_EQ(label("Zeit", 2).writeCount("Caption"), times);
+    EXPECT_EQ(label("DrehGesammt").writeCount("Caption"), total);
+    EXPECT_EQ(label("DurchZahl").writeCount("Caption"), summary);
+    EXPECT_EQ(bar(2).writeCount("Width"), width);
+    // Visibility is written every time.
+    EXPECT_EQ(caption1.writeCount("Visible"), visible + 1);
+
+    deliver(hoursRecord({1, 1}));
+    EXPECT_EQ(label("Zeit", 2).writeCount("Caption"), times + 1);
+    EXPECT_EQ(bar(2).writeCount("Width"), width + 1);
+    EXPECT_EQ(caption1.writeCount("Caption"), captions);
+}
+
+TEST_F(ValueDisplay, RowComingBackShowsItsNewValues) {
+    createAndShow();
+    deliver(hoursRecord({1, 3}));
+    deliver(hoursRecord({1, 0}));
+    deliver(record({{Value(100.0), Value::date(kHour)}, {Value(250.0), Value::date(kHour)}},
+                   Value(1.0)));
+    EXPECT_TRUE(label("DrehBeschriftung", 2).placement().visible);
+    EXPECT_EQ(label("DrehBeschriftung", 2).caption(), "250");
+    EXPECT_EQ(label("Zeit", 2).caption(), "01:00:00");
+    EXPECT_EQ(bar(2).placement().width, 5370);
+}
+
+TEST_F(ValueDisplay, FaultyRecordWritesNoValue) {
+    createAndShow();
+    deliver(hoursRecord({1, 3}));
+    const auto& zeit = label("Zeit", 1);
+    const int captions = zeit.writeCount("Caption");
+    const int widths = bar(1).writeCount("Width");
+    deliver(Value::array(2, 9));
+    EXPECT_EQ(zeit.writeCount("Caption"), captions);
+    EXPECT_EQ(bar(1).writeCount("Width"), widths);
+    EXPECT_EQ(label("DrehGesammt").caption(), "04:00:00");
+}
+
+TEST_F(ValueDisplay, ZeroTotalWithRowsInUseIsReportedAndKeepsTheBars) {
+    createAndShow();
+    deliver(hoursRecord({1, 3}));
+    deliver(hoursRecord({2, -2}));
+    const std::string byZero = standardDescription(err::kDivisionByZero);
+    expectReport(11, byZero, "Rotavist", "WerteAnzeigen", true);
+    expectReport(11, byZero, "Rotavist", "WerteAnzeigen", false);
+    EXPECT_EQ(bar(1).placement().width, 2685);
+    EXPECT_EQ(bar(2).placement().width, 8055);
+    EXPECT_EQ(rowsShown(),
+              (std::vector<bool>{true, true, false, false, false, false, false, false}));
+    EXPECT_EQ(label("Zeit", 1).caption(), "02:00:00");
+    EXPECT_FALSE(label("DrehGesammt").placement().visible);
+}
+
+TEST_F(ValueDisplay, NegativeWidthIsRefusedByTheBar) {
+    createAndShow();
+    deliver(hoursRecord({1, 3}));
+    deliver(hoursRecord({2, -1}));
+    expectReport(380, "Invalid property value", "Rotavist", "WerteAnzeigen", true);
+    EXPECT_EQ(bar(1).placement().width, 10740);
+    EXPECT_EQ(bar(2).placement().width, 8055);
+    EXPECT_TRUE(bar(2).placement().visible);
+    EXPECT_EQ(label("DrehGesammt").caption(), "01:00:00");
+}
+
+TEST_F(ValueDisplay, EmptyDurationsCountAsZero) {
+    createAndShow();
+    Value data = Value::array(2, 10);
+    data.set(0, 0, Value("only a caption"));
+    deliver(data);
+    EXPECT_EQ(rowsShown(), std::vector<bool>(8, false));
+    EXPECT_EQ(label("DrehGesammt").caption(), "00:00:00");
+    EXPECT_FALSE(label("DrehGesammt").placement().visible);
+    EXPECT_EQ(label("DurchZahl").caption(), "");
+    EXPECT_FALSE(label("DurchZahl").placement().visible);
+}
+
+TEST_F(ValueDisplay, DurationThatIsNoNumberIsReportedAndTheRestGoesOn) {
+    createAndShow();
+    Value data = hoursRecord({1, 2});
+    data.set(1, 1, Value("abc"));
+    deliver(data);
+    // The total cannot be summed, so the first row's share cannot be computed either; the
+    // row with the text is hidden.
+    const std::string mismatch = standardDescription(err::kTypeMismatch);
+    expectReport(13, mismatch, "Rotavist", "WerteAnzeigen", true);
+    expectReport(11, standardDescription(err::kDivisionByZero), "Rotavist", "WerteAnzeigen", false);
+    expectReport(13, mismatch, "Rotavist", "WerteAnzeigen", false);
+    EXPECT_EQ(rowsShown(),
+              (std::vector<bool>{true, false, false, false, false, false, false, false}));
+    EXPECT_EQ(label("Zeit", 1).caption(), "01:00:00");
+    EXPECT_EQ(label("DurchZahl").caption(), "42.5");
+}
+
+} // namespace
+} // namespace rotavist::testing
