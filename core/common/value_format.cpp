@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace rotavist {
@@ -75,29 +76,67 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && startsWithIgnoringCase(a, b);
 }
 
-std::string twoDigits(int n) {
-    std::string s = std::to_string(n);
-    return s.size() < 2 ? "0" + s : s;
+// The pattern shows the hour of a 12-hour clock only with an AM/PM designator, and every
+// designator begins with an "a".
+bool mayHaveDesignator(std::string_view pattern) {
+    for (const char c : pattern) {
+        if (c == 'a' || c == 'A') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Appends n with at least `width` digits, zeros in front; the parts of dates and exponents are
+// never negative.
+void appendNumber(std::string& out, int n, int width = 1) {
+    char digits[16];
+    char* const end = digits + sizeof digits;
+    char* at = end;
+    auto rest = static_cast<unsigned>(n < 0 ? -static_cast<long long>(n) : n);
+    do {
+        *--at = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    while (end - at < width) {
+        *--at = '0';
+    }
+    if (n < 0) {
+        *--at = '-';
+    }
+    out.append(at, end);
+}
+
+// Writes n (0..99) as two digits.
+char* putTwoDigits(char* at, int n) {
+    *at++ = static_cast<char>('0' + n / 10);
+    *at++ = static_cast<char>('0' + n % 10);
+    return at;
 }
 
 // --- numbers ---
 
-// The first `precision` + 1 significant digits of |v| (v finite, not 0) and the decimal
-// exponent of the first one.
-std::string significantDigits(double v, int precision, int& exponent) {
-    char buffer[800];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v),
-                                   std::chars_format::scientific, precision)
-                         .ptr;
-    const std::string_view s(buffer, static_cast<std::size_t>(end - buffer));
+// The first `precision` + 1 significant digits of |v| (v finite, not 0), written into buffer,
+// and the decimal exponent of the first one.
+std::string_view significantDigits(double v, int precision, int& exponent,
+                                   std::span<char> buffer) {
+    char* const first = buffer.data();
+    char* const end =
+        std::to_chars(first, first + buffer.size(), std::fabs(v), std::chars_format::scientific,
+                      precision)
+            .ptr;
+    const std::string_view s(first, static_cast<std::size_t>(end - first));
     const std::size_t e = s.find('e');
-    std::string digits(1, s[0]);
-    digits.append(s.substr(2, e - 2));
     std::from_chars(s.data() + e + 2, s.data() + s.size(), exponent);
     if (s[e + 1] == '-') {
         exponent = -exponent;
     }
-    return digits;
+    if (e == 1) {
+        return s.substr(0, 1);
+    }
+    // "d.ddd": the first digit moves onto the point.
+    first[1] = first[0];
+    return s.substr(1, e - 1);
 }
 
 // The host's number text: 15 significant digits, ties away from zero, plain notation while the
@@ -110,15 +149,16 @@ std::string numberText(double v, char decimalPoint) {
         return "0"; // negative zero too (unverified)
     }
     int exponent = 0;
-    std::string digits = significantDigits(v, 40, exponent);
-    // A 16th digit of 5 followed by zeros may be a rounded-up 4999...: only the exact expansion
-    // (at most 767 digits) tells a true tie, which goes away from zero.
-    if (digits[kSignificantDigits] == '5' &&
-        digits.find_first_not_of('0', kSignificantDigits + 1) == std::string::npos) {
-        digits = significantDigits(v, 770, exponent);
+    // Two digits more tell the rounding of the 15th unless they read 50: that may be a tie, a
+    // rounded 4999... or a rounded 5000...1, and only the exact expansion (at most 767 digits)
+    // tells a true tie, which goes away from zero.
+    char buffer[800];
+    std::string_view expansion = significantDigits(v, kSignificantDigits + 1, exponent, buffer);
+    if (expansion[kSignificantDigits] == '5' && expansion[kSignificantDigits + 1] == '0') {
+        expansion = significantDigits(v, 770, exponent, buffer);
     }
-    const bool up = digits[kSignificantDigits] >= '5';
-    digits.resize(kSignificantDigits);
+    const bool up = expansion[kSignificantDigits] >= '5';
+    std::string digits(expansion.substr(0, kSignificantDigits));
     if (up) {
         int i = kSignificantDigits - 1;
         for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) {
@@ -146,7 +186,7 @@ std::string numberText(double v, char decimalPoint) {
             out.append(digits, 1);
         }
         out += exponent < 0 ? "E-" : "E+";
-        out += twoDigits(std::abs(exponent));
+        appendNumber(out, std::abs(exponent), 2);
         return out;
     }
     if (exponent < 0) {
@@ -174,25 +214,38 @@ int hour12(int hour) {
     return hour % 12 == 0 ? 12 : hour % 12;
 }
 
-std::string shortDate(const DateParts& p) {
+void appendShortDate(std::string& out, const DateParts& p) {
     // The year is not padded: 1 January 100 is "1/1/100".
-    return std::to_string(p.month) + "/" + std::to_string(p.day) + "/" + std::to_string(p.year);
+    appendNumber(out, p.month);
+    out += '/';
+    appendNumber(out, p.day);
+    out += '/';
+    appendNumber(out, p.year);
 }
 
-std::string longTime(const DateParts& p) {
-    return std::to_string(hour12(p.hour)) + ":" + twoDigits(p.minute) + ":" + twoDigits(p.second) +
-           (p.hour < 12 ? " AM" : " PM");
+void appendLongTime(std::string& out, const DateParts& p) {
+    appendNumber(out, hour12(p.hour));
+    out += ':';
+    appendNumber(out, p.minute, 2);
+    out += ':';
+    appendNumber(out, p.second, 2);
+    out += p.hour < 12 ? " AM" : " PM";
 }
 
 // The date is left out on day 0, the time at midnight; a value that is both shows the time.
 // Unverified: a time that only rounds to midnight is left out too.
-std::string generalDate(const DateParts& p) {
+void appendGeneralDate(std::string& out, const DateParts& p) {
     const bool hasDate = !(p.year == 1899 && p.month == 12 && p.day == 30);
     const bool hasTime = p.hour != 0 || p.minute != 0 || p.second != 0;
-    if (!hasDate) {
-        return longTime(p);
+    if (hasDate) {
+        appendShortDate(out, p);
     }
-    return hasTime ? shortDate(p) + " " + longTime(p) : shortDate(p);
+    if (!hasDate || hasTime) {
+        if (hasDate) {
+            out += ' ';
+        }
+        appendLongTime(out, p);
+    }
 }
 
 struct Moment {
@@ -308,106 +361,123 @@ Token nextToken(std::string_view p, std::size_t& i) {
     }
 }
 
-std::string formatMoment(const Moment& m, std::string_view pattern);
+void appendMoment(std::string& out, const Moment& m, std::string_view pattern);
 
-std::string dayText(const Moment& m, int count) {
+void appendDay(std::string& out, const Moment& m, int count) {
     const DateParts& p = m.parts;
+    const std::string_view name = kDayNames[static_cast<std::size_t>(m.weekday - 1)];
     switch (count) {
     case 1:
-        return std::to_string(p.day);
     case 2:
-        return twoDigits(p.day);
+        appendNumber(out, p.day, count);
+        break;
     case 3:
-        return std::string(kDayNames[static_cast<std::size_t>(m.weekday - 1)], 3);
+        out += name.substr(0, 3);
+        break;
     case 4:
-        return kDayNames[static_cast<std::size_t>(m.weekday - 1)];
+        out += name;
+        break;
     case 5:
-        return shortDate(p);
+        appendShortDate(out, p);
+        break;
     default:
-        return formatMoment(m, "dddd, mmmm d, yyyy");
+        appendMoment(out, m, "dddd, mmmm d, yyyy");
+        break;
     }
 }
 
-std::string monthText(const DateParts& p, int count) {
-    const char* name = kMonthNames[static_cast<std::size_t>(p.month - 1)];
+void appendMonth(std::string& out, const DateParts& p, int count) {
+    const std::string_view name = kMonthNames[static_cast<std::size_t>(p.month - 1)];
     switch (count) {
     case 1:
-        return std::to_string(p.month);
     case 2:
-        return twoDigits(p.month);
+        appendNumber(out, p.month, count);
+        break;
     case 3:
-        return std::string(name, 3);
+        out += name.substr(0, 3);
+        break;
     default:
-        return name;
+        out += name;
+        break;
     }
 }
 
-std::string yearText(const Moment& m, int count) {
+void appendYear(std::string& out, const Moment& m, int count) {
     switch (count) {
     case 1:
-        return std::to_string(m.dayOfYear);
+        appendNumber(out, m.dayOfYear);
+        break;
     case 2:
-        return twoDigits(m.parts.year % 100);
+        appendNumber(out, m.parts.year % 100, 2);
+        break;
     default:
-        return std::to_string(m.parts.year);
+        appendNumber(out, m.parts.year);
+        break;
     }
 }
 
-std::string formatMoment(const Moment& m, std::string_view pattern) {
-    const DateParts& p = m.parts;
-    bool twelveHours = false;
+// Whether the pattern shows the hour of a 12-hour clock (it has an AM/PM designator).
+bool hasTwelveHours(std::string_view pattern) {
+    if (!mayHaveDesignator(pattern)) {
+        return false;
+    }
     for (std::size_t i = 0; i < pattern.size();) {
         const Tok kind = nextToken(pattern, i).kind;
-        twelveHours =
-            twelveHours || kind == Tok::AmPm || kind == Tok::AP || kind == Tok::AmPmLocale;
+        if (kind == Tok::AmPm || kind == Tok::AP || kind == Tok::AmPmLocale) {
+            return true;
+        }
     }
+    return false;
+}
+
+void appendMoment(std::string& out, const Moment& m, std::string_view pattern) {
+    const DateParts& p = m.parts;
+    const bool twelveHours = hasTwelveHours(pattern);
     const bool pm = p.hour >= 12;
     // Only the first m or mm after an hour means minutes, and a day in between cancels that.
     bool afterHour = false;
-    std::string out;
     for (std::size_t i = 0; i < pattern.size();) {
         const Token t = nextToken(pattern, i);
-        const auto number = [&](int n) { return t.count == 1 ? std::to_string(n) : twoDigits(n); };
         switch (t.kind) {
         case Tok::Literal:
             out += t.text;
             break;
         case Tok::Day:
             afterHour = false;
-            out += dayText(m, t.count);
+            appendDay(out, m, t.count);
             break;
         case Tok::Week:
-            out += std::to_string(t.count == 1 ? m.weekday : m.weekOfYear);
+            appendNumber(out, t.count == 1 ? m.weekday : m.weekOfYear);
             break;
         case Tok::Month:
             if (afterHour && t.count <= 2) {
                 afterHour = false;
-                out += number(p.minute);
+                appendNumber(out, p.minute, t.count);
             } else {
-                out += monthText(p, t.count);
+                appendMonth(out, p, t.count);
             }
             break;
         case Tok::Quarter:
-            out += std::to_string((p.month - 1) / 3 + 1);
+            appendNumber(out, (p.month - 1) / 3 + 1);
             break;
         case Tok::Year:
-            out += yearText(m, t.count);
+            appendYear(out, m, t.count);
             break;
         case Tok::Hour:
             afterHour = true;
-            out += number(twelveHours ? hour12(p.hour) : p.hour);
+            appendNumber(out, twelveHours ? hour12(p.hour) : p.hour, t.count);
             break;
         case Tok::Minute:
-            out += number(p.minute);
+            appendNumber(out, p.minute, t.count);
             break;
         case Tok::Second:
-            out += number(p.second);
+            appendNumber(out, p.second, t.count);
             break;
         case Tok::LongTime:
-            out += longTime(p);
+            appendLongTime(out, p);
             break;
         case Tok::General:
-            out += generalDate(p);
+            appendGeneralDate(out, p);
             break;
         case Tok::AmPm:
             out += pm ? t.text.substr(3, 2) : t.text.substr(0, 2);
@@ -420,12 +490,11 @@ std::string formatMoment(const Moment& m, std::string_view pattern) {
             break;
         }
     }
-    return out;
 }
 
 struct NamedFormat {
-    const char* name;
-    const char* pattern;
+    std::string_view name;
+    std::string_view pattern;
 };
 
 constexpr std::array<NamedFormat, 7> kNamedDateFormats = {{
@@ -438,8 +507,41 @@ constexpr std::array<NamedFormat, 7> kNamedDateFormats = {{
     {"Short Time", "hh:nn"},
 }};
 
-constexpr std::array<const char*, 8> kNamedNumberFormats = {
+constexpr std::array<std::string_view, 8> kNamedNumberFormats = {
     "Currency", "Fixed", "Standard", "Percent", "Scientific", "Yes/No", "True/False", "On/Off"};
+
+constexpr std::string_view kDurationPattern = "hh:mm:ss";
+
+// The day of a date value and, in `seconds`, its time of day rounded to the second. Throws 6
+// outside 100-01-01 .. 9999-12-31.
+std::int64_t splitSerial(double serial, std::int64_t& seconds) {
+    if (!std::isfinite(serial)) {
+        throw standardFailure(err::kOverflow);
+    }
+    const double whole = std::trunc(serial);
+    if (whole < static_cast<double>(kFirstDay) || whole > static_cast<double>(kLastDay)) {
+        throw standardFailure(err::kOverflow);
+    }
+    // The time of a negative value is its absolute fraction: -1.75 is 29 December 1899 18:00.
+    seconds = std::llround(std::fabs(serial - whole) * kSecondsPerDay);
+    auto day = static_cast<std::int64_t>(whole);
+    if (seconds >= kSecondsPerDay) {
+        // Unverified: a time that rounds up to midnight belongs to the next calendar day.
+        seconds -= kSecondsPerDay;
+        ++day;
+        if (day > kLastDay) {
+            throw standardFailure(err::kOverflow);
+        }
+    }
+    return day;
+}
+
+// The time of day of a date value in seconds, as splitDate rounds it (and fails).
+int secondOfDay(double serial) {
+    std::int64_t seconds = 0;
+    splitSerial(serial, seconds);
+    return static_cast<int>(seconds);
+}
 
 } // namespace
 
@@ -455,8 +557,11 @@ std::string Value::toText(char decimalPoint) const {
         return std::to_string(std::get<std::int32_t>(m_data));
     case Kind::Double:
         return numberText(std::get<double>(m_data), decimalPoint);
-    case Kind::Date:
-        return generalDate(splitDate(std::get<Date>(m_data).serial));
+    case Kind::Date: {
+        std::string out;
+        appendGeneralDate(out, splitDate(std::get<Date>(m_data).serial));
+        return out;
+    }
     case Kind::Text:
         return std::get<std::string>(m_data);
     case Kind::Array:
@@ -470,10 +575,21 @@ std::string Value::format(std::string_view pattern, char decimalPoint) const {
     if (pattern.empty()) {
         return toText(decimalPoint);
     }
+    if (equalsIgnoringCase(pattern, kDurationPattern)) {
+        // The display's durations, on every event: the text the pattern walk gives, directly.
+        const int seconds = secondOfDay(toDouble());
+        char text[8];
+        char* at = putTwoDigits(text, seconds / 3600);
+        *at++ = ':';
+        at = putTwoDigits(at, seconds / 60 % 60);
+        *at++ = ':';
+        at = putTwoDigits(at, seconds % 60);
+        return std::string(text, at);
+    }
     if (equalsIgnoringCase(pattern, "General Number")) {
         return numberText(toDouble(), decimalPoint);
     }
-    for (const char* name : kNamedNumberFormats) {
+    for (std::string_view name : kNamedNumberFormats) {
         if (equalsIgnoringCase(pattern, name)) {
             throw standardFailure(err::kInvalidProcedureCall);
         }
@@ -485,28 +601,14 @@ std::string Value::format(std::string_view pattern, char decimalPoint) const {
         }
     }
     // Numbers and number texts are date values here; empty counts as 0.
-    return formatMoment(momentOf(toDouble()), pattern);
+    std::string out;
+    appendMoment(out, momentOf(toDouble()), pattern);
+    return out;
 }
 
 DateParts Value::splitDate(double serial) {
-    if (!std::isfinite(serial)) {
-        throw standardFailure(err::kOverflow);
-    }
-    const double whole = std::trunc(serial);
-    if (whole < static_cast<double>(kFirstDay) || whole > static_cast<double>(kLastDay)) {
-        throw standardFailure(err::kOverflow);
-    }
-    // The time of a negative value is its absolute fraction: -1.75 is 29 December 1899 18:00.
-    std::int64_t seconds = std::llround(std::fabs(serial - whole) * kSecondsPerDay);
-    auto day = static_cast<std::int64_t>(whole);
-    if (seconds >= kSecondsPerDay) {
-        // Unverified: a time that rounds up to midnight belongs to the next calendar day.
-        seconds -= kSecondsPerDay;
-        ++day;
-        if (day > kLastDay) {
-            throw standardFailure(err::kOverflow);
-        }
-    }
+    std::int64_t seconds = 0;
+    const std::int64_t day = splitSerial(serial, seconds);
     DateParts p;
     civilFromDays(day - kUnixEpoch, p);
     p.hour = static_cast<int>(seconds / 3600);

@@ -3,6 +3,7 @@
 #include "acquisition/acquisition_source.h"
 #include "common/failure.h"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <utility>
@@ -40,6 +41,7 @@ void SheetDataAcquisition::Open(const std::string& link, std::int32_t /*mode*/,
             }
         },
         pollInterval);
+    m_ranges.assign(parsed.ranges.size(), Value());
     m_link = std::move(parsed);
     m_linkText = link;
     m_file = file;
@@ -63,6 +65,7 @@ void SheetDataAcquisition::Close() {
     m_announcePending = false;
     m_link.reset();
     m_sheet.reset();
+    m_ranges.clear();
     m_readFailure.reset();
 }
 
@@ -80,8 +83,13 @@ void SheetDataAcquisition::ReadRange(std::int32_t index, Value& data, std::int32
                           " range(s) from 0",
                       kAcquisitionSource);
     }
-    Value cells = currentSheet().range(ranges[static_cast<std::size_t>(index)]);
-    data = std::move(cells);
+    const Sheet& sheet = currentSheet();
+    // Arrays are shared until written, so every reader of this sheet gets the same cells.
+    Value& cells = m_ranges[static_cast<std::size_t>(index)];
+    if (cells.isEmpty()) {
+        cells = sheet.range(ranges[static_cast<std::size_t>(index)]);
+    }
+    data = cells;
 }
 
 void SheetDataAcquisition::onFileChange() {
@@ -111,6 +119,7 @@ const Sheet& SheetDataAcquisition::currentSheet() {
     if (m_stale) {
         m_stale = false;
         m_sheet.reset();
+        std::fill(m_ranges.begin(), m_ranges.end(), Value());
         m_readFailure.reset();
         try {
             m_sheet = Sheet::load(m_file);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rotavist::platform {
 
@@ -35,7 +36,8 @@ public:
     // Throws Failure 91 when the object is not open.
     void Close() override;
     // data = the cells of range `index` of the link; the sheet is read at the first ReadRange
-    // after a change and kept until the next one. a, b and c are not used. Throws Failure 91 when
+    // after a change and kept until the next one, and each range's cells are made once from it
+    // (data shares them until written). a, b and c are not used. Throws Failure 91 when
     // the object is not open, 9 for an index the link lacks, and the sheet's failure (53 when it
     // does not exist, 5 or 75 when it cannot be read). data is left as it was on a failure.
     void ReadRange(std::int32_t index, Value& data, std::int32_t a, std::int32_t b,
@@ -62,6 +64,9 @@ private:
     bool m_announcePending = false;
     bool m_stale = true;
     std::optional<Sheet> m_sheet;
+    // The cells of each range of the link, made at its first read from the current sheet
+    // (empty until then).
+    std::vector<Value> m_ranges;
     std::optional<Failure> m_readFailure;
 };
 

@@ -3,7 +3,7 @@
 namespace rotavist::platform {
 
 ComponentHost::ComponentHost(std::shared_ptr<SceneObject> component)
-    : m_component(std::move(component)) {
+    : SceneObject(Placement::kMemberNames), m_component(std::move(component)) {
     m_component->setChangeListener([this] { changed(); });
 }
 
@@ -25,16 +25,15 @@ Value ComponentHost::call(DispId id, std::vector<Value>& args) {
 }
 
 Value ComponentHost::getByName(std::string_view name, const std::vector<Value>& index) {
-    if (auto value = m_placement.get(lowerAscii(name)))
-        return *value;
+    if (const MemberIndex member = memberIndex(name); member != kNoMember)
+        return m_placement.get(static_cast<Placement::Member>(member));
     return m_component->getByName(name, index);
 }
 
 void ComponentHost::putByName(std::string_view name, const Value& value,
                               const std::vector<Value>& index) {
-    const std::string key = lowerAscii(name);
-    if (auto differs = m_placement.put(key, value)) {
-        wrote(key, *differs);
+    if (const MemberIndex member = memberIndex(name); member != kNoMember) {
+        wrote(member, m_placement.put(static_cast<Placement::Member>(member), value));
         return;
     }
     m_component->putByName(name, value, index);
@@ -45,7 +44,7 @@ Value ComponentHost::callByName(std::string_view name, std::vector<Value>& args)
 }
 
 int ComponentHost::writeCount(std::string_view member) const {
-    if (Placement::isMember(lowerAscii(member)))
+    if (memberIndex(member) != kNoMember)
         return SceneObject::writeCount(member);
     return m_component->writeCount(member);
 }

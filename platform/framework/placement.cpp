@@ -8,46 +8,48 @@ namespace rotavist::platform {
 namespace {
 
 // Works for const and mutable placements alike.
-template <typename P> auto geometryMember(P& p, std::string_view lowerName) -> decltype(&p.left) {
-    if (lowerName == "left")
+template <typename P> auto geometryMember(P& p, Placement::Member member) -> decltype(&p.left) {
+    switch (member) {
+    case Placement::Member::Left:
         return &p.left;
-    if (lowerName == "top")
+    case Placement::Member::Top:
         return &p.top;
-    if (lowerName == "width")
+    case Placement::Member::Width:
         return &p.width;
-    if (lowerName == "height")
+    case Placement::Member::Height:
         return &p.height;
+    case Placement::Member::Visible:
+        break;
+    }
     return nullptr;
 }
 
 } // namespace
 
-bool Placement::isMember(std::string_view lowerName) {
-    return lowerName == "left" || lowerName == "top" || lowerName == "width" ||
-           lowerName == "height" || lowerName == "visible";
+bool Placement::isMember(std::string_view name) {
+    for (std::string_view member : kMemberNames)
+        if (equalsIgnoringCase(member, name))
+            return true;
+    return false;
 }
 
-std::optional<Value> Placement::get(std::string_view lowerName) const {
-    if (lowerName == "visible")
+Value Placement::get(Member member) const {
+    if (member == Member::Visible)
         return Value::boolean(visible);
-    if (const float* member = geometryMember(*this, lowerName))
-        return Value(static_cast<double>(*member));
-    return std::nullopt;
+    return Value(static_cast<double>(*geometryMember(*this, member)));
 }
 
-std::optional<bool> Placement::put(std::string_view lowerName, const Value& value) {
-    if (lowerName == "visible") {
+bool Placement::put(Member member, const Value& value) {
+    if (member == Member::Visible) {
         const bool next = value.toBool();
         const bool differs = next != visible;
         visible = next;
         return differs;
     }
-    float* member = geometryMember(*this, lowerName);
-    if (!member)
-        return std::nullopt;
-    const float next = toTwips(value, lowerName == "width" || lowerName == "height");
-    const bool differs = next != *member;
-    *member = next;
+    float* target = geometryMember(*this, member);
+    const float next = toTwips(value, member == Member::Width || member == Member::Height);
+    const bool differs = next != *target;
+    *target = next;
     return differs;
 }
 

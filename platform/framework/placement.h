@@ -7,25 +7,31 @@
 
 #include <nlohmann/json.hpp>
 
-#include <optional>
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace rotavist::platform {
 
 class Placement {
-  public:
+public:
+    // In the order of kMemberNames; objects that begin their member tables with these names
+    // share the positions.
+    enum class Member : std::size_t { Left, Top, Width, Height, Visible };
+    static constexpr std::size_t kMemberCount = 5;
+    static constexpr std::array<std::string_view, kMemberCount> kMemberNames = {
+        "Left", "Top", "Width", "Height", "Visible"};
+
     float left = 0, top = 0, width = 0, height = 0;
     bool visible = true;
 
-    // True when name (lower-cased) is one of the five members.
-    static bool isMember(std::string_view lowerName);
-    // The member's value (Double for geometry, Boolean for "Visible"); nullopt when name
-    // (lower-cased) is no placement member.
-    std::optional<Value> get(std::string_view lowerName) const;
-    // Sets the member; returns whether the value changed, nullopt when name (lower-cased) is
-    // no placement member. Throws 13/6 from the conversion and 380 for a negative width or
-    // height, leaving the member as it was.
-    std::optional<bool> put(std::string_view lowerName, const Value& value);
+    // True when name (without regard to case) is one of the five members.
+    static bool isMember(std::string_view name);
+    // The member's value: Double for geometry, Boolean for "Visible".
+    Value get(Member member) const;
+    // Sets the member; returns whether the value changed. Throws 13/6 from the conversion and
+    // 380 for a negative width or height, leaving the member as it was.
+    bool put(Member member, const Value& value);
 
     // Adds "left", "top", "width", "height" and "visible" to an object.
     void describeInto(nlohmann::json& object) const;

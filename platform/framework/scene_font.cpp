@@ -8,15 +8,10 @@ namespace {
 
 constexpr double kLargestFontSize = 2160; // points, as the host's font object accepts
 
-const char* memberName(int member) {
-    static const char* const names[] = {"Name", "Size", "Bold", "Charset"};
-    return names[member];
-}
-
 } // namespace
 
 SceneFont::SceneFont(OwnerNotice notice, FontAttributes initial)
-    : m_attributes(std::move(initial)), m_notice(std::move(notice)) {}
+    : SceneObject(kMemberNames), m_attributes(std::move(initial)), m_notice(std::move(notice)) {}
 
 SceneFont::Member SceneFont::memberById(DispId id) {
     switch (id) {
@@ -34,16 +29,10 @@ SceneFont::Member SceneFont::memberById(DispId id) {
 }
 
 SceneFont::Member SceneFont::memberByName(std::string_view name) {
-    const std::string key = lowerAscii(name);
-    if (key == "name")
-        return Member::Name;
-    if (key == "size")
-        return Member::Size;
-    if (key == "bold")
-        return Member::Bold;
-    if (key == "charset")
-        return Member::Charset;
-    throwMemberMissing(name);
+    const MemberIndex member = findMember(kMemberNames, name);
+    if (member == kNoMember)
+        throwMemberMissing(name);
+    return static_cast<Member>(member);
 }
 
 Value SceneFont::read(Member member) const {
@@ -82,10 +71,10 @@ void SceneFont::write(Member member, const Value& value) {
     }
     const bool differs = !(next == m_attributes);
     m_attributes = std::move(next);
-    const char* name = memberName(static_cast<int>(member));
-    wrote(name, differs);
+    const auto index = static_cast<MemberIndex>(member);
+    wrote(index, differs);
     if (m_notice)
-        m_notice(name, differs);
+        m_notice(kMemberNames[index], differs);
 }
 
 Value SceneFont::get(DispId id, const std::vector<Value>&) {

@@ -5,6 +5,7 @@
 
 #include "framework/scene_object.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,6 +28,9 @@ class SceneFont : public SceneObject {
     static constexpr DispId kSize = 2;
     static constexpr DispId kBold = 3;
     static constexpr DispId kCharset = 8;
+    // The members by name, as the owner's notice names them.
+    static constexpr std::array<std::string_view, 4> kMemberNames = {"Name", "Size", "Bold",
+                                                                     "Charset"};
 
     // Told after every accepted write: the member's name as written here ("Name", "Size",
     // "Bold", "Charset") and whether the value changed.
@@ -56,7 +60,7 @@ class SceneFont : public SceneObject {
     nlohmann::json describe() const override;
 
   private:
-    enum class Member { Name, Size, Bold, Charset };
+    enum class Member : MemberIndex { Name, Size, Bold, Charset }; // as kMemberNames
     static Member memberById(DispId id);
     static Member memberByName(std::string_view name);
     Value read(Member member) const;

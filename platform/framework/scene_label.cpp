@@ -4,17 +4,44 @@
 
 #include "common/failure.h"
 
+#include <array>
+#include <string_view>
+
 namespace rotavist::platform {
 
 namespace {
 
-bool isFontShortcut(std::string_view key) {
-    return key == "fontname" || key == "fontsize" || key == "fontbold" || key == "fontcharset";
+// Placement members first, at the positions Placement gives them.
+enum LabelMember : MemberIndex {
+    kCaption = Placement::kMemberCount,
+    kForeColor,
+    kBackColor,
+    kBackStyle,
+    kAlignment,
+    kFont,
+    kFontName, // the shortcuts in the order of SceneFont::kMemberNames
+    kFontSize,
+    kFontBold,
+    kFontCharset,
+    kLabelMemberCount
+};
+
+constexpr std::array<std::string_view, kLabelMemberCount> kLabelMembers = {
+    "Left",      "Top",       "Width",     "Height", "Visible",  "Caption",  "ForeColor", "BackColor",
+    "BackStyle", "Alignment", "Font",      "FontName", "FontSize", "FontBold", "FontCharset"};
+
+bool isFontShortcut(MemberIndex member) {
+    return member >= kFontName && member <= kFontCharset;
+}
+
+// The font's own member name for a shortcut ("FontSize" -> "Size").
+std::string_view fontMemberOf(MemberIndex shortcut) {
+    return SceneFont::kMemberNames[shortcut - kFontName];
 }
 
 } // namespace
 
-SceneLabel::SceneLabel() : m_font(std::make_shared<SceneFont>()) {
+SceneLabel::SceneLabel() : SceneObject(kLabelMembers), m_font(std::make_shared<SceneFont>()) {
     attachFont();
 }
 
@@ -24,7 +51,9 @@ SceneLabel::~SceneLabel() {
 
 void SceneLabel::attachFont() {
     m_font->setOwnerNotice([this](std::string_view member, bool differs) {
-        wrote("Font" + std::string(member), differs);
+        const MemberIndex font = findMember(SceneFont::kMemberNames, member);
+        if (font != kNoMember)
+            wrote(kFontName + font, differs);
     });
 }
 
@@ -43,66 +72,82 @@ void SceneLabel::put(DispId id, const Value& value, const std::vector<Value>& in
 }
 
 Value SceneLabel::getByName(std::string_view name, const std::vector<Value>&) {
-    const std::string key = lowerAscii(name);
-    if (auto value = m_placement.get(key))
-        return *value;
-    if (key == "caption")
+    const MemberIndex member = memberIndex(name);
+    if (member < Placement::kMemberCount)
+        return m_placement.get(static_cast<Placement::Member>(member));
+    switch (member) {
+    case kCaption:
         return Value(m_caption);
-    if (key == "forecolor")
+    case kForeColor:
         return Value(m_foreColor);
-    if (key == "backcolor")
+    case kBackColor:
         return Value(m_backColor);
-    if (key == "backstyle")
+    case kBackStyle:
         return Value(m_backStyle);
-    if (key == "alignment")
+    case kAlignment:
         return Value(m_alignment);
-    if (key == "font")
+    case kFont:
         return Value::object(m_font);
-    if (isFontShortcut(key))
-        return m_font->getByName(key.substr(4));
-    throwMemberMissing(name);
+    default:
+        if (isFontShortcut(member))
+            return m_font->getByName(fontMemberOf(member));
+        throwMemberMissing(name);
+    }
 }
 
 void SceneLabel::putByName(std::string_view name, const Value& value, const std::vector<Value>&) {
-    const std::string key = lowerAscii(name);
-    if (auto differs = m_placement.put(key, value)) {
-        wrote(key, *differs);
+    const MemberIndex member = memberIndex(name);
+    if (member < Placement::kMemberCount) {
+        wrote(member, m_placement.put(static_cast<Placement::Member>(member), value));
         return;
     }
     // A font member written through the shortcut is counted by the font's notice.
-    if (isFontShortcut(key)) {
-        m_font->putByName(key.substr(4), value);
+    if (isFontShortcut(member)) {
+        m_font->putByName(fontMemberOf(member), value);
         return;
     }
     bool differs = false;
-    if (key == "caption") {
+    switch (member) {
+    case kCaption: {
         std::string next = value.toText();
         differs = next != m_caption;
         m_caption = std::move(next);
-    } else if (key == "forecolor") {
+        break;
+    }
+    case kForeColor: {
         const std::int32_t next = toColour(value);
         differs = next != m_foreColor;
         m_foreColor = next;
-    } else if (key == "backcolor") {
+        break;
+    }
+    case kBackColor: {
         const std::int32_t next = toColour(value);
         differs = next != m_backColor;
         m_backColor = next;
-    } else if (key == "backstyle") {
+        break;
+    }
+    case kBackStyle: {
         const std::int16_t next = toChoice(value, kTransparent, kOpaque);
         differs = next != m_backStyle;
         m_backStyle = next;
-    } else if (key == "alignment") {
+        break;
+    }
+    case kAlignment: {
         const std::int16_t next = toChoice(value, kLeft, kCentre);
         differs = next != m_alignment;
         m_alignment = next;
-    } else if (key == "font") {
+        break;
+    }
+    case kFont: {
         const FontAttributes before = m_font->attributes();
         copyFont(value);
         differs = !(before == m_font->attributes());
-    } else {
+        break;
+    }
+    default:
         throwMemberMissing(name);
     }
-    wrote(key, differs);
+    wrote(member, differs);
 }
 
 void SceneLabel::copyFont(const Value& value) {

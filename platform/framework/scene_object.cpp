@@ -1,5 +1,6 @@
 #include "framework/scene_object.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -7,35 +8,67 @@
 
 namespace rotavist::platform {
 
+namespace {
+
+char lowerChar(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+SceneObject::SceneObject(std::span<const std::string_view> members)
+    : m_members(members), m_counts(members.size(), 0) {}
+
+MemberIndex SceneObject::findMember(std::span<const std::string_view> names,
+                                    std::string_view name) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (equalsIgnoringCase(names[i], name))
+            return i;
+    return kNoMember;
+}
+
 int SceneObject::writeCount(std::string_view member) const {
-    const auto it = m_writes.find(lowerAscii(member));
-    return it == m_writes.end() ? 0 : it->second;
+    if (const MemberIndex i = memberIndex(member); i != kNoMember)
+        return m_counts[i];
+    for (const auto& [name, count] : m_otherCounts)
+        if (equalsIgnoringCase(name, member))
+            return count;
+    return 0;
+}
+
+void SceneObject::resetWriteCounts() {
+    std::fill(m_counts.begin(), m_counts.end(), 0);
+    // The names stay, so counting them again allocates nothing.
+    for (auto& other : m_otherCounts)
+        other.second = 0;
 }
 
 void SceneObject::countWrite(std::string_view member) {
-    ++m_writes[lowerAscii(member)];
+    if (const MemberIndex i = memberIndex(member); i != kNoMember) {
+        ++m_counts[i];
+        return;
+    }
+    for (auto& [name, count] : m_otherCounts)
+        if (equalsIgnoringCase(name, member)) {
+            ++count;
+            return;
+        }
+    m_otherCounts.emplace_back(lowerAscii(member), 1);
 }
 
 std::string lowerAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = lowerChar(c);
     return out;
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && lowerChar(a[i]) != lowerChar(b[i]))
             return false;
-    }
     return true;
 }
 

@@ -7,41 +7,69 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <functional>
-#include <map>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace rotavist::platform {
 
+// A member's position in an object's member table; kNoMember for a name the table lacks.
+using MemberIndex = std::size_t;
+constexpr MemberIndex kNoMember = static_cast<MemberIndex>(-1);
+
 class SceneObject : public AutomationObject {
-  public:
+public:
     // Number of accepted writes of a member (by its name, without regard to case) since
     // creation or the last reset; a write of the value already held counts, a refused one not.
     virtual int writeCount(std::string_view member) const;
     // Design values are the object's initial state, not writes of the control: the scene
     // forgets the writes that applied them.
-    virtual void resetWriteCounts() { m_writes.clear(); }
+    virtual void resetWriteCounts();
     // Called after every write that changed what is shown.
     void setChangeListener(std::function<void()> listener) { m_listener = std::move(listener); }
     // The object's shown state for the scriptable view: its members under their names.
     virtual nlohmann::json describe() const = 0;
 
-  protected:
+protected:
+    SceneObject() = default;
+    // An object with a fixed set of members names them once (the table must outlive the
+    // object); their writes are then counted by position, with no look-up and no allocation.
+    explicit SceneObject(std::span<const std::string_view> members);
+
+    // The member's position in the table given at construction, matched without regard to case.
+    MemberIndex memberIndex(std::string_view name) const { return findMember(m_members, name); }
+
+    void countWrite(MemberIndex member) { ++m_counts[member]; }
+    // Any member by name; one the table lacks is kept under its name at its first write.
     void countWrite(std::string_view member);
     void changed() const {
         if (m_listener)
             m_listener();
     }
     // Counts the write and, when it changed the shown state, notifies.
+    void wrote(MemberIndex member, bool changedShown) {
+        countWrite(member);
+        if (changedShown)
+            changed();
+    }
     void wrote(std::string_view member, bool changedShown) {
         countWrite(member);
         if (changedShown)
             changed();
     }
 
-  private:
-    std::map<std::string, int> m_writes; // keys lower-cased
+    // Position of name in names, without regard to ASCII case; kNoMember when absent.
+    static MemberIndex findMember(std::span<const std::string_view> names, std::string_view name);
+
+private:
+    std::span<const std::string_view> m_members;
+    std::vector<int> m_counts; // per member of m_members
+    // Members outside the table (components name theirs as they write them).
+    std::vector<std::pair<std::string, int>> m_otherCounts;
     std::function<void()> m_listener;
 };
 

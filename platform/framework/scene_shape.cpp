@@ -2,30 +2,62 @@
 
 #include "framework/property_values.h"
 
+#include <array>
+#include <string_view>
+
 namespace rotavist::platform {
 
-std::int32_t* SceneShape::colourMember(std::string_view key) {
-    if (key == "bordercolor")
+namespace {
+
+// Placement members first, at the positions Placement gives them.
+enum ShapeMember : MemberIndex {
+    kBorderColor = Placement::kMemberCount,
+    kFillColor,
+    kBackColor,
+    kFillStyle,
+    kBackStyle,
+    kShape,
+    kBorderStyle,
+    kBorderWidth,
+    kShapeMemberCount
+};
+
+constexpr std::array<std::string_view, kShapeMemberCount> kShapeMembers = {
+    "Left",      "Top",       "Width", "Height",      "Visible",    "BorderColor", "FillColor",
+    "BackColor", "FillStyle", "BackStyle", "Shape", "BorderStyle", "BorderWidth"};
+
+} // namespace
+
+SceneShape::SceneShape() : SceneObject(kShapeMembers) {}
+
+std::int32_t* SceneShape::colourMember(MemberIndex member) {
+    switch (member) {
+    case kBorderColor:
         return &m_borderColor;
-    if (key == "fillcolor")
+    case kFillColor:
         return &m_fillColor;
-    if (key == "backcolor")
+    case kBackColor:
         return &m_backColor;
-    return nullptr;
+    default:
+        return nullptr;
+    }
 }
 
-SceneShape::Choice SceneShape::choiceMember(std::string_view key) {
-    if (key == "fillstyle")
+SceneShape::Choice SceneShape::choiceMember(MemberIndex member) {
+    switch (member) {
+    case kFillStyle:
         return {&m_fillStyle, 0, 7};
-    if (key == "backstyle")
+    case kBackStyle:
         return {&m_backStyle, 0, 1};
-    if (key == "shape")
+    case kShape:
         return {&m_shape, 0, 5};
-    if (key == "borderstyle")
+    case kBorderStyle:
         return {&m_borderStyle, 0, 6};
-    if (key == "borderwidth")
+    case kBorderWidth:
         return {&m_borderWidth, 1, 8192};
-    return {};
+    default:
+        return {};
+    }
 }
 
 Value SceneShape::get(DispId id, const std::vector<Value>& index) {
@@ -43,33 +75,33 @@ void SceneShape::put(DispId id, const Value& value, const std::vector<Value>& in
 }
 
 Value SceneShape::getByName(std::string_view name, const std::vector<Value>&) {
-    const std::string key = lowerAscii(name);
-    if (auto value = m_placement.get(key))
-        return *value;
-    if (const std::int32_t* colour = colourMember(key))
+    const MemberIndex member = memberIndex(name);
+    if (member < Placement::kMemberCount)
+        return m_placement.get(static_cast<Placement::Member>(member));
+    if (const std::int32_t* colour = colourMember(member))
         return Value(*colour);
-    if (const Choice choice = choiceMember(key); choice.member)
+    if (const Choice choice = choiceMember(member); choice.member)
         return Value(*choice.member);
     throwMemberMissing(name);
 }
 
 void SceneShape::putByName(std::string_view name, const Value& value, const std::vector<Value>&) {
-    const std::string key = lowerAscii(name);
+    const MemberIndex member = memberIndex(name);
     bool differs = false;
-    if (auto placed = m_placement.put(key, value)) {
-        differs = *placed;
-    } else if (std::int32_t* colour = colourMember(key)) {
+    if (member < Placement::kMemberCount) {
+        differs = m_placement.put(static_cast<Placement::Member>(member), value);
+    } else if (std::int32_t* colour = colourMember(member)) {
         const std::int32_t next = toColour(value);
         differs = next != *colour;
         *colour = next;
-    } else if (const Choice choice = choiceMember(key); choice.member) {
+    } else if (const Choice choice = choiceMember(member); choice.member) {
         const std::int16_t next = toChoice(value, choice.first, choice.last);
         differs = next != *choice.member;
         *choice.member = next;
     } else {
         throwMemberMissing(name);
     }
-    wrote(key, differs);
+    wrote(member, differs);
 }
 
 nlohmann::json SceneShape::describe() const {

@@ -16,6 +16,8 @@ class SceneShape : public SceneObject {
     static constexpr std::int16_t kRectangle = 0;
     static constexpr std::int16_t kSolidFill = 0, kTransparentFill = 1;
 
+    SceneShape();
+
     std::string typeName() const override { return "Shape"; }
 
     // Members, by name without regard to case: "Left", "Top", "Width", "Height" (twips, Double;
@@ -51,8 +53,8 @@ class SceneShape : public SceneObject {
         std::int16_t* member = nullptr; // nullptr: no such member
         std::int16_t first = 0, last = 0;
     };
-    Choice choiceMember(std::string_view key);
-    std::int32_t* colourMember(std::string_view key);
+    Choice choiceMember(MemberIndex member);
+    std::int32_t* colourMember(MemberIndex member);
 
     Placement m_placement;
     std::int32_t m_borderColor = 0x000000;

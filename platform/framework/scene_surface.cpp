@@ -3,6 +3,9 @@
 #include "common/failure.h"
 #include "framework/property_values.h"
 
+#include <array>
+#include <string_view>
+
 namespace rotavist::platform {
 
 nlohmann::json describePicture(const std::shared_ptr<AutomationObject>& picture) {
@@ -13,32 +16,51 @@ nlohmann::json describePicture(const std::shared_ptr<AutomationObject>& picture)
     return picture->typeName();
 }
 
+namespace {
+
+enum SurfaceMember : MemberIndex { kWidth, kHeight, kBackColor, kPicture, kSurfaceMemberCount };
+
+constexpr std::array<std::string_view, kSurfaceMemberCount> kSurfaceMembers = {
+    "Width", "Height", "BackColor", "Picture"};
+
+} // namespace
+
+SceneSurface::SceneSurface() : SceneObject(kSurfaceMembers) {}
+
 Value SceneSurface::getByName(std::string_view name, const std::vector<Value>&) {
-    const std::string key = lowerAscii(name);
-    if (key == "width")
+    switch (memberIndex(name)) {
+    case kWidth:
         return Value(static_cast<double>(m_width));
-    if (key == "height")
+    case kHeight:
         return Value(static_cast<double>(m_height));
-    if (key == "backcolor")
+    case kBackColor:
         return Value(m_backColor);
-    if (key == "picture")
+    case kPicture:
         return Value::object(m_picture);
-    throwMemberMissing(name);
+    default:
+        throwMemberMissing(name);
+    }
 }
 
 void SceneSurface::putByName(std::string_view name, const Value& value, const std::vector<Value>&) {
-    const std::string key = lowerAscii(name);
+    const MemberIndex member = memberIndex(name);
     bool differs = false;
-    if (key == "width" || key == "height") {
-        float& member = key == "width" ? m_width : m_height;
+    switch (member) {
+    case kWidth:
+    case kHeight: {
+        float& size = member == kWidth ? m_width : m_height;
         const float next = toTwips(value, true);
-        differs = next != member;
-        member = next;
-    } else if (key == "backcolor") {
+        differs = next != size;
+        size = next;
+        break;
+    }
+    case kBackColor: {
         const std::int32_t next = toColour(value);
         differs = next != m_backColor;
         m_backColor = next;
-    } else if (key == "picture") {
+        break;
+    }
+    case kPicture: {
         std::shared_ptr<AutomationObject> next;
         if (value.isObject())
             next = value.object();
@@ -46,10 +68,12 @@ void SceneSurface::putByName(std::string_view name, const Value& value, const st
             throw standardFailure(err::kTypeMismatch);
         differs = next != m_picture;
         m_picture = std::move(next);
-    } else {
+        break;
+    }
+    default:
         throwMemberMissing(name);
     }
-    wrote(key, differs);
+    wrote(member, differs);
 }
 
 nlohmann::json SceneSurface::describe() const {

@@ -12,6 +12,8 @@ namespace rotavist::platform {
 
 class SceneSurface : public SceneObject {
   public:
+    SceneSurface();
+
     std::string typeName() const override { return "UserControl"; }
 
     // Members, by name without regard to case: "Width", "Height" (twips, Double; negative is

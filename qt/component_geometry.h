@@ -1,0 +1,38 @@
+// Where the parts of the outside components lie inside their own rectangle (footer keys,
+// the header's language buttons, the rows of the shift selection), in pixels, shared by the
+// painter and the hit test so a press lands on what is drawn.
+#pragma once
+
+#include "qt/twips.h"
+
+#include <QRect>
+
+namespace rotavist::qt {
+
+inline constexpr int kFooterKeys = 11;
+
+// Footer key k (1..11): the footer's width in eleven equal parts.
+QRect footerKeyRect(const QRect& footer, int k);
+// The footer key under a point, 0 for none.
+int footerKeyAt(const QRect& footer, const QPoint& point);
+
+// Language button i (0..count-1) of the header, the last at the right edge.
+QRect headerButtonRect(const QRect& header, int i, int count, TwipsPerPixel tpp);
+// The button under a point, -1 for none.
+int headerButtonAt(const QRect& header, int count, TwipsPerPixel tpp, const QPoint& point);
+
+// The shift selection's panel: a title line, the list of entries and a cancel key.
+struct PickerLayout {
+    QRect title;
+    QRect list;
+    QRect cancel;
+    int rowHeight = 1;
+    int visibleRows = 1;
+    // Row r of the list as shown, counted from the first row shown.
+    QRect row(int shownRow) const;
+};
+PickerLayout pickerLayout(const QRect& panel, TwipsPerPixel tpp);
+// The entry under a point given the first entry shown, or -1.
+int pickerEntryAt(const PickerLayout& layout, int firstShown, int entryCount, const QPoint& point);
+
+} // namespace rotavist::qt

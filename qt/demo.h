@@ -1,0 +1,40 @@
+// The window commands: the control in a window on a line with the line simulator running
+// inside (falling back to a snapshot where no display opens), and one frame rendered
+// offscreen to PNG.
+#pragma once
+
+#include "line/line_host.h"
+#include "line/operator_action.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace rotavist::qt {
+
+struct DemoOptions {
+    platform::LineOptions line;
+    bool simulate = true;
+    int intervalMs = 3000;
+    bool fit = false;
+};
+
+// Opens the window and runs until it closes or the exit key is pressed; returns 0. The
+// bundled sample line is simulated on a temporary copy, so the checkout stays as it is.
+// Without a display it says so, writes <temp>/rotavist-demo.png, prints its path and returns
+// 0. A line that cannot be used: a message on standard error and 2.
+int runDemo(int argc, char** argv, const DemoOptions& options);
+
+struct SnapshotOptions {
+    platform::LineOptions line;
+    std::vector<platform::OperatorAction> actions;
+    std::filesystem::path out;
+};
+
+// The steps of `show` (create, show, run until idle, each action followed by running until
+// idle), then one frame at the control's size for its resolution class, written as PNG.
+// Message boxes are answered at once and named on standard error. Returns 0; 2 with a message
+// on standard error for a line that cannot be used, an action whose object is missing or a
+// file that cannot be written.
+int runSnapshot(int argc, char** argv, const SnapshotOptions& options);
+
+} // namespace rotavist::qt

@@ -1,0 +1,243 @@
+#include "qt/qt_event_loop.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <exception>
+#include <iostream>
+#include <vector>
+
+namespace rotavist::qt {
+
+namespace {
+
+constexpr std::chrono::milliseconds kShortestInterval{1};
+// runUntilIdle gives up after this many rounds, so a task that keeps posting cannot hang it.
+constexpr int kMaxIdleRounds = 10000;
+
+// No exception may unwind through Qt's event dispatch.
+void runGuarded(const platform::EventLoop::Task& task) {
+    try {
+        task();
+    } catch (const std::exception& e) {
+        std::cerr << "rotavist: a callback of the event loop failed: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "rotavist: a callback of the event loop failed\n";
+    }
+}
+
+} // namespace
+
+QtEventLoop::QtEventLoop(QObject* parent)
+    : QObject(parent), m_watcher(new QFileSystemWatcher(this)) {
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &QtEventLoop::onFileChanged);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            &QtEventLoop::onDirectoryChanged);
+}
+
+QtEventLoop::~QtEventLoop() {
+    // Children (watcher, timers) go with this object; queued calls on it are dropped.
+    m_watcher->disconnect(this);
+}
+
+void QtEventLoop::post(Task task) {
+    if (!task)
+        return;
+    ++m_pending;
+    QMetaObject::invokeMethod(
+        this,
+        [this, task = std::move(task)] {
+            --m_pending;
+            runGuarded(task);
+        },
+        Qt::QueuedConnection);
+}
+
+QtEventLoop::FileState QtEventLoop::stateOf(const QString& path) {
+    struct stat info {};
+    FileState state;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return state;
+    state.exists = true;
+    state.modifiedNs =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    state.size = static_cast<std::int64_t>(info.st_size);
+    state.inode = static_cast<std::uint64_t>(info.st_ino);
+    return state;
+}
+
+void QtEventLoop::addWatcherPath(const QString& path) {
+    ++m_watcherUsers[path];
+    if (!m_watcher->files().contains(path) && !m_watcher->directories().contains(path))
+        m_watcher->addPath(path);
+}
+
+void QtEventLoop::removeWatcherPath(const QString& path) {
+    const auto found = m_watcherUsers.find(path);
+    if (found == m_watcherUsers.end())
+        return;
+    if (--found->second > 0)
+        return;
+    m_watcherUsers.erase(found);
+    m_watcher->removePath(path);
+}
+
+void QtEventLoop::attachFile(Watch& watch) {
+    if (watch.fileWatched) {
+        // The watcher forgets a file that was removed or renamed over; take it up again.
+        if (!m_watcher->files().contains(watch.path) && QFileInfo::exists(watch.path))
+            m_watcher->addPath(watch.path);
+        return;
+    }
+    if (!QFileInfo::exists(watch.path))
+        return;
+    addWatcherPath(watch.path);
+    watch.fileWatched = true;
+}
+
+platform::EventLoop::Id QtEventLoop::watchFile(const std::string& path, Task onChange,
+                                               std::chrono::milliseconds pollInterval) {
+    const Id id = m_nextId++;
+    Watch watch;
+    watch.path = QDir::cleanPath(QString::fromStdString(path));
+    watch.directory = QFileInfo(watch.path).absolutePath();
+    watch.onChange = std::make_shared<Task>(std::move(onChange));
+    watch.last = stateOf(watch.path);
+    if (QFileInfo(watch.directory).isDir()) {
+        addWatcherPath(watch.directory);
+        watch.directoryWatched = m_watcher->directories().contains(watch.directory);
+        if (!watch.directoryWatched)
+            removeWatcherPath(watch.directory);
+    }
+    if (watch.directoryWatched) {
+        attachFile(watch);
+    } else {
+        auto* poll = new QTimer(this);
+        poll->setInterval(std::max(pollInterval, kShortestInterval));
+        connect(poll, &QTimer::timeout, this, [this, id] {
+            const auto found = m_watches.find(id);
+            if (found == m_watches.end())
+                return;
+            if (stateOf(found->second.path) != found->second.last)
+                scheduleDelivery(id, found->second);
+        });
+        poll->start();
+        watch.poll = poll;
+    }
+    m_watches.emplace(id, std::move(watch));
+    return id;
+}
+
+void QtEventLoop::unwatch(Id id) {
+    const auto found = m_watches.find(id);
+    if (found == m_watches.end())
+        return;
+    Watch& watch = found->second;
+    if (watch.fileWatched)
+        removeWatcherPath(watch.path);
+    if (watch.directoryWatched)
+        removeWatcherPath(watch.directory);
+    if (watch.poll != nullptr) {
+        watch.poll->stop();
+        watch.poll->deleteLater();
+    }
+    if (watch.deliveryPending)
+        --m_pending;
+    m_watches.erase(found);
+}
+
+bool QtEventLoop::isPolled(Id id) const {
+    const auto found = m_watches.find(id);
+    return found != m_watches.end() && found->second.poll != nullptr;
+}
+
+void QtEventLoop::onFileChanged(const QString& path) {
+    std::vector<Id> ids;
+    for (auto& [id, watch] : m_watches)
+        if (watch.path == path)
+            ids.push_back(id);
+    for (const Id id : ids) {
+        auto& watch = m_watches.at(id);
+        attachFile(watch);
+        scheduleDelivery(id, watch);
+    }
+}
+
+void QtEventLoop::onDirectoryChanged(const QString& directory) {
+    std::vector<Id> ids;
+    for (auto& [id, watch] : m_watches)
+        if (watch.directory == directory)
+            ids.push_back(id);
+    for (const Id id : ids) {
+        auto& watch = m_watches.at(id);
+        attachFile(watch);
+        // Other files of the directory come and go; only this file's own change counts.
+        if (stateOf(watch.path) != watch.last)
+            scheduleDelivery(id, watch);
+    }
+}
+
+void QtEventLoop::scheduleDelivery(Id id, Watch& watch) {
+    if (watch.deliveryPending)
+        return; // one call serves every change before it runs
+    watch.deliveryPending = true;
+    ++m_pending;
+    QMetaObject::invokeMethod(
+        this, [this, id] { deliver(id); }, Qt::QueuedConnection);
+}
+
+void QtEventLoop::deliver(Id id) {
+    const auto found = m_watches.find(id);
+    if (found == m_watches.end() || !found->second.deliveryPending)
+        return; // unwatched since: no call after unwatch
+    Watch& watch = found->second;
+    watch.deliveryPending = false;
+    --m_pending;
+    watch.last = stateOf(watch.path);
+    const auto task = watch.onChange; // the callback may unwatch itself
+    const QString path = watch.path;
+    runGuarded(*task);
+    emit fileChangeDelivered(path);
+}
+
+platform::EventLoop::Id QtEventLoop::startTimer(std::chrono::milliseconds interval, Task task) {
+    const Id id = m_nextId++;
+    auto* timer = new QTimer(this);
+    timer->setInterval(std::max(interval, kShortestInterval));
+    connect(timer, &QTimer::timeout, this,
+            [task = std::make_shared<Task>(std::move(task))] { runGuarded(*task); });
+    timer->start();
+    m_timers.emplace(id, timer);
+    return id;
+}
+
+void QtEventLoop::stopTimer(Id id) {
+    const auto found = m_timers.find(id);
+    if (found == m_timers.end())
+        return;
+    QTimer* timer = found->second;
+    timer->stop();
+    timer->disconnect();
+    timer->deleteLater(); // it may be the timer whose callback is running
+    m_timers.erase(found);
+}
+
+void QtEventLoop::runUntilIdle() {
+    for (int round = 0; round < kMaxIdleRounds; ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (m_pending == 0) {
+            // Changes the kernel has already queued arrive with one more round.
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (m_pending == 0)
+                return;
+        }
+    }
+}
+
+} // namespace rotavist::qt

@@ -1,0 +1,151 @@
+#include "qt/rotavist_widget.h"
+
+#include "components/shift_select_component.h"
+#include "framework/component_host.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <iostream>
+
+namespace rotavist::qt {
+
+RotavistWidget::RotavistWidget(platform::LineHost& host, QWidget* parent)
+    : RotavistWidget(host, Options{}, parent) {}
+
+RotavistWidget::RotavistWidget(platform::LineHost& host, Options options, QWidget* parent)
+    : QWidget(parent), m_host(host), m_painter(m_pictures), m_modalMessages(options.modalMessages) {
+    // Every pixel is painted from the scene: no background to clear first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    installHooks(options);
+    m_host.createControl();
+    rememberBounds();
+    resize(controlPixelSize());
+}
+
+RotavistWidget::~RotavistWidget() {
+    m_host.destroyControl();
+    m_host.scene().setChangeListener({});
+    m_host.setFooterKeyHook({});
+    m_host.platform().setMessageBoxHook({});
+    m_host.platform().setPictureLoader({});
+}
+
+void RotavistWidget::installHooks(const Options& options) {
+    auto& platform = m_host.platform();
+    platform.setMessageBoxHook([this](const std::string& text) { showMessage(text); });
+    platform.setPictureLoader([this](const std::string& path) -> std::shared_ptr<AutomationObject> {
+        return m_pictures.load(path);
+    });
+    TwipsPerPixel tpp{options.twipsPerPixel, options.twipsPerPixel};
+    if (!(options.twipsPerPixel > 0)) {
+        const QScreen* screen =
+            parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        tpp = screen ? TwipsPerPixel{twipsPerPixelOf(screen->logicalDotsPerInchX()),
+                                     twipsPerPixelOf(screen->logicalDotsPerInchY())}
+                     : TwipsPerPixel{};
+    }
+    platform.setTwipsPerPixel(tpp.x, tpp.y);
+    m_painter.setTwipsPerPixel(tpp);
+    m_host.setFooterKeyHook([this](std::int16_t number) { emit footerKeyPressed(number); });
+    m_host.scene().setChangeListener(
+        [this](const platform::Scene::Entry& entry) { onSceneChanged(entry); });
+}
+
+void RotavistWidget::showMessage(const std::string& text) {
+    if (!m_modalMessages) {
+        std::cerr << "rotavist: message: " << text << "\n";
+        return;
+    }
+    QWidget* parent = m_dialogParent ? m_dialogParent.data() : window();
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                    QString::fromStdString(text), QMessageBox::Ok, parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+QSize RotavistWidget::controlPixelSize() const {
+    return m_painter.controlSize(m_host.scene());
+}
+
+void RotavistWidget::rememberBounds() {
+    const auto& scene = m_host.scene();
+    for (const auto& entry : scene.objects())
+        m_shownBounds[entry.object.get()] = m_painter.bounds(scene, entry);
+}
+
+void RotavistWidget::onSceneChanged(const platform::Scene::Entry& entry) {
+    if (entry.isSurface()) {
+        followControlSize();
+        update();
+        return;
+    }
+    const QRect now = m_painter.bounds(m_host.scene(), entry);
+    QRect& before = m_shownBounds[entry.object.get()];
+    // An object that moved or shrank leaves pixels behind that need painting too.
+    update(now.united(before));
+    before = now;
+    if (const auto* host = dynamic_cast<const platform::ComponentHost*>(entry.object.get())) {
+        auto* picker = dynamic_cast<platform::ShiftSelectComponent*>(host->component().get());
+        if (picker != nullptr) {
+            const bool shown = host->placement().visible;
+            if (shown && !m_pickerShown)
+                pickerOpened(*picker);
+            m_pickerShown = shown;
+        }
+    }
+}
+
+void RotavistWidget::followControlSize() {
+    const QSize control = controlPixelSize();
+    if (control != size() && !control.isEmpty())
+        resize(control);
+}
+
+void RotavistWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window system's own show events (after the first showing, on every restore from
+    // minimised) are no showing of the control: each showing starts a new shift view.
+    if (event->spontaneous())
+        return;
+    m_host.show();
+}
+
+void RotavistWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const QSize control = controlPixelSize();
+    if (event->size() == control)
+        return;
+    const auto tpp = twipsPerPixel();
+    m_host.resize(event->size().width() * static_cast<double>(tpp.x),
+                  event->size().height() * static_cast<double>(tpp.y));
+    // The control keeps the size of its resolution class; the widget follows it.
+    followControlSize();
+}
+
+void RotavistWidget::paintFrame(QPainter& painter, const QRect& dirty) {
+    m_painter.setPickerView(m_pickerView);
+    m_painter.paint(painter, m_host.scene(), dirty);
+}
+
+void RotavistWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    paintFrame(painter, event->region().boundingRect());
+}
+
+QImage RotavistWidget::renderFrame() {
+    QImage frame(controlPixelSize(), QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::black);
+    QPainter painter(&frame);
+    paintFrame(painter, frame.rect());
+    return frame;
+}
+
+} // namespace rotavist::qt

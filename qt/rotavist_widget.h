@@ -1,0 +1,104 @@
+// The Qt widget that hosts one control on a line: it creates the control, raises its showing
+// and resizing as a window does, paints its scene and turns mouse presses and keys into the
+// components' events. Everything it needs comes from the LineHost it is given.
+#pragma once
+
+#include "framework/scene.h"
+#include "line/line_host.h"
+#include "qt/picture_cache.h"
+#include "qt/scene_painter.h"
+#include "qt/twips.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace rotavist::platform {
+class ShiftSelectComponent;
+}
+
+namespace rotavist::qt {
+
+class RotavistWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Options {
+        // Twips per pixel; 0 takes 1440 ÷ the screen's logical dots per inch.
+        float twipsPerPixel = 0;
+        // false: a message goes to standard error instead of a modal box (for snapshots).
+        bool modalMessages = true;
+    };
+
+    // Installs the host's message box, picture loader, twips per pixel and footer hook, then
+    // creates the control (its start-up). The host must outlive the widget.
+    explicit RotavistWidget(platform::LineHost& host, QWidget* parent = nullptr);
+    RotavistWidget(platform::LineHost& host, Options options, QWidget* parent = nullptr);
+    // Destroys the control (its tear-down) and takes the hooks back.
+    ~RotavistWidget() override;
+    RotavistWidget(const RotavistWidget&) = delete;
+    RotavistWidget& operator=(const RotavistWidget&) = delete;
+
+    platform::LineHost& host() { return m_host; }
+    TwipsPerPixel twipsPerPixel() const { return m_painter.twipsPerPixel(); }
+    // The control's own size in pixels.
+    QSize controlPixelSize() const;
+    QSize sizeHint() const override { return controlPixelSize(); }
+
+    // The whole frame as painted now, at the control's size.
+    QImage renderFrame();
+    // Paints the part of the frame in dirty (control pixels) with any painter transform.
+    void paintFrame(QPainter& painter, const QRect& dirty);
+
+    // An operator's press at a point in control pixels, as the mouse gives it.
+    void pressAt(const QPoint& point);
+    // An operator's key, as the keyboard gives it; true when it meant something here.
+    bool pressKey(int key);
+
+    // Where modal message boxes open (default: this widget's window).
+    void setDialogParent(QWidget* parent) { m_dialogParent = parent; }
+
+signals:
+    // A press on a footer key in use, with its key number (1000 + 100 × machine + key).
+    void footerKeyPressed(qint16 number);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void installHooks(const Options& options);
+    void showMessage(const std::string& text);
+    void onSceneChanged(const platform::Scene::Entry& entry);
+    void followControlSize();
+    void rememberBounds();
+
+    // The shift selection when it is shown, with its pixel rectangle.
+    platform::ShiftSelectComponent* shownPicker(QRect* rect = nullptr) const;
+    void pickerOpened(platform::ShiftSelectComponent& picker);
+    void movePickerCursor(int by);
+    void scrollPicker(int by);
+    void answerPicker(const std::string& answer);
+    bool pressPicker(platform::ShiftSelectComponent& picker, const QRect& rect,
+                     const QPoint& point);
+    void updatePicker();
+
+    platform::LineHost& m_host;
+    PictureCache m_pictures;
+    ScenePainter m_painter;
+    PickerView m_pickerView;
+    bool m_pickerShown = false;
+    bool m_modalMessages = true;
+    QPointer<QWidget> m_dialogParent;
+    std::map<const platform::SceneObject*, QRect> m_shownBounds; // what each object covered
+};
+
+} // namespace rotavist::qt

@@ -1,0 +1,238 @@
+// The operator's input on the widget: presses on keys, footer keys, the header's language
+// buttons and the shift selection, the number keys and the shift selection's own keys.
+#include "qt/rotavist_widget.h"
+
+#include "components/footer_component.h"
+#include "components/header_component.h"
+#include "components/key_component.h"
+#include "components/shift_select_component.h"
+#include "framework/component_host.h"
+#include "qt/component_geometry.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <iostream>
+
+namespace rotavist::qt {
+
+namespace {
+
+constexpr int kShiftKeys = 8;
+constexpr int kWheelRows = 3;
+
+// A failure of a component's event goes no further than the input that raised it.
+template <class Action> void guarded(const char* what, Action action) {
+    try {
+        action();
+    } catch (const Failure& failure) {
+        std::cerr << "rotavist: " << what << ": " << failure.description() << " ("
+                  << failure.number() << ")\n";
+    }
+}
+
+const platform::ComponentHost* hostOf(const platform::Scene::Entry& entry) {
+    return dynamic_cast<const platform::ComponentHost*>(entry.object.get());
+}
+
+} // namespace
+
+platform::ShiftSelectComponent* RotavistWidget::shownPicker(QRect* rect) const {
+    for (const auto& entry : m_host.scene().objects()) {
+        const auto* host = hostOf(entry);
+        if (host == nullptr || !host->placement().visible)
+            continue;
+        if (auto* picker = dynamic_cast<platform::ShiftSelectComponent*>(host->component().get())) {
+            if (rect != nullptr)
+                *rect = pixelRect(host->placement(), twipsPerPixel());
+            return picker;
+        }
+    }
+    return nullptr;
+}
+
+void RotavistWidget::pickerOpened(platform::ShiftSelectComponent& picker) {
+    // The list opens on the entry shown now, if it has one.
+    m_pickerView = PickerView{};
+    std::string chosen;
+    try {
+        chosen = picker.getByName("SelectionText").toText();
+    } catch (const Failure&) {
+    }
+    const auto& entries = picker.entries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!chosen.empty() && entries[i].selection == chosen)
+            m_pickerView.cursor = static_cast<int>(i);
+    scrollPicker(0);
+}
+
+void RotavistWidget::updatePicker() {
+    QRect rect;
+    if (shownPicker(&rect) != nullptr)
+        update(rect);
+}
+
+void RotavistWidget::scrollPicker(int by) {
+    QRect rect;
+    auto* picker = shownPicker(&rect);
+    if (picker == nullptr)
+        return;
+    const auto layout = pickerLayout(rect, twipsPerPixel());
+    const int count = static_cast<int>(picker->entries().size());
+    int first = m_pickerView.firstShown + by;
+    if (by == 0 && m_pickerView.cursor >= 0) {
+        // Keep the cursor in sight.
+        first = std::min(first, m_pickerView.cursor);
+        first = std::max(first, m_pickerView.cursor - layout.visibleRows + 1);
+    }
+    m_pickerView.firstShown = std::clamp(first, 0, std::max(0, count - layout.visibleRows));
+    update(rect);
+}
+
+void RotavistWidget::movePickerCursor(int by) {
+    auto* picker = shownPicker();
+    if (picker == nullptr)
+        return;
+    const int count = static_cast<int>(picker->entries().size());
+    if (count == 0)
+        return;
+    const int from = m_pickerView.cursor < 0 ? (by > 0 ? -1 : count) : m_pickerView.cursor;
+    m_pickerView.cursor = std::clamp(from + by, 0, count - 1);
+    scrollPicker(0);
+}
+
+void RotavistWidget::answerPicker(const std::string& answer) {
+    auto* picker = shownPicker();
+    if (picker == nullptr)
+        return;
+    updatePicker();
+    guarded("shift selection", [&] { picker->answer(answer); });
+}
+
+bool RotavistWidget::pressPicker(platform::ShiftSelectComponent& picker, const QRect& rect,
+                                 const QPoint& point) {
+    if (!rect.contains(point))
+        return false;
+    const auto layout = pickerLayout(rect, twipsPerPixel());
+    if (layout.cancel.contains(point)) {
+        answerPicker("");
+        return true;
+    }
+    const int entry = pickerEntryAt(layout, m_pickerView.firstShown,
+                                    static_cast<int>(picker.entries().size()), point);
+    if (entry >= 0)
+        answerPicker(picker.entries()[static_cast<std::size_t>(entry)].selection);
+    return true; // the panel takes every press inside it
+}
+
+void RotavistWidget::pressAt(const QPoint& point) {
+    QRect pickerRect;
+    if (auto* picker = shownPicker(&pickerRect))
+        if (pressPicker(*picker, pickerRect, point))
+            return;
+    const auto tpp = twipsPerPixel();
+    const auto& objects = m_host.scene().objects();
+    // The topmost object first: components lie above labels and bars.
+    for (auto entry = objects.rbegin(); entry != objects.rend(); ++entry) {
+        const auto* host = hostOf(*entry);
+        if (host == nullptr || !host->placement().visible)
+            continue;
+        const QRect rect = pixelRect(host->placement(), tpp);
+        if (!rect.contains(point))
+            continue;
+        auto* component = host->component().get();
+        if (auto* key = dynamic_cast<platform::KeyComponent*>(component)) {
+            guarded("key", [key] { key->press(); });
+            return;
+        }
+        if (auto* footer = dynamic_cast<platform::FooterComponent*>(component)) {
+            const int k = footerKeyAt(rect, point);
+            if (k > 0)
+                guarded("footer", [footer, k] { footer->pressKey(k); });
+            return;
+        }
+        if (auto* header = dynamic_cast<platform::HeaderComponent*>(component)) {
+            const auto languages = header->describe()["languages"];
+            const int i = headerButtonAt(rect, static_cast<int>(languages.size()), tpp, point);
+            if (i >= 0) {
+                const std::string code = languages[static_cast<std::size_t>(i)].value("code", "");
+                guarded("header", [header, &code] { header->selectLanguage(code); });
+            }
+            return;
+        }
+    }
+}
+
+bool RotavistWidget::pressKey(int key) {
+    if (shownPicker() != nullptr) {
+        switch (key) {
+        case Qt::Key_Escape:
+            answerPicker("");
+            return true;
+        case Qt::Key_Up:
+            movePickerCursor(-1);
+            return true;
+        case Qt::Key_Down:
+            movePickerCursor(1);
+            return true;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            QRect rect;
+            shownPicker(&rect);
+            const int page = pickerLayout(rect, twipsPerPixel()).visibleRows;
+            movePickerCursor(key == Qt::Key_PageUp ? -page : page);
+            return true;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            auto* picker = shownPicker();
+            const int cursor = m_pickerView.cursor;
+            if (cursor >= 0 && cursor < static_cast<int>(picker->entries().size()))
+                answerPicker(picker->entries()[static_cast<std::size_t>(cursor)].selection);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    if (key < Qt::Key_1 || key >= Qt::Key_1 + kShiftKeys)
+        return false;
+    const int k = key - Qt::Key_1 + 1;
+    const auto* entry = m_host.scene().findEntry("SchichtTaste", k);
+    const auto* host = entry ? hostOf(*entry) : nullptr;
+    if (host == nullptr || !host->placement().visible)
+        return false;
+    if (auto* shiftKey = dynamic_cast<platform::KeyComponent*>(host->component().get()))
+        guarded("key", [shiftKey] { shiftKey->press(); });
+    return true;
+}
+
+void RotavistWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    pressAt(event->position().toPoint());
+    event->accept();
+}
+
+void RotavistWidget::keyPressEvent(QKeyEvent* event) {
+    if (!pressKey(event->key()))
+        QWidget::keyPressEvent(event);
+}
+
+void RotavistWidget::wheelEvent(QWheelEvent* event) {
+    QRect rect;
+    if (shownPicker(&rect) == nullptr || !rect.contains(event->position().toPoint())) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    const int notches = event->angleDelta().y() / 120;
+    if (notches != 0)
+        scrollPicker(-notches * kWheelRows);
+    event->accept();
+}
+
+} // namespace rotavist::qt

@@ -1,0 +1,25 @@
+#include "qt/snapshot.h"
+
+#include "qt/rotavist_widget.h"
+
+namespace rotavist::qt {
+
+QImage snapshotFrame(platform::LineHost& host, QtEventLoop& loop,
+                     const std::vector<platform::OperatorAction>& actions) {
+    RotavistWidget::Options options;
+    options.twipsPerPixel = host.platform().settings().twipsPerPixel;
+    options.modalMessages = false;
+    RotavistWidget widget(host, options);
+    // Never on screen, but shown as a window shows it, so the control's showing runs.
+    widget.setAttribute(Qt::WA_DontShowOnScreen);
+    loop.runUntilIdle();
+    widget.show();
+    loop.runUntilIdle();
+    for (const auto& action : actions) {
+        host.perform(action);
+        loop.runUntilIdle();
+    }
+    return widget.renderFrame();
+}
+
+} // namespace rotavist::qt

@@ -1,0 +1,115 @@
+#include "qt/demo.h"
+#include "qt_test_support.h"
+
+#include <QDir>
+
+namespace rotavist::qt::testing {
+namespace {
+
+class SnapshotTest : public ::testing::Test {
+protected:
+    void SetUp() override { application(); }
+
+    int snapshot(SnapshotOptions options) {
+        static char name[] = "rotavist";
+        char* argv[] = {name, nullptr};
+        return runSnapshot(1, argv, options);
+    }
+    SnapshotOptions on(const std::filesystem::path& lineDir) {
+        SnapshotOptions options;
+        options.line.lineDir = lineDir;
+        options.out = output.path() / "frame.png";
+        return options;
+    }
+
+    SampleLine line;
+    TemporaryDirectory output;
+};
+
+TEST_F(SnapshotTest, WritesOneFrameAtTheControlsSize) {
+    struct Row {
+        const char* name;
+        std::int16_t resolution;
+        QSize size;
+    };
+    const Row rows[] = {
+        {"1280", 1280, {1280, 1024}}, {"1024", 1024, {1024, 768}}, {"800", 800, {800, 600}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto options = on(line.path());
+        options.line.variables = {{"parameter<.aufloesung>", Value(row.resolution)}};
+        ASSERT_EQ(snapshot(options), 0);
+        const QImage frame(QString::fromStdString(options.out.string()));
+        EXPECT_EQ(frame.size(), row.size);
+    }
+}
+
+TEST_F(SnapshotTest, ActionsRunBeforeTheFrame) {
+    auto options = on(line.path());
+    platform::OperatorAction press;
+    press.kind = platform::OperatorAction::Kind::Press;
+    press.key = 3;
+    options.actions = {press};
+    ASSERT_EQ(snapshot(options), 0);
+    const QImage frame(QString::fromStdString(options.out.string()));
+    // Key 3 (left 561) shows pressed, key 1 (left 649) released.
+    EXPECT_EQ(QColor(frame.pixel(565, 167)), QColor(0, 176, 176));
+    EXPECT_EQ(QColor(frame.pixel(653, 167)), QColor(0, 128, 128));
+}
+
+TEST_F(SnapshotTest, BadInputEndsWithTwo) {
+    {
+        SCOPED_TRACE("no such line");
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(snapshot(on(output.path() / "nowhere")), 2);
+        const auto error = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(error.find("rotavist snapshot: line directory"), std::string::npos) << error;
+    }
+    {
+        SCOPED_TRACE("no such key");
+        auto options = on(line.path());
+        platform::OperatorAction press;
+        press.kind = platform::OperatorAction::Kind::Press;
+        press.key = 9;
+        options.actions = {press};
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(snapshot(options), 2);
+        const auto error = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(error.find("SchichtTaste(9)"), std::string::npos) << error;
+    }
+    {
+        SCOPED_TRACE("output cannot be written");
+        auto options = on(line.path());
+        options.out = output.path() / "no_folder" / "frame.png";
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(snapshot(options), 2);
+        const auto error = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(error, "rotavist snapshot: cannot write '" + options.out.string() + "'\n");
+    }
+}
+
+TEST_F(SnapshotTest, DemoWithoutDisplayWritesASnapshotInstead) {
+    // The tests run on the offscreen platform: no window can be seen there.
+    const QByteArray temp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(output.path().string()));
+    DemoOptions options;
+    options.line.lineDir = line.path();
+    static char name[] = "rotavist";
+    char* argv[] = {name, nullptr};
+    ::testing::internal::CaptureStdout();
+    const int status = runDemo(1, argv, options);
+    const auto said = ::testing::internal::GetCapturedStdout();
+    if (temp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", temp);
+
+    EXPECT_EQ(status, 0);
+    const auto png = output.path() / "rotavist-demo.png";
+    EXPECT_NE(said.find("No display can be opened"), std::string::npos) << said;
+    EXPECT_NE(said.find("Snapshot: " + png.string()), std::string::npos) << said;
+    EXPECT_EQ(QImage(QString::fromStdString(png.string())).size(), QSize(1280, 1024));
+}
+
+} // namespace
+} // namespace rotavist::qt::testing

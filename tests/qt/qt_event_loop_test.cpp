@@ -1,0 +1,180 @@
+#include "qt/qt_event_loop.h"
+#include "qt_test_support.h"
+
+#include <QDir>
+
+namespace rotavist::qt::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class QtEventLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override { application(); }
+
+    // Runs Qt's events until the watch has called back or the time is up.
+    bool waitForChange() { return waitForSignal(&loop, &QtEventLoop::fileChangeDelivered, 10s); }
+
+    TemporaryDirectory directory;
+    QtEventLoop loop;
+};
+
+TEST_F(QtEventLoopTest, PostedTaskRunsLaterInOrder) {
+    std::vector<int> ran;
+    loop.post([&] {
+        ran.push_back(1);
+        loop.post([&] { ran.push_back(3); });
+    });
+    loop.post([&] { ran.push_back(2); });
+    EXPECT_TRUE(ran.empty()) << "never inside post";
+    EXPECT_EQ(loop.pendingCount(), 2);
+    loop.runUntilIdle();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(loop.pendingCount(), 0);
+}
+
+TEST_F(QtEventLoopTest, TaskThatThrowsDoesNotStopTheOthers) {
+    int ran = 0;
+    loop.post([] { throw std::runtime_error("broken"); });
+    loop.post([&] { ++ran; });
+    loop.runUntilIdle();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(QtEventLoopTest, WrittenFileIsSeen) {
+    const auto file = directory.path() / "sheet.csv";
+    writeFile(file, "a\n");
+    int changes = 0;
+    loop.watchFile(
+        file.string(), [&] { ++changes; }, 5000ms);
+    writeFile(file, "b\n");
+    ASSERT_TRUE(waitForChange());
+    loop.runUntilIdle();
+    EXPECT_GE(changes, 1);
+}
+
+TEST_F(QtEventLoopTest, FileThatDoesNotExistYetIsSeenWhenCreated) {
+    const auto file = directory.path() / "later.csv";
+    int changes = 0;
+    const auto id = loop.watchFile(
+        file.string(), [&] { ++changes; }, 5000ms);
+    EXPECT_FALSE(loop.isPolled(id));
+    writeFile(directory.path() / "other.csv", "not this one\n");
+    loop.runUntilIdle();
+    EXPECT_EQ(changes, 0) << "another file of the directory";
+    writeFile(file, "now\n");
+    ASSERT_TRUE(waitForChange());
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(QtEventLoopTest, FileReplacedByRenameIsSeenEveryTime) {
+    const auto file = directory.path() / "sheet.csv";
+    writeFile(file, "0\n");
+    int changes = 0;
+    loop.watchFile(
+        file.string(), [&] { ++changes; }, 5000ms);
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        const int before = changes;
+        replaceFile(file, std::to_string(round) + "\n");
+        ASSERT_TRUE(waitForChange());
+        loop.runUntilIdle();
+        EXPECT_GT(changes, before);
+    }
+}
+
+TEST_F(QtEventLoopTest, RemovedFileIsSeen) {
+    const auto file = directory.path() / "sheet.csv";
+    writeFile(file, "0\n");
+    int changes = 0;
+    loop.watchFile(
+        file.string(), [&] { ++changes; }, 5000ms);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(waitForChange());
+    EXPECT_GE(changes, 1);
+}
+
+TEST_F(QtEventLoopTest, NoCallAfterUnwatch) {
+    const auto file = directory.path() / "sheet.csv";
+    const auto witness = directory.path() / "witness.csv";
+    writeFile(file, "0\n");
+    int changes = 0;
+    int witnessed = 0;
+    const auto id = loop.watchFile(
+        file.string(), [&] { ++changes; }, 5000ms);
+    loop.watchFile(
+        witness.string(), [&] { ++witnessed; }, 5000ms);
+    writeFile(file, "1\n"); // a change already queued when the watch ends
+    loop.unwatch(id);
+    loop.unwatch(id); // twice is harmless
+    writeFile(file, "2\n");
+    writeFile(witness, "seen\n");
+    ASSERT_TRUE(waitForChange());
+    loop.runUntilIdle();
+    EXPECT_EQ(witnessed, 1);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(loop.pendingCount(), 0);
+}
+
+TEST_F(QtEventLoopTest, TwoWatchesOfOneFileBothHearAndOneMayEnd) {
+    const auto file = directory.path() / "sheet.csv";
+    writeFile(file, "0\n");
+    int first = 0, second = 0;
+    const auto id = loop.watchFile(
+        file.string(), [&] { ++first; }, 5000ms);
+    loop.watchFile(
+        file.string(), [&] { ++second; }, 5000ms);
+    writeFile(file, "1\n");
+    ASSERT_TRUE(waitForChange());
+    loop.runUntilIdle();
+    EXPECT_GE(first, 1);
+    EXPECT_GE(second, 1);
+    loop.unwatch(id);
+    const int firstBefore = first, secondBefore = second;
+    replaceFile(file, "2\n");
+    ASSERT_TRUE(waitForChange());
+    loop.runUntilIdle();
+    EXPECT_EQ(first, firstBefore);
+    EXPECT_GT(second, secondBefore) << "the other watch keeps the file watched";
+}
+
+TEST_F(QtEventLoopTest, FileInMissingDirectoryIsPolled) {
+    const auto folder = directory.path() / "not_yet";
+    const auto file = folder / "sheet.csv";
+    int changes = 0;
+    const auto id = loop.watchFile(
+        file.string(), [&] { ++changes; }, 20ms);
+    EXPECT_TRUE(loop.isPolled(id));
+    std::filesystem::create_directories(folder);
+    writeFile(file, "0\n");
+    ASSERT_TRUE(waitForChange());
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(QtEventLoopTest, TimerRunsUntilStoppedFromItsOwnCallback) {
+    int ticks = 0;
+    QEventLoop wait;
+    platform::EventLoop::Id timer = 0;
+    timer = loop.startTimer(5ms, [&] {
+        if (++ticks == 3) {
+            loop.stopTimer(timer);
+            QTimer::singleShot(50, &wait, &QEventLoop::quit);
+        }
+    });
+    QTimer::singleShot(10s, &wait, &QEventLoop::quit);
+    wait.exec();
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(QtEventLoopTest, EndingLoopDropsWhatIsPending) {
+    int ran = 0;
+    {
+        QtEventLoop shortLived;
+        shortLived.post([&] { ++ran; });
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, 0);
+}
+
+} // namespace
+} // namespace rotavist::qt::testing

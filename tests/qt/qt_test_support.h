@@ -1,0 +1,134 @@
+// What the Qt host's tests share: one QApplication on the offscreen platform, a temporary copy
+// of the sample line (the tests rewrite its sheets), sheets written as a data logger writes
+// them, and waiting for a Qt signal without a fixed sleep.
+#pragma once
+
+#include <QApplication>
+#include <QColor>
+#include <QEventLoop>
+#include <QImage>
+#include <QObject>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace rotavist::qt::testing {
+
+// Widgets need an application; gtest's main makes none.
+inline QApplication& application() {
+    static int argc = 1;
+    static char name[] = "qt_tests";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+class TemporaryDirectory {
+public:
+    explicit TemporaryDirectory(const std::string& stem = "rotavist_qt_") {
+        std::random_device random;
+        m_path = std::filesystem::temp_directory_path() /
+                 (stem + std::to_string(random()) + std::to_string(random()));
+        std::filesystem::create_directories(m_path);
+    }
+    ~TemporaryDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// The bundled sample line, copied so a test may change it.
+class SampleLine : public TemporaryDirectory {
+public:
+    SampleLine() : TemporaryDirectory("rotavist_qt_line_") {
+        std::filesystem::copy(ROTAVIST_SAMPLE_DIR, path(),
+                              std::filesystem::copy_options::recursive);
+    }
+    std::filesystem::path sheet(const std::string& name) const {
+        return path() / "data" / (name + ".csv");
+    }
+};
+
+inline void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// Written to a temporary file and renamed over the old one, as the data logger does.
+inline void replaceFile(const std::filesystem::path& path, const std::string& text) {
+    const auto temporary = path.string() + ".tmp";
+    writeFile(temporary, text);
+    std::filesystem::rename(temporary, path);
+}
+
+// A production sheet of the sample's layout: date and shift times, eight rows of a caption
+// and a duration "hh:mm:ss", the average in E22.
+inline std::string productionSheet(const std::string& date,
+                                   const std::vector<std::string>& durations,
+                                   const std::string& average = "100") {
+    std::string text = "Production data\nMachine,VRX1\nDesignation,M1\nShift,1\n\n\n";
+    text += "Date," + date + "\nShift time,06:00:00,14:00:00\n\n\n\n";
+    text += ",,,Speed class,Time\n";
+    for (std::size_t i = 0; i < 8; ++i) {
+        const std::string caption = std::to_string(i * 50) + "-" + std::to_string(i * 50 + 50);
+        text += ",,,\"" + caption + " /min\"," + (i < durations.size() ? durations[i] : "") + "\n";
+    }
+    text += ",,,Total,\n,,,Average speed /min," + average + "\n";
+    return text;
+}
+
+// Waits, running Qt's events, until the sender emits the signal or the time is up.
+template <class Sender, class Signal>
+bool waitForSignal(Sender* sender, Signal signal, std::chrono::milliseconds limit) {
+    QEventLoop wait;
+    bool emitted = false;
+    const auto connection = QObject::connect(sender, signal, &wait, [&] {
+        emitted = true;
+        wait.quit();
+    });
+    QTimer::singleShot(limit, &wait, &QEventLoop::quit);
+    wait.exec();
+    QObject::disconnect(connection);
+    return emitted;
+}
+
+inline QColor pixel(const QImage& image, int x, int y) {
+    return QColor(image.pixel(x, y));
+}
+
+// The first and last x of a run of the colour along row y, starting the search at x0.
+struct PixelRun {
+    int first = -1;
+    int last = -1;
+};
+inline PixelRun runOf(const QImage& image, int y, const QColor& colour, int x0 = 0) {
+    PixelRun run;
+    for (int x = x0; x < image.width(); ++x) {
+        const bool match = pixel(image, x, y) == colour;
+        if (match && run.first < 0)
+            run.first = x;
+        if (!match && run.first >= 0)
+            break;
+        if (match)
+            run.last = x;
+    }
+    return run;
+}
+
+} // namespace rotavist::qt::testing
