@@ -94,10 +94,11 @@ void RotavistWidget::onSceneChanged(const platform::Scene::Entry& entry) {
     if (const auto* host = dynamic_cast<const platform::ComponentHost*>(entry.object.get())) {
         auto* picker = dynamic_cast<platform::ShiftSelectComponent*>(host->component().get());
         if (picker != nullptr) {
-            const bool shown = host->placement().visible;
-            if (shown && !m_pickerShown)
+            // Offered: shown and active; the component lists its entries when made active.
+            const bool offered = host->placement().visible && picker->active();
+            if (offered && !m_pickerShown)
                 pickerOpened(*picker);
-            m_pickerShown = shown;
+            m_pickerShown = offered;
         }
     }
 }

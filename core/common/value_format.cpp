@@ -118,13 +118,11 @@ char* putTwoDigits(char* at, int n) {
 
 // The first `precision` + 1 significant digits of |v| (v finite, not 0), written into buffer,
 // and the decimal exponent of the first one.
-std::string_view significantDigits(double v, int precision, int& exponent,
-                                   std::span<char> buffer) {
+std::string_view significantDigits(double v, int precision, int& exponent, std::span<char> buffer) {
     char* const first = buffer.data();
-    char* const end =
-        std::to_chars(first, first + buffer.size(), std::fabs(v), std::chars_format::scientific,
-                      precision)
-            .ptr;
+    char* const end = std::to_chars(first, first + buffer.size(), std::fabs(v),
+                                    std::chars_format::scientific, precision)
+                          .ptr;
     const std::string_view s(first, static_cast<std::size_t>(end - first));
     const std::size_t e = s.find('e');
     std::from_chars(s.data() + e + 2, s.data() + s.size(), exponent);

@@ -15,12 +15,12 @@ namespace rotavist::platform {
 
 class Placement {
 public:
-    // In the order of kMemberNames; objects that begin their member tables with these names
-    // share the positions.
-    enum class Member : std::size_t { Left, Top, Width, Height, Visible };
+    // In the order of kMemberNames, the most written first; objects that begin their member
+    // tables with these names share the positions.
+    enum class Member : std::size_t { Visible, Width, Left, Top, Height };
     static constexpr std::size_t kMemberCount = 5;
     static constexpr std::array<std::string_view, kMemberCount> kMemberNames = {
-        "Left", "Top", "Width", "Height", "Visible"};
+        "Visible", "Width", "Left", "Top", "Height"};
 
     float left = 0, top = 0, width = 0, height = 0;
     bool visible = true;

@@ -22,7 +22,7 @@ struct FontAttributes {
 };
 
 class SceneFont : public SceneObject {
-  public:
+public:
     // Dispatch ids of the standard font object.
     static constexpr DispId kName = 0;
     static constexpr DispId kSize = 2;
@@ -59,7 +59,7 @@ class SceneFont : public SceneObject {
     // {"name", "size", "bold", "charset"}
     nlohmann::json describe() const override;
 
-  private:
+private:
     enum class Member : MemberIndex { Name, Size, Bold, Charset }; // as kMemberNames
     static Member memberById(DispId id);
     static Member memberByName(std::string_view name);

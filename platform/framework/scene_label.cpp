@@ -27,8 +27,8 @@ enum LabelMember : MemberIndex {
 };
 
 constexpr std::array<std::string_view, kLabelMemberCount> kLabelMembers = {
-    "Left",      "Top",       "Width",     "Height", "Visible",  "Caption",  "ForeColor", "BackColor",
-    "BackStyle", "Alignment", "Font",      "FontName", "FontSize", "FontBold", "FontCharset"};
+    "Visible",   "Width",     "Left", "Top",      "Height",   "Caption",  "ForeColor",  "BackColor",
+    "BackStyle", "Alignment", "Font", "FontName", "FontSize", "FontBold", "FontCharset"};
 
 bool isFontShortcut(MemberIndex member) {
     return member >= kFontName && member <= kFontCharset;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace rotavist::platform {
@@ -14,6 +15,39 @@ char lowerChar(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Equal sizes assumed.
+bool sameLetters(std::string_view a, std::string_view b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && lowerChar(a[i]) != lowerChar(b[i]))
+            return false;
+    return true;
+}
+
+template <typename Word> Word load(const char* at) {
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Whether the n bytes at a, all ASCII letters, match those at b without regard to case: a
+// letter's other case differs from it only in bit 5, so whole words compare at once.
+bool sameLettersAs(const char* a, const char* b, std::size_t n) {
+    for (; n >= 8; a += 8, b += 8, n -= 8)
+        if ((load<std::uint64_t>(a) ^ load<std::uint64_t>(b)) & ~std::uint64_t{0x2020202020202020})
+            return false;
+    if (n >= 4) {
+        if ((load<std::uint32_t>(a) ^ load<std::uint32_t>(b)) & ~std::uint32_t{0x20202020})
+            return false;
+        a += 4, b += 4, n -= 4;
+    }
+    if (n >= 2) {
+        if ((load<std::uint16_t>(a) ^ load<std::uint16_t>(b)) & ~std::uint16_t{0x2020})
+            return false;
+        a += 2, b += 2, n -= 2;
+    }
+    return n == 0 || ((*a ^ *b) & ~0x20) == 0;
+}
+
 } // namespace
 
 SceneObject::SceneObject(std::span<const std::string_view> members)
@@ -22,7 +56,8 @@ SceneObject::SceneObject(std::span<const std::string_view> members)
 MemberIndex SceneObject::findMember(std::span<const std::string_view> names,
                                     std::string_view name) {
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (equalsIgnoringCase(names[i], name))
+        if (names[i].size() == name.size() &&
+            sameLettersAs(names[i].data(), name.data(), name.size()))
             return i;
     return kNoMember;
 }
@@ -64,12 +99,7 @@ std::string lowerAscii(std::string_view text) {
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && lowerChar(a[i]) != lowerChar(b[i]))
-            return false;
-    return true;
+    return a.size() == b.size() && sameLetters(a, b);
 }
 
 nlohmann::json jsonNumber(double value) {

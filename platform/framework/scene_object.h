@@ -36,8 +36,9 @@ public:
 
 protected:
     SceneObject() = default;
-    // An object with a fixed set of members names them once (the table must outlive the
-    // object); their writes are then counted by position, with no look-up and no allocation.
+    // An object with a fixed set of members names them once, in ASCII letters (the table must
+    // outlive the object); their writes are then counted by position, with no look-up and no
+    // allocation.
     explicit SceneObject(std::span<const std::string_view> members);
 
     // The member's position in the table given at construction, matched without regard to case.
@@ -62,7 +63,7 @@ protected:
             changed();
     }
 
-    // Position of name in names, without regard to ASCII case; kNoMember when absent.
+    // Position of name in names (ASCII letters), without regard to case; kNoMember when absent.
     static MemberIndex findMember(std::span<const std::string_view> names, std::string_view name);
 
 private:

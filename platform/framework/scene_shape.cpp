@@ -23,7 +23,7 @@ enum ShapeMember : MemberIndex {
 };
 
 constexpr std::array<std::string_view, kShapeMemberCount> kShapeMembers = {
-    "Left",      "Top",       "Width", "Height",      "Visible",    "BorderColor", "FillColor",
+    "Visible",   "Width",     "Left",      "Top",   "Height",      "BorderColor", "FillColor",
     "BackColor", "FillStyle", "BackStyle", "Shape", "BorderStyle", "BorderWidth"};
 
 } // namespace

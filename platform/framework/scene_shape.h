@@ -12,7 +12,7 @@
 namespace rotavist::platform {
 
 class SceneShape : public SceneObject {
-  public:
+public:
     static constexpr std::int16_t kRectangle = 0;
     static constexpr std::int16_t kSolidFill = 0, kTransparentFill = 1;
 
@@ -47,7 +47,7 @@ class SceneShape : public SceneObject {
     // left, top, width, height, visible, fillColor, borderColor
     nlohmann::json describe() const override;
 
-  private:
+private:
     // A member that takes one of the values first..last.
     struct Choice {
         std::int16_t* member = nullptr; // nullptr: no such member

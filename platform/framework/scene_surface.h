@@ -11,7 +11,7 @@
 namespace rotavist::platform {
 
 class SceneSurface : public SceneObject {
-  public:
+public:
     SceneSurface();
 
     std::string typeName() const override { return "UserControl"; }
@@ -35,7 +35,7 @@ class SceneSurface : public SceneObject {
     // loaded picture file: its path), or null.
     nlohmann::json describe() const override;
 
-  private:
+private:
     float m_width = 0;
     float m_height = 0;
     std::int32_t m_backColor = 0xC0C0C0;

@@ -63,6 +63,11 @@ public:
     void setAcquisitionFactory(AcquisitionFactory factory) {
         m_acquisitionFactory = std::move(factory);
     }
+    // Replaces the line's process variables (variables.json) with the HMI's own server; set it
+    // before the control is created.
+    void setVariableServer(std::shared_ptr<VariableServer> server) {
+        m_variableServer = std::move(server);
+    }
     // The factory of the line's sheet-reading objects.
     SheetAcquisitionFactory& sheets() { return *m_sheets; }
     void setReportListener(std::function<void(const ErrorReport&)> listener) {
@@ -82,7 +87,9 @@ public:
     std::unique_ptr<TextFile> openTextFile(const std::string& path) override;
     std::shared_ptr<DataAcquisitionObject>
     createDataAcquisitionObject(DataAcquisitionSink& sink) override;
-    std::shared_ptr<VariableServer> createVariableServer() override { return m_variables; }
+    std::shared_ptr<VariableServer> createVariableServer() override {
+        return m_variableServer ? m_variableServer : m_variables;
+    }
     std::shared_ptr<PathResolver> createPathResolver() override;
     std::shared_ptr<AutomationObject> createErrorMessageComponent() override;
 
@@ -92,6 +99,7 @@ private:
     DriveMap m_drives;
     WindowsProfile m_profile;
     std::shared_ptr<MemoryVariableServer> m_variables;
+    std::shared_ptr<VariableServer> m_variableServer;
     std::unique_ptr<SheetAcquisitionFactory> m_sheets;
     AcquisitionFactory m_acquisitionFactory;
     MessageBox m_messageBoxHook;

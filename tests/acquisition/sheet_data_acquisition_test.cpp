@@ -242,6 +242,21 @@ TEST_F(SheetDataAcquisition, RangesHaveTheShapesOfTheLink) {
     EXPECT_EQ(record.at(1, 9), Value(143.7));
 }
 
+TEST_F(SheetDataAcquisition, WritingReadCellsLeavesTheNextReadAsTheSheetSays) {
+    writeFile(sheet, sheetText(143.7));
+    object->Open(kDataLink, 0, kInterval);
+    loop.runUntilIdle();
+    Value first, second;
+    object->ReadRange(0, first, -1, 1, 0);
+    object->ReadRange(0, second, -1, 1, 0);
+    first.set(1, 9, Value(0.0));
+    EXPECT_EQ(second.at(1, 9), Value(143.7));
+    Value third;
+    object->ReadRange(0, third, -1, 1, 0);
+    EXPECT_EQ(third.at(1, 9), Value(143.7));
+    EXPECT_EQ(first.at(1, 9), Value(0.0));
+}
+
 TEST_F(SheetDataAcquisition, RangeIndexOutsideTheLinkFails) {
     writeFile(sheet, sheetText(1));
     object->Open(kShiftLink, 0, kInterval);

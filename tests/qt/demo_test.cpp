@@ -8,7 +8,8 @@ namespace {
 
 class SnapshotTest : public ::testing::Test {
 protected:
-    void SetUp() override { application(); }
+    // First, so the loop's watcher and the widgets find it.
+    QApplication& app = application();
 
     int snapshot(SnapshotOptions options) {
         static char name[] = "rotavist";

@@ -8,7 +8,8 @@ namespace {
 
 class PictureCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override { application(); }
+    // First, so the loop's watcher and the widgets find it.
+    QApplication& app = application();
 
     std::string sample(const std::string& relative) const {
         return (std::filesystem::path(ROTAVIST_SAMPLE_DIR) / "components" / relative).string();

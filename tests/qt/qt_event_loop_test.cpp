@@ -10,7 +10,8 @@ using namespace std::chrono_literals;
 
 class QtEventLoopTest : public ::testing::Test {
 protected:
-    void SetUp() override { application(); }
+    // First, so the loop's watcher and the widgets find it.
+    QApplication& app = application();
 
     // Runs Qt's events until the watch has called back or the time is up.
     bool waitForChange() { return waitForSignal(&loop, &QtEventLoop::fileChangeDelivered, 10s); }

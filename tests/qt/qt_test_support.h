@@ -22,15 +22,16 @@
 
 namespace rotavist::qt::testing {
 
-// Widgets need an application; gtest's main makes none.
+// Widgets need an application; gtest's main makes none. Make it before any Qt object.
 inline QApplication& application() {
     static int argc = 1;
     static char name[] = "qt_tests";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's own statics may go first at exit.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 class TemporaryDirectory {

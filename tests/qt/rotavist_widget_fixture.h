@@ -52,7 +52,8 @@ inline int keyLeft(int k) {
 
 class RotavistWidgetFixture : public ::testing::Test {
 protected:
-    void SetUp() override { application(); }
+    // First, so the loop's watcher and the widgets find it.
+    QApplication& app = application();
 
     void writeShift(int shift, const std::vector<std::string>& durations,
                     const std::string& date = "2026-12-22") {

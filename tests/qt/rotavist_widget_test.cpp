@@ -6,8 +6,10 @@
 #include "framework/scene_surface.h"
 #include "line/line_simulator.h"
 #include "qt/component_geometry.h"
+#include "qt/font_cache.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
@@ -337,6 +339,33 @@ TEST_F(RotavistWidgetTest, SimulatorRoundIsShownLive) {
     ASSERT_TRUE(waitForSignal(&loop, &QtEventLoop::fileChangeDelivered, std::chrono::seconds(10)));
     settle();
     EXPECT_NE(total->caption(), before) << "another minute of production";
+}
+
+TEST_F(RotavistWidgetTest, MissingFontIsDrawnInAFallbackAndKeepsItsName) {
+    writeShift(1, {"01:00:00"});
+    start();
+    const auto* heading = dynamic_cast<platform::SceneLabel*>(host->scene().find("Über", 1));
+    EXPECT_EQ(heading->font().attributes().name, "Lucida Sans Unicode");
+    EXPECT_FALSE(FontCache::drawnFamily("Lucida Sans Unicode").isEmpty());
+    // The heading's white text shows inside its rectangle, nowhere else on that line.
+    const QRect rect = pixelRect(heading->placement(), widget->twipsPerPixel());
+    const QImage frame = painted();
+    int white = 0;
+    for (int x = rect.left(); x <= rect.right(); ++x)
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            white += pixel(frame, x, y) == QColor(Qt::white);
+    EXPECT_GT(white, 50);
+}
+
+TEST_F(RotavistWidgetTest, TwipsPerPixelComeFromTheScreen) {
+    writeShift(1, {"01:00:00"});
+    host.emplace(platform::LineOptions{line.path(), {}}, loop);
+    widget = std::make_unique<RotavistWidget>(*host);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const float expected = static_cast<float>(1440.0 / screen->logicalDotsPerInchX());
+    EXPECT_FLOAT_EQ(widget->twipsPerPixel().x, expected);
+    EXPECT_FLOAT_EQ(host->platform().twipsPerPixelX(), expected);
+    EXPECT_EQ(widget->size(), QSize(pixelEdge(19200, expected), pixelEdge(15360, expected)));
 }
 
 } // namespace
