@@ -3,12 +3,12 @@
 #include "acquisition/sheet.h"
 #include "acquisition/sheet_data_acquisition.h"
 #include "events/headless_event_loop.h"
+#include "support/counting_sink.h"
+#include "support/temporary_directory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -34,32 +34,9 @@ std::string sheetText(double summary, int extraLines = 0) {
     return text;
 }
 
-class Directory {
-public:
-    Directory() {
-        std::random_device random;
-        m_path = fs::temp_directory_path() / ("rotavist_bench_" + std::to_string(random()));
-        fs::create_directories(m_path);
-    }
-    ~Directory() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-void write(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-class CountingSink : public DataAcquisitionSink {
-public:
-    void OnNewData() override { ++events; }
-    long events = 0;
-};
+using rotavist::testing::CountingSink;
+using rotavist::testing::TemporaryDirectory;
+using rotavist::testing::writeFile;
 
 void BM_ParseSheet(benchmark::State& state) {
     const std::string text = sheetText(143.7, static_cast<int>(state.range(0)));
@@ -72,8 +49,8 @@ void BM_ParseSheet(benchmark::State& state) {
 BENCHMARK(BM_ParseSheet)->Arg(0)->Arg(5000);
 
 void BM_ReadRange(benchmark::State& state) {
-    Directory directory;
-    write(directory.path() / "VRX1_1d.csv", sheetText(143.7));
+    TemporaryDirectory directory;
+    writeFile(directory.path() / "VRX1_1d.csv", sheetText(143.7));
     HeadlessEventLoop loop;
     CountingSink sink;
     SheetDataAcquisition object(loop, {directory.path(), directory.path()}, sink);
@@ -91,9 +68,9 @@ BENCHMARK(BM_ReadRange)->Arg(0)->Arg(2);
 // From a sheet written in place to OnNewData delivered: the notification, the loop and the
 // posted event, without the cost of writing.
 void BM_ChangeToEvent(benchmark::State& state) {
-    Directory directory;
+    TemporaryDirectory directory;
     const fs::path sheet = directory.path() / "VRX1_1d.csv";
-    write(sheet, sheetText(0));
+    writeFile(sheet, sheetText(0));
     HeadlessEventLoop loop(HeadlessEventLoop::Options{state.range(0) != 0});
     CountingSink sink;
     SheetDataAcquisition object(loop, {directory.path(), directory.path()}, sink);
@@ -102,7 +79,7 @@ void BM_ChangeToEvent(benchmark::State& state) {
     long written = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        write(sheet, sheetText(static_cast<double>(++written) + 1000));
+        writeFile(sheet, sheetText(static_cast<double>(++written) + 1000));
         state.ResumeTiming();
         loop.runUntilIdle();
     }
@@ -115,10 +92,10 @@ BENCHMARK(BM_ChangeToEvent)->ArgName("notification")->Arg(1)->Arg(0);
 // A whole update as the control sees it: the line replaces the sheet by a rename, the event
 // arrives and both ranges of the shift data and the record are read.
 void BM_RenameEventAndRead(benchmark::State& state) {
-    Directory directory;
+    TemporaryDirectory directory;
     const fs::path sheet = directory.path() / "VRX1_1d.csv";
     const fs::path temporary = directory.path() / ".VRX1_1d.csv.tmp";
-    write(sheet, sheetText(0));
+    writeFile(sheet, sheetText(0));
     HeadlessEventLoop loop;
     CountingSink sink;
     SheetDataAcquisition shift(loop, {directory.path(), directory.path()}, sink);
@@ -128,7 +105,7 @@ void BM_RenameEventAndRead(benchmark::State& state) {
     loop.runUntilIdle();
     long written = 0;
     for (auto _ : state) {
-        write(temporary, sheetText(static_cast<double>(++written)));
+        writeFile(temporary, sheetText(static_cast<double>(++written)));
         fs::rename(temporary, sheet);
         loop.runUntilIdle();
         Value date, times, record;

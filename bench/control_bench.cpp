@@ -40,7 +40,7 @@ private:
 };
 
 struct ShownLine {
-    ShownLine() : host({line.dir(), {}}, loop) {
+    ShownLine() : host({line.path(), {}}, loop) {
         host.platform().setAcquisitionFactory([this](DataAcquisitionSink& sink) {
             return std::make_shared<KeptSink>(host.platform().sheets().create(sink), sink,
                                               production);
@@ -77,7 +77,7 @@ void startUpToFirstFigures(benchmark::State& state) {
     testing::TempLine line;
     for (auto _ : state) {
         HeadlessEventLoop loop;
-        LineHost host({line.dir(), {}}, loop);
+        LineHost host({line.path(), {}}, loop);
         host.createControl();
         host.show();
         loop.runUntilIdle();
@@ -93,8 +93,8 @@ void layoutFileOf5000Lines(benchmark::State& state) {
     text += "[Footer]\r\nF1=Standard\\F_Overview.gif\r\n";
     line.write("big.ini", text);
     HeadlessEventLoop loop;
-    LineHost host({line.dir(), {}}, loop);
-    const auto path = (line.dir() / "big.ini").string();
+    LineHost host({line.path(), {}}, loop);
+    const auto path = (line.path() / "big.ini").string();
     for (auto _ : state) {
         OpenIni(host.component(), path, false, false);
         benchmark::DoNotOptimize(InputIniString(host.component(), "Footer", "F1", false));

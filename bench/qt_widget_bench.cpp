@@ -5,6 +5,7 @@
 #include "line/line_host.h"
 #include "qt/qt_event_loop.h"
 #include "qt/rotavist_widget.h"
+#include "support/temp_line.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -13,36 +14,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <random>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
 using namespace rotavist;
-namespace fs = std::filesystem;
 
-// The sample line beside this file's folder, copied so nothing in the checkout changes.
-class SampleCopy {
-public:
-    SampleCopy() {
-        std::random_device random;
-        m_path = fs::temp_directory_path() / ("rotavist_qt_bench_" + std::to_string(random()));
-        const auto sample = fs::path(__FILE__).parent_path().parent_path() / "sample";
-        fs::copy(sample, m_path, fs::copy_options::recursive);
-    }
-    ~SampleCopy() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    SampleCopy(const SampleCopy&) = delete;
-    SampleCopy& operator=(const SampleCopy&) = delete;
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+using rotavist::testing::TempLine;
 
 class PaintCounter : public QObject {
 public:
@@ -56,7 +35,7 @@ public:
 
 // One control on the sample line, shown at 15 twips per pixel (1280 x 1024).
 struct Session {
-    SampleCopy line;
+    TempLine line;
     qt::QtEventLoop loop;
     platform::LineHost host{platform::LineOptions{line.path(), {}}, loop};
     PaintCounter counter;

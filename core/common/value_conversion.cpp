@@ -58,7 +58,11 @@ struct Affixes {
     bool currency = false;
 };
 
-void readLeading(std::string_view t, std::size_t& i, Affixes& a) {
+enum class Side { Before, After };
+
+// Only the parenthesis tells the two sides apart: one may open before the number (not after a
+// sign) and close after it.
+void readAffixes(std::string_view t, std::size_t& i, Affixes& a, Side side) {
     while (i < t.size()) {
         const char c = t[i];
         if (const std::size_t blank = blankAt(t, i); blank > 0) {
@@ -67,28 +71,10 @@ void readLeading(std::string_view t, std::size_t& i, Affixes& a) {
             a.sign = true;
             a.negative = c == '-';
             ++i;
-        } else if (c == '(' && !a.open && !a.sign) {
+        } else if (side == Side::Before && c == '(' && !a.open && !a.sign) {
             a.open = true;
             ++i;
-        } else if (c == '$' && !a.currency) {
-            a.currency = true;
-            ++i;
-        } else {
-            return;
-        }
-    }
-}
-
-void readTrailing(std::string_view t, std::size_t& i, Affixes& a) {
-    while (i < t.size()) {
-        const char c = t[i];
-        if (const std::size_t blank = blankAt(t, i); blank > 0) {
-            i += blank;
-        } else if ((c == '+' || c == '-') && !a.sign && !a.open) {
-            a.sign = true;
-            a.negative = c == '-';
-            ++i;
-        } else if (c == ')' && a.open && !a.closed) {
+        } else if (side == Side::After && c == ')' && a.open && !a.closed) {
             a.closed = true;
             ++i;
         } else if (c == '$' && !a.currency) {
@@ -195,11 +181,11 @@ ParsedNumber parse(std::string_view text, char decimalPoint) {
     ParsedNumber n;
     Affixes affixes;
     std::size_t i = 0;
-    readLeading(text, i, affixes);
+    readAffixes(text, i, affixes, Side::Before);
     if (!readRadix(text, i, n) && !readDecimal(text, i, n, decimalPoint)) {
         throw standardFailure(err::kTypeMismatch);
     }
-    readTrailing(text, i, affixes);
+    readAffixes(text, i, affixes, Side::After);
     if (i != text.size() || affixes.open != affixes.closed) {
         throw standardFailure(err::kTypeMismatch);
     }

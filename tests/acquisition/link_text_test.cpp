@@ -2,6 +2,8 @@
 
 #include "common/failure.h"
 
+#include "acquisition_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,14 +64,8 @@ struct BadLink {
 void expectRefused(const std::vector<BadLink>& rows) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        try {
-            parseLinkText(row.link);
-            ADD_FAILURE() << "accepted " << row.link;
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.number(), err::kInvalidProcedureCall);
-            EXPECT_EQ(failure.description(), row.description);
-            EXPECT_EQ(failure.source(), "MevoxLib");
-        }
+        rotavist::testing::expectAcquisitionFailure([&] { parseLinkText(row.link); },
+                                                    err::kInvalidProcedureCall, row.description);
     }
 }
 

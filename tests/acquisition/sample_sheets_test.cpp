@@ -2,6 +2,8 @@
 #include "acquisition/sheet_acquisition_factory.h"
 #include "events/headless_event_loop.h"
 
+#include "support/counting_sink.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,15 +15,10 @@ namespace rotavist::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using rotavist::testing::CountingSink;
 
 const fs::path kSample(ROTAVIST_SAMPLE_DIR);
 const SheetLocations kLocations{kSample / "data", kSample / "drives" / "d" / "Archiv" / "VRX"};
-
-class CountingSink : public DataAcquisitionSink {
-public:
-    void OnNewData() override { ++events; }
-    int events = 0;
-};
 
 bool isTimeOfDay(const Value& value) {
     return value.kind() == Value::Kind::Date && value.toDouble() >= 0 && value.toDouble() < 1;

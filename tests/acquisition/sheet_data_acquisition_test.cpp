@@ -3,11 +3,13 @@
 #include "acquisition/sheet_acquisition_factory.h"
 #include "common/failure.h"
 #include "events/headless_event_loop.h"
-#include "temporary_directory.h"
+
+#include "acquisition_test_support.h"
+#include "support/counting_sink.h"
+#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,25 +21,15 @@ using rotavist::Value;
 using rotavist::platform::HeadlessEventLoop;
 using rotavist::platform::SheetAcquisitionFactory;
 using rotavist::platform::SheetLocations;
-using rotavist::platform::test_files::TemporaryDirectory;
-using rotavist::platform::test_files::writeFile;
+using rotavist::testing::CountingSink;
+using rotavist::testing::expectAcquisitionFailure;
+using rotavist::testing::TemporaryDirectory;
+using rotavist::testing::writeFile;
 namespace err = rotavist::err;
 
 constexpr std::int32_t kInterval = 5000;
 constexpr const char* kShiftLink = "VRX1_3d!B7,B8-C8";
 constexpr const char* kDataLink = "VRX1_3d!D13-E22";
-
-class RecordingSink : public rotavist::DataAcquisitionSink {
-public:
-    void OnNewData() override {
-        ++events;
-        if (onEvent) {
-            onEvent();
-        }
-    }
-    int events = 0;
-    std::function<void()> onEvent;
-};
 
 // A sheet as the line writes it; `summary` goes to E22 so that rewrites can be told apart.
 std::string sheetText(double summary, const std::string& date = "2026-12-21") {
@@ -55,18 +47,6 @@ std::string sheetText(double summary, const std::string& date = "2026-12-21") {
         text += "\r\n";
     }
     return text;
-}
-
-void expectFailure(const std::function<void()>& action, std::int32_t number,
-                   const std::string& description) {
-    try {
-        action();
-        ADD_FAILURE() << "no failure";
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.number(), number);
-        EXPECT_EQ(failure.description(), description);
-        EXPECT_EQ(failure.source(), "MevoxLib");
-    }
 }
 
 class SheetDataAcquisition : public ::testing::Test {
@@ -88,7 +68,7 @@ protected:
     SheetLocations locations{directory.path() / "data", directory.path() / "archive"};
     fs::path sheet = locations.dataDir / "VRX1_3d.csv";
     HeadlessEventLoop loop;
-    RecordingSink sink;
+    CountingSink sink;
     std::unique_ptr<Object> object = std::make_unique<Object>(loop, locations, sink);
 };
 
@@ -182,7 +162,7 @@ TEST_F(SheetDataAcquisition, NoEventAfterDestruction) {
 
 TEST_F(SheetDataAcquisition, NoEventAfterCloseInAnotherObjectsEvent) {
     writeFile(sheet, sheetText(1));
-    RecordingSink otherSink;
+    CountingSink otherSink;
     Object other(loop, locations, otherSink);
     object->Open(kShiftLink, 0, kInterval);
     other.Open(kDataLink, 0, kInterval);
@@ -212,8 +192,8 @@ TEST_F(SheetDataAcquisition, RemovedSheetRaisesNoEventAndCannotBeRead) {
     loop.runUntilIdle();
     EXPECT_EQ(sink.events, 1);
     Value data("kept");
-    expectFailure([&] { object->ReadRange(0, data, -1, 1, 0); }, err::kFileNotFound,
-                  "Sheet \"" + sheet.string() + "\" not found");
+    expectAcquisitionFailure([&] { object->ReadRange(0, data, -1, 1, 0); }, err::kFileNotFound,
+                             "Sheet \"" + sheet.string() + "\" not found");
     EXPECT_EQ(data, Value("kept"));
 }
 
@@ -264,9 +244,10 @@ TEST_F(SheetDataAcquisition, RangeIndexOutsideTheLinkFails) {
     for (const int index : {-1, 2}) {
         SCOPED_TRACE(index);
         Value data;
-        expectFailure([&] { object->ReadRange(index, data, -1, 1, 0); }, err::kSubscriptOutOfRange,
-                      "Range " + std::to_string(index) +
-                          " is not in link text \"VRX1_3d!B7,B8-C8\", which has 2 range(s) from 0");
+        expectAcquisitionFailure(
+            [&] { object->ReadRange(index, data, -1, 1, 0); }, err::kSubscriptOutOfRange,
+            "Range " + std::to_string(index) +
+                " is not in link text \"VRX1_3d!B7,B8-C8\", which has 2 range(s) from 0");
         EXPECT_TRUE(data.isEmpty());
     }
 }
@@ -277,9 +258,10 @@ TEST_F(SheetDataAcquisition, UnreadableSheetGivesItsFailureUntilRewritten) {
     loop.runUntilIdle();
     EXPECT_EQ(sink.events, 1);
     Value data;
-    expectFailure([&] { object->ReadRange(0, data, -1, 1, 0); }, err::kInvalidProcedureCall,
-                  "Sheet \"" + sheet.string() +
-                      "\" cannot be read: line 1, column A: the quote is not closed");
+    expectAcquisitionFailure([&] { object->ReadRange(0, data, -1, 1, 0); },
+                             err::kInvalidProcedureCall,
+                             "Sheet \"" + sheet.string() +
+                                 "\" cannot be read: line 1, column A: the quote is not closed");
     writeFile(sheet, sheetText(5));
     loop.runUntilIdle();
     EXPECT_EQ(summary(), 5);
@@ -288,9 +270,10 @@ TEST_F(SheetDataAcquisition, UnreadableSheetGivesItsFailureUntilRewritten) {
 TEST_F(SheetDataAcquisition, OpenTwiceFailsAndKeepsTheFirstLink) {
     writeFile(sheet, sheetText(1));
     object->Open(kDataLink, 0, kInterval);
-    expectFailure([&] { object->Open(kShiftLink, 0, kInterval); }, err::kInvalidProcedureCall,
-                  "The data-acquisition object is open already (on \"VRX1_3d!D13-E22\"); close "
-                  "it before opening \"VRX1_3d!B7,B8-C8\"");
+    expectAcquisitionFailure(
+        [&] { object->Open(kShiftLink, 0, kInterval); }, err::kInvalidProcedureCall,
+        "The data-acquisition object is open already (on \"VRX1_3d!D13-E22\"); close "
+        "it before opening \"VRX1_3d!B7,B8-C8\"");
     loop.runUntilIdle();
     EXPECT_EQ(sink.events, 1);
     EXPECT_EQ(summary(), 1);
@@ -299,26 +282,28 @@ TEST_F(SheetDataAcquisition, OpenTwiceFailsAndKeepsTheFirstLink) {
 TEST_F(SheetDataAcquisition, ObjectThatIsNotOpenRefusesCloseAndReadRange) {
     const std::string notOpen = "The data-acquisition object is not open";
     Value data;
-    expectFailure([&] { object->Close(); }, err::kObjectNotSet, notOpen);
-    expectFailure([&] { object->ReadRange(0, data, -1, 1, 0); }, err::kObjectNotSet, notOpen);
+    expectAcquisitionFailure([&] { object->Close(); }, err::kObjectNotSet, notOpen);
+    expectAcquisitionFailure([&] { object->ReadRange(0, data, -1, 1, 0); }, err::kObjectNotSet,
+                             notOpen);
     writeFile(sheet, sheetText(1));
     object->Open(kDataLink, 0, kInterval);
     object->Close();
-    expectFailure([&] { object->Close(); }, err::kObjectNotSet, notOpen);
-    expectFailure([&] { object->ReadRange(0, data, -1, 1, 0); }, err::kObjectNotSet, notOpen);
+    expectAcquisitionFailure([&] { object->Close(); }, err::kObjectNotSet, notOpen);
+    expectAcquisitionFailure([&] { object->ReadRange(0, data, -1, 1, 0); }, err::kObjectNotSet,
+                             notOpen);
 }
 
 TEST_F(SheetDataAcquisition, FailedOpenLeavesTheObjectClosed) {
     writeFile(sheet, sheetText(1));
-    expectFailure([&] { object->Open("../VRX1_3d!D13-E22", 0, kInterval); },
-                  err::kInvalidProcedureCall,
-                  "The source part of link text \"../VRX1_3d!D13-E22\" is not a plain file "
-                  "name: it contains a path separator");
-    expectFailure(
+    expectAcquisitionFailure(
+        [&] { object->Open("../VRX1_3d!D13-E22", 0, kInterval); }, err::kInvalidProcedureCall,
+        "The source part of link text \"../VRX1_3d!D13-E22\" is not a plain file "
+        "name: it contains a path separator");
+    expectAcquisitionFailure(
         [&] { object->Open("VRX1_3d!D13-E", 0, kInterval); }, err::kInvalidProcedureCall,
         R"(Link text "VRX1_3d!D13-E": "E" is not a cell (columns A to ZZ, rows 1 to 65536))");
-    expectFailure([&] { object->Close(); }, err::kObjectNotSet,
-                  "The data-acquisition object is not open");
+    expectAcquisitionFailure([&] { object->Close(); }, err::kObjectNotSet,
+                             "The data-acquisition object is not open");
     object->Open(kDataLink, 0, kInterval);
     loop.runUntilIdle();
     EXPECT_EQ(sink.events, 1);
@@ -369,8 +354,8 @@ TEST_F(SheetDataAcquisition, FactoryMakesClosedObjectsOnItsLocations) {
     SheetAcquisitionFactory factory(loop, locations);
     const auto made = factory.create(sink);
     Value data;
-    expectFailure([&] { made->ReadRange(0, data, -1, 1, 0); }, err::kObjectNotSet,
-                  "The data-acquisition object is not open");
+    expectAcquisitionFailure([&] { made->ReadRange(0, data, -1, 1, 0); }, err::kObjectNotSet,
+                             "The data-acquisition object is not open");
     made->Open(kDataLink, 0, kInterval);
     loop.runUntilIdle();
     EXPECT_EQ(sink.events, 1);

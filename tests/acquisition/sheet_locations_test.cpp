@@ -1,7 +1,9 @@
 #include "acquisition/sheet_locations.h"
 
 #include "common/failure.h"
-#include "temporary_directory.h"
+
+#include "acquisition_test_support.h"
+#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +13,9 @@ namespace rotavist::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using test_files::TemporaryDirectory;
-using test_files::writeFile;
+using rotavist::testing::expectAcquisitionFailure;
+using rotavist::testing::TemporaryDirectory;
+using rotavist::testing::writeFile;
 
 const SheetLocations kLocations{"/line/data", "/line/archive"};
 
@@ -55,14 +58,8 @@ TEST(SheetLocations, NameThatWouldLeaveItsDirectoryIsRefused) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        try {
-            sheetPath(kLocations, row.source);
-            ADD_FAILURE() << "accepted";
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.number(), err::kInvalidProcedureCall);
-            EXPECT_EQ(failure.description(), row.description);
-            EXPECT_EQ(failure.source(), "MevoxLib");
-        }
+        expectAcquisitionFailure([&] { sheetPath(kLocations, row.source); },
+                                 err::kInvalidProcedureCall, row.description);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "acquisition/sheet.h"
 
 #include "common/failure.h"
-#include "temporary_directory.h"
+
+#include "acquisition_test_support.h"
+#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -12,25 +14,14 @@ namespace rotavist::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using test_files::TemporaryDirectory;
-using test_files::writeFile;
+using rotavist::testing::expectAcquisitionFailure;
+using rotavist::testing::TemporaryDirectory;
+using rotavist::testing::writeFile;
 
 const fs::path kData = fs::path(ROTAVIST_TEST_DATA_DIR) / "acquisition";
 
 Sheet parsed(const std::string& text) {
     return Sheet::parse(text, "test");
-}
-
-void expectFailure(const std::function<void()>& action, std::int32_t number,
-                   const std::string& description) {
-    try {
-        action();
-        ADD_FAILURE() << "no failure";
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.number(), number);
-        EXPECT_EQ(failure.description(), description);
-        EXPECT_EQ(failure.source(), "MevoxLib");
-    }
 }
 
 TEST(Sheet, QuotedFieldsAreAlwaysText) {
@@ -116,8 +107,9 @@ TEST(Sheet, ColumnsPastZZAreCheckedButNotKept) {
     const Sheet sheet = parsed(line);
     EXPECT_EQ(sheet.cell(702, 1), Value(702.0));
     EXPECT_TRUE(sheet.cell(703, 1).isEmpty());
-    expectFailure([&] { parsed(line + "\"open"); }, err::kInvalidProcedureCall,
-                  R"(Sheet "test" cannot be read: line 1, field 801: the quote is not closed)");
+    expectAcquisitionFailure(
+        [&] { parsed(line + "\"open"); }, err::kInvalidProcedureCall,
+        R"(Sheet "test" cannot be read: line 1, field 801: the quote is not closed)");
 }
 
 TEST(Sheet, MalformedFilesCannotBeRead) {
@@ -135,23 +127,24 @@ TEST(Sheet, MalformedFilesCannotBeRead) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
         const fs::path path = kData / row.file;
-        expectFailure([&] { Sheet::load(path); }, err::kInvalidProcedureCall,
-                      "Sheet \"" + path.string() + "\" cannot be read: " + row.why);
+        expectAcquisitionFailure([&] { Sheet::load(path); }, err::kInvalidProcedureCall,
+                                 "Sheet \"" + path.string() + "\" cannot be read: " + row.why);
     }
 }
 
 TEST(Sheet, LimitsOfLinesAndSize) {
     EXPECT_NO_THROW(parsed(std::string(Sheet::kLongestLine, 'x') + "\r\n"))
         << "the line end does not count";
-    expectFailure([] { parsed("1\n" + std::string(Sheet::kLongestLine + 1, 'x')); },
-                  err::kInvalidProcedureCall,
-                  R"(Sheet "test" cannot be read: line 2 is longer than 64 KiB)");
+    expectAcquisitionFailure([] { parsed("1\n" + std::string(Sheet::kLongestLine + 1, 'x')); },
+                             err::kInvalidProcedureCall,
+                             R"(Sheet "test" cannot be read: line 2 is longer than 64 KiB)");
     EXPECT_EQ(parsed(std::string(65536, '\n')).rowCount(), 65536);
-    expectFailure([] { parsed(std::string(65536, '\n') + "1"); }, err::kInvalidProcedureCall,
-                  R"(Sheet "test" cannot be read: it has more than 65536 lines)");
-    expectFailure([] { parsed(std::string(Sheet::kLargestFile + 1, '\n')); },
-                  err::kInvalidProcedureCall,
-                  R"(Sheet "test" cannot be read: it is larger than 8 MiB)");
+    expectAcquisitionFailure([] { parsed(std::string(65536, '\n') + "1"); },
+                             err::kInvalidProcedureCall,
+                             R"(Sheet "test" cannot be read: it has more than 65536 lines)");
+    expectAcquisitionFailure([] { parsed(std::string(Sheet::kLargestFile + 1, '\n')); },
+                             err::kInvalidProcedureCall,
+                             R"(Sheet "test" cannot be read: it is larger than 8 MiB)");
 }
 
 TEST(Sheet, FileThatCannotBeLoaded) {
@@ -162,13 +155,15 @@ TEST(Sheet, FileThatCannotBeLoaded) {
         text += "1,2,3,4,5,6,7,8,9,10\n";
     }
     writeFile(large, text);
-    expectFailure([&] { Sheet::load(large); }, err::kInvalidProcedureCall,
-                  "Sheet \"" + large.string() + "\" cannot be read: it is larger than 8 MiB");
+    expectAcquisitionFailure([&] { Sheet::load(large); }, err::kInvalidProcedureCall,
+                             "Sheet \"" + large.string() +
+                                 "\" cannot be read: it is larger than 8 MiB");
     const fs::path missing = directory.path() / "VRX1_3d.csv";
-    expectFailure([&] { Sheet::load(missing); }, err::kFileNotFound,
-                  "Sheet \"" + missing.string() + "\" not found");
-    expectFailure([&] { Sheet::load(directory.path()); }, 75,
-                  "Sheet \"" + directory.path().string() + "\" cannot be read: it is not a file");
+    expectAcquisitionFailure([&] { Sheet::load(missing); }, err::kFileNotFound,
+                             "Sheet \"" + missing.string() + "\" not found");
+    expectAcquisitionFailure([&] { Sheet::load(directory.path()); }, 75,
+                             "Sheet \"" + directory.path().string() +
+                                 "\" cannot be read: it is not a file");
 }
 
 } // namespace

@@ -37,7 +37,7 @@ Run rotavist(const std::string& arguments) {
 class ShowCommand : public ::testing::Test {
 protected:
     nlohmann::json showJson(const std::string& more) {
-        const auto run = rotavist("show --json --line '" + line.dir().string() + "' " + more);
+        const auto run = rotavist("show --json --line '" + line.path().string() + "' " + more);
         EXPECT_EQ(run.status, 0);
         return nlohmann::json::parse(run.out);
     }
@@ -87,17 +87,17 @@ TEST_F(ShowCommand, RunsOperatorActionsInOrder) {
 }
 
 TEST_F(ShowCommand, AMissingBackgroundBringsItsMessage) {
-    std::filesystem::remove(line.dir() / "components/Rotavist/Rotavist_F_1280.bmp");
+    std::filesystem::remove(line.path() / "components/Rotavist/Rotavist_F_1280.bmp");
     const auto view = showJson("");
     ASSERT_EQ(view["messages"].size(), 1u);
-    EXPECT_EQ(view["messages"][0], "Picture '" + line.dir().string() +
+    EXPECT_EQ(view["messages"][0], "Picture '" + line.path().string() +
                                        "/components/Rotavist/Rotavist_F_1280.bmp' can not be "
                                        "loaded !");
     EXPECT_TRUE(view["control"]["picture"].is_null());
 }
 
 TEST_F(ShowCommand, PrintsASummaryTable) {
-    const auto run = rotavist("show --line '" + line.dir().string() + "'");
+    const auto run = rotavist("show --line '" + line.path().string() + "'");
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("Resolution 1280, shift key 1, machine M1"), std::string::npos);
     EXPECT_NE(run.out.find("04:57:19"), std::string::npos) << run.out;
@@ -105,7 +105,7 @@ TEST_F(ShowCommand, PrintsASummaryTable) {
 
 TEST(Command, BadInputEndsWithStatusTwo) {
     testing::TempLine line;
-    const std::string at = " --line '" + line.dir().string() + "'";
+    const std::string at = " --line '" + line.path().string() + "'";
     const char* rows[] = {"show --line /nonexistent/line",
                           "show --set novalue",
                           "show --set 'x=[1]'",
@@ -115,14 +115,16 @@ TEST(Command, BadInputEndsWithStatusTwo) {
                           "ini-int x y"};
     for (const char* row : rows) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(rotavist(std::string(row) + (std::string(row).find("--line") == std::string::npos ? at : "")).status,
+        EXPECT_EQ(rotavist(std::string(row) +
+                           (std::string(row).find("--line") == std::string::npos ? at : ""))
+                      .status,
                   2);
     }
 }
 
 TEST(Command, IniLookupsReadTheLinesDrives) {
     testing::TempLine line;
-    const std::string at = " --line '" + line.dir().string() + "'";
+    const std::string at = " --line '" + line.path().string() + "'";
     auto run = rotavist("ini-string 'C:\\TalvorVRX\\Kavrin.ini' M02 Topic" + at);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "VRX2\n");

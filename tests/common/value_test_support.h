@@ -2,11 +2,11 @@
 // number, description and an empty source.
 #pragma once
 
-#include "common/failure.h"
-
-#include <gtest/gtest.h>
+#include "support/expect_failure.h"
 
 #include <cstdint>
+#include <functional>
+#include <source_location>
 #include <string>
 
 namespace rotavist::test {
@@ -30,15 +30,9 @@ inline std::string expectedDescription(std::int32_t number) {
     }
 }
 
-template <typename Statement> void expectFailure(std::int32_t number, Statement&& statement) {
-    try {
-        statement();
-        ADD_FAILURE() << "no failure, expected " << number;
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.number(), number);
-        EXPECT_EQ(failure.description(), expectedDescription(number));
-        EXPECT_EQ(failure.source(), "");
-    }
+inline void expectFailure(std::int32_t number, const std::function<void()>& statement,
+                          std::source_location where = std::source_location::current()) {
+    rotavist::testing::expectFailure(statement, number, expectedDescription(number), "", where);
 }
 
 } // namespace rotavist::test

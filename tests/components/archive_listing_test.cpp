@@ -1,13 +1,13 @@
 #include "components/archive_listing.h"
 
+#include "support/temporary_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace rotavist::platform {
 namespace {
@@ -16,15 +16,6 @@ namespace fs = std::filesystem;
 
 class ArchiveListingTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("rotavist_archive_" + std::to_string(::getpid()) + "_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     void touch(const std::string& name) { std::ofstream(folder / name) << "x\n"; }
 
     std::vector<std::string> selections(const ArchiveListing& listing) {
@@ -34,7 +25,8 @@ protected:
         return out;
     }
 
-    fs::path folder;
+    rotavist::testing::TemporaryDirectory scratch{"rotavist_archive_"};
+    const fs::path folder = scratch.path();
 };
 
 TEST_F(ArchiveListingTest, NewestFirstWithStrayFilesSkipped) {

@@ -2,6 +2,8 @@
 
 #include "common/failure.h"
 
+#include "support/temporary_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,8 +13,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace rotavist::platform {
 namespace {
@@ -37,21 +37,14 @@ std::vector<Value> reportArgs(double number, const char* description, const char
 
 class ErrorMessageComponentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("rotavist_errlog_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
     ErrorMessageComponent make(const std::filesystem::path& log) {
         return ErrorMessageComponent(
             log, [this](const ErrorReport& report) { m_received.push_back(report); }, &m_errors,
             [] { return kTime; });
     }
 
-    std::filesystem::path m_dir;
+    rotavist::testing::TemporaryDirectory m_scratch{"rotavist_errlog_"};
+    const std::filesystem::path m_dir = m_scratch.path();
     std::ostringstream m_errors;
     std::vector<ErrorReport> m_received;
 };

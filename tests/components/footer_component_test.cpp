@@ -3,9 +3,10 @@
 #include "common/failure.h"
 #include "framework/picture_file.h"
 
+#include "component_test_support.h"
+
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,17 +14,7 @@
 namespace rotavist::platform {
 namespace {
 
-void expectFailure(const std::function<void()>& statement, std::int32_t number,
-                   const std::string& description) {
-    try {
-        statement();
-        ADD_FAILURE() << "no failure, expected " << number;
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.number(), number);
-        EXPECT_EQ(failure.description(), description);
-        EXPECT_EQ(failure.source(), "");
-    }
-}
+using rotavist::testing::expectFailure;
 
 // The platform passes the footer key as an 8-bit unsigned integer; our Value has none, so the
 // control's 16-bit integer stands for it.
@@ -75,9 +66,10 @@ TEST_F(FooterComponentTest, DispatchIdsReadBackPerKey) {
     std::vector<Value> args;
     expectFailure([&] { footer.get(0x68030006, {keyIndex(1)}); }, 438,
                   "Object doesn't support this property or method (dispatch id " +
-                      std::to_string(0x68030006) + ")");
+                      std::to_string(0x68030006) + ")",
+                  "");
     expectFailure([&] { footer.call(FooterComponent::kKeyNumber, args); }, 438,
-                  "Object doesn't support this property or method (KeyNumber)");
+                  "Object doesn't support this property or method (KeyNumber)", "");
 }
 
 TEST_F(FooterComponentTest, KeyIndexIsAnyNumberFromOneToEleven) {
@@ -115,9 +107,9 @@ TEST_F(FooterComponentTest, KeyIndexIsAnyNumberFromOneToEleven) {
             EXPECT_EQ(footer.getByName("KeyEnabled", row.index), Value::boolean(true));
         } else {
             expectFailure([&] { footer.putByName("KeyEnabled", Value::boolean(true), row.index); },
-                          row.number, row.description);
+                          row.number, row.description, "");
             expectFailure([&] { footer.getByName("KeyEnabled", row.index); }, row.number,
-                          row.description);
+                          row.description, "");
         }
     }
     EXPECT_TRUE(footer.key(11).enabled);
@@ -138,7 +130,7 @@ TEST_F(FooterComponentTest, NumberIsNullUntilSet) {
     footer.putByName("KeyNumber", Value(std::int16_t{1203}), {keyIndex(3)});
     // Out of the 16-bit range the key keeps what it had.
     expectFailure([&] { footer.putByName("KeyNumber", Value(40000.0), {keyIndex(4)}); }, 6,
-                  "Overflow");
+                  "Overflow", "");
 
     const nlohmann::json after = footer.describe();
     EXPECT_EQ(after["keys"][2]["number"], 1203);
@@ -189,7 +181,7 @@ TEST_F(FooterComponentTest, PressHandsOnTheNumberOfAKeyInUse) {
     EXPECT_EQ(handedOn, (std::vector<std::int16_t>{1211, 1211}));
 
     expectFailure([&] { footer.pressKey(12); }, 9,
-                  "Subscript out of range (footer key 12, keys are 1 to 11)");
+                  "Subscript out of range (footer key 12, keys are 1 to 11)", "");
 }
 
 TEST_F(FooterComponentTest, MithilfeIsPersisted) {

@@ -2,10 +2,10 @@
 
 #include "components/vws_index_component.h"
 
+#include "component_test_support.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,17 +13,8 @@
 namespace rotavist::platform {
 namespace {
 
-void expectFailure(const std::function<void()>& statement, std::int32_t number,
-                   const std::string& description, const std::string& source) {
-    try {
-        statement();
-        ADD_FAILURE() << "no failure, expected " << number;
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.number(), number);
-        EXPECT_EQ(failure.description(), description);
-        EXPECT_EQ(failure.source(), source);
-    }
-}
+using rotavist::testing::expectFailure;
+using rotavist::testing::testLanguages;
 
 class HeaderComponentTest : public ::testing::Test {
 protected:
@@ -34,8 +25,7 @@ protected:
         std::int16_t indexCharset;
     };
 
-    std::shared_ptr<LanguageService> languages = std::make_shared<LanguageService>(
-        std::filesystem::path(ROTAVIST_TEST_DATA_DIR) / "components" / "languages");
+    std::shared_ptr<LanguageService> languages = testLanguages();
     VWSIndexComponent ueberschrift{languages, ComponentEvents{}};
     std::vector<Raised> raised;
     HeaderComponent header{

@@ -3,9 +3,10 @@
 #include "common/failure.h"
 #include "framework/picture_file.h"
 
+#include "component_test_support.h"
+
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,29 +14,14 @@
 namespace rotavist::platform {
 namespace {
 
-void expectFailure(const std::function<void()>& statement, std::int32_t number,
-                   const std::string& description) {
-    try {
-        statement();
-        ADD_FAILURE() << "no failure, expected " << number;
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.number(), number);
-        EXPECT_EQ(failure.description(), description);
-        EXPECT_EQ(failure.source(), "");
-    }
-}
-
-struct Raised {
-    std::string event;
-    std::vector<Value> args;
-};
+using rotavist::testing::expectFailure;
+using rotavist::testing::RaisedEvent;
+using rotavist::testing::recordInto;
 
 class KeyComponentTest : public ::testing::Test {
 protected:
-    std::vector<Raised> raised;
-    KeyComponent key{ComponentEvents{[this](std::string_view event, std::vector<Value>& args) {
-        raised.push_back({std::string(event), args});
-    }}};
+    std::vector<RaisedEvent> raised;
+    KeyComponent key{recordInto(raised)};
 };
 
 TEST_F(KeyComponentTest, DispatchIdsReadBackWhatWasWritten) {
@@ -78,11 +64,11 @@ TEST_F(KeyComponentTest, UnknownIdLacksTheMember) {
     const std::string description = "Object doesn't support this property or method (dispatch id " +
                                     std::to_string(unknown) + ")";
     std::vector<Value> args;
-    expectFailure([&] { key.get(unknown); }, 438, description);
-    expectFailure([&] { key.put(unknown, Value(1)); }, 438, description);
-    expectFailure([&] { key.call(unknown, args); }, 438, description);
+    expectFailure([&] { key.get(unknown); }, 438, description, "");
+    expectFailure([&] { key.put(unknown, Value(1)); }, 438, description, "");
+    expectFailure([&] { key.call(unknown, args); }, 438, description, "");
     expectFailure([&] { key.getByName("Blink"); }, 438,
-                  "Object doesn't support this property or method (Blink)");
+                  "Object doesn't support this property or method (Blink)", "");
 }
 
 // The design settings of the shift keys as the scene applies them, in any case.
@@ -143,7 +129,8 @@ TEST_F(KeyComponentTest, RefusedWriteKeepsTheValueAndIsNotCounted) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.member) + " " + row.written.toText());
         const Value before = key.getByName(row.member);
-        expectFailure([&] { key.putByName(row.member, row.written); }, row.number, row.description);
+        expectFailure([&] { key.putByName(row.member, row.written); }, row.number, row.description,
+                      "");
         EXPECT_EQ(key.getByName(row.member), before);
         EXPECT_EQ(key.writeCount(row.member), 0);
     }
@@ -165,7 +152,8 @@ TEST_F(KeyComponentTest, PressRaisesClickWithoutArgumentsUnlessDisabled) {
     std::vector<Value> one{Value(1)};
     expectFailure([&] { key.callByName("Press", one); }, 450,
                   "Wrong number of arguments or invalid property assignment (Press takes 0, got "
-                  "1)");
+                  "1)",
+                  "");
 }
 
 TEST_F(KeyComponentTest, SameValueCountsTheWriteButRepaintsNothing) {

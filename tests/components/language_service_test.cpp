@@ -1,34 +1,24 @@
 #include "components/language_service.h"
 
+#include "component_test_support.h"
+#include "support/temporary_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace rotavist::platform {
 namespace {
 
+using rotavist::testing::expectFailure;
+
 namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(ROTAVIST_TEST_DATA_DIR) / "components";
-const fs::path kLanguages = kData / "languages";
-
-void expectFailure(const std::function<void()>& statement, std::int32_t number,
-                   const std::string& description, const std::string& source) {
-    try {
-        statement();
-        ADD_FAILURE() << "no failure, expected " << number;
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.number(), number);
-        EXPECT_EQ(failure.description(), description);
-        EXPECT_EQ(failure.source(), source);
-    }
-}
+const fs::path kLanguages = rotavist::testing::testLanguagesDir();
 
 std::vector<std::string> codes(const LanguageService& service) {
     std::vector<std::string> out;
@@ -154,18 +144,15 @@ TEST(LanguageService, OddTablesAreRefusedWithWhatIsWrong) {
 }
 
 TEST(LanguageService, HugeTableIsRefusedUnread) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("rotavist_languages_huge_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const fs::path file = folder / "xx.json";
+    const rotavist::testing::TemporaryDirectory folder{"rotavist_languages_huge_"};
+    const fs::path file = folder.path() / "xx.json";
     {
         std::ofstream out(file, std::ios::binary);
         out << "{\"font\": \"Arial\", \"texts\": {\"k\": \"" << std::string(2 * 1024 * 1024, 'a')
             << "\"}}";
     }
     const auto size = fs::file_size(file);
-    const LanguageService service(folder);
-    fs::remove_all(folder);
+    const LanguageService service(folder.path());
     EXPECT_TRUE(service.languages().empty());
     ASSERT_EQ(service.loadFailures().size(), 1u);
     EXPECT_EQ(service.loadFailures()[0].description(),

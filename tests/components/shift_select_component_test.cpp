@@ -2,42 +2,28 @@
 
 #include "common/failure.h"
 
+#include "component_test_support.h"
+#include "support/temporary_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace rotavist::platform {
 namespace {
 
-namespace fs = std::filesystem;
+using rotavist::testing::expectFailure;
+using rotavist::testing::RaisedEvent;
+using rotavist::testing::recordInto;
 
-void expectFailure(const std::function<void()>& statement, std::int32_t number,
-                   const std::string& description) {
-    try {
-        statement();
-        ADD_FAILURE() << "no failure, expected " << number;
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.number(), number);
-        EXPECT_EQ(failure.description(), description);
-    }
-}
+namespace fs = std::filesystem;
 
 class ShiftSelectComponentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("rotavist_shiftselect_" + std::to_string(::getpid()) + "_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
-        fs::create_directories(root / "d" / "Archiv" / "VRX");
-    }
-    void TearDown() override { fs::remove_all(root); }
+    void SetUp() override { fs::create_directories(root / "d" / "Archiv" / "VRX"); }
 
     void archive(const std::string& name) {
         std::ofstream(root / "d" / "Archiv" / "VRX" / name) << "x\n";
@@ -62,24 +48,24 @@ protected:
         return out;
     }
 
-    fs::path root;
+    // d:\Archiv\VRX -> <root>/d/Archiv/VRX
+    std::string mapPath(const std::string& windowsPath) {
+        mapped.push_back(windowsPath);
+        if (refuseMapping)
+            throw Failure(76, "Path '" + windowsPath + "' leaves its drive");
+        std::string path = (root / "d").string();
+        for (char c : windowsPath.substr(2))
+            path += c == '\\' ? '/' : c;
+        return path;
+    }
+
+    rotavist::testing::TemporaryDirectory scratch{"rotavist_shiftselect_"};
+    const fs::path root = scratch.path();
     std::vector<std::string> mapped;
     bool refuseMapping = false;
-    std::vector<std::pair<std::string, std::vector<Value>>> raised;
-    ShiftSelectComponent select{
-        [this](const std::string& windowsPath) {
-            mapped.push_back(windowsPath);
-            if (refuseMapping)
-                throw Failure(76, "Path '" + windowsPath + "' leaves its drive");
-            // d:\Archiv\VRX -> <root>/d/Archiv/VRX
-            std::string path = (root / "d").string();
-            for (char c : windowsPath.substr(2))
-                path += c == '\\' ? '/' : c;
-            return path;
-        },
-        ComponentEvents{[this](std::string_view event, std::vector<Value>& args) {
-            raised.emplace_back(std::string(event), args);
-        }}};
+    std::vector<RaisedEvent> raised;
+    ShiftSelectComponent select{[this](const std::string& path) { return mapPath(path); },
+                                recordInto(raised)};
 };
 
 TEST_F(ShiftSelectComponentTest, DispatchIdsReadBackWhatWasWritten) {
@@ -187,9 +173,9 @@ TEST_F(ShiftSelectComponentTest, AnswerRaisesErgebnisAsGiven) {
     const std::string expected[] = {"26122002", "", longAnswer, "3"};
     for (std::size_t i = 0; i < raised.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(raised[i].first, "Ergebnis");
-        ASSERT_EQ(raised[i].second.size(), 1u);
-        EXPECT_EQ(raised[i].second[0], Value(expected[i]));
+        EXPECT_EQ(raised[i].event, "Ergebnis");
+        ASSERT_EQ(raised[i].args.size(), 1u);
+        EXPECT_EQ(raised[i].args[0], Value(expected[i]));
     }
     std::vector<Value> none;
     expectFailure([&] { select.callByName("Answer", none); }, 450,

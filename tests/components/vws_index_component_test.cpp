@@ -2,26 +2,18 @@
 
 #include "framework/scene_font.h"
 
+#include "component_test_support.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
 namespace rotavist::platform {
 namespace {
 
-void expectFailure(const std::function<void()>& statement, std::int32_t number,
-                   const std::string& description) {
-    try {
-        statement();
-        ADD_FAILURE() << "no failure, expected " << number;
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.number(), number);
-        EXPECT_EQ(failure.description(), description);
-    }
-}
+using rotavist::testing::expectFailure;
+using rotavist::testing::testLanguages;
 
 class VWSIndexComponentTest : public ::testing::Test {
 protected:
@@ -34,8 +26,7 @@ protected:
         index.resetWriteCounts();
     }
 
-    std::shared_ptr<LanguageService> languages = std::make_shared<LanguageService>(
-        std::filesystem::path(ROTAVIST_TEST_DATA_DIR) / "components" / "languages");
+    std::shared_ptr<LanguageService> languages = testLanguages();
     VWSIndexComponent index{languages, ComponentEvents{}};
 };
 
@@ -170,8 +161,7 @@ TEST_F(VWSIndexComponentTest, AFontAssignedIsCopied) {
 }
 
 TEST(VWSIndexComponent, GoneLabelHearsNoMoreOfTheLanguage) {
-    auto languages = std::make_shared<LanguageService>(
-        std::filesystem::path(ROTAVIST_TEST_DATA_DIR) / "components" / "languages");
+    auto languages = testLanguages();
     auto font = std::shared_ptr<AutomationObject>();
     {
         VWSIndexComponent index(languages, ComponentEvents{});

@@ -1,9 +1,9 @@
 #include "components/vws_lang_select_component.h"
 
+#include "component_test_support.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,17 +11,8 @@
 namespace rotavist::platform {
 namespace {
 
-void expectFailure(const std::function<void()>& statement, std::int32_t number,
-                   const std::string& description, const std::string& source) {
-    try {
-        statement();
-        ADD_FAILURE() << "no failure, expected " << number;
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.number(), number);
-        EXPECT_EQ(failure.description(), description);
-        EXPECT_EQ(failure.source(), source);
-    }
-}
+using rotavist::testing::expectFailure;
+using rotavist::testing::testLanguages;
 
 class VWSLangSelectComponentTest : public ::testing::Test {
 protected:
@@ -30,8 +21,7 @@ protected:
         return select.call(VWSLangSelectComponent::kGetText, args);
     }
 
-    std::shared_ptr<LanguageService> languages = std::make_shared<LanguageService>(
-        std::filesystem::path(ROTAVIST_TEST_DATA_DIR) / "components" / "languages");
+    std::shared_ptr<LanguageService> languages = testLanguages();
     VWSLangSelectComponent select{languages};
 };
 

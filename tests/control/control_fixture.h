@@ -19,6 +19,7 @@
 #include "framework/scene.h"
 #include "framework/scene_label.h"
 #include "framework/scene_shape.h"
+#include "support/scene_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -178,10 +179,7 @@ protected:
     }
 
     template <class T> T& object(const std::string& name, int index = kNoIndex) {
-        auto* found = dynamic_cast<T*>(scene().find(name, index));
-        if (!found)
-            throw std::runtime_error("no such object in the scene: " + name);
-        return *found;
+        return sceneObject<T>(scene(), name, index);
     }
     platform::SceneLabel& label(const std::string& name, int index = kNoIndex) {
         return object<platform::SceneLabel>(name, index);
@@ -191,7 +189,7 @@ protected:
         return object<platform::ComponentHost>(name, index);
     }
     template <class T> T& part(const std::string& name, int index = kNoIndex) {
-        return dynamic_cast<T&>(*host(name, index).component());
+        return scenePart<T>(scene(), name, index);
     }
     platform::KeyComponent& key(int k) { return part<platform::KeyComponent>("SchichtTaste", k); }
     platform::FooterComponent& footer() { return part<platform::FooterComponent>("Fußzeile"); }
@@ -204,13 +202,7 @@ protected:
     }
 
     // The keys shown pressed, in key order.
-    std::vector<int> pressedKeys() {
-        std::vector<int> pressed;
-        for (int k = 1; k <= 8; ++k)
-            if (key(k).pressed())
-                pressed.push_back(k);
-        return pressed;
-    }
+    std::vector<int> pressedKeys() { return testing::pressedKeys(scene()); }
 
     // The variable writes from the n-th on (from 0).
     std::vector<std::pair<std::string, Value>> writesFrom(std::size_t n) {

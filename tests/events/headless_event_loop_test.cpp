@@ -1,11 +1,11 @@
 #include "events/headless_event_loop.h"
 
+#include "support/temporary_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,28 +20,8 @@ constexpr auto kInterval = 5000ms;
 // Only an upper bound for runFor: the tests end it with quit().
 constexpr auto kAtMost = 10s;
 
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        std::random_device random;
-        m_path = fs::temp_directory_path() /
-                 ("rotavist_events_" + std::to_string(random()) + std::to_string(random()));
-        fs::create_directories(m_path);
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using rotavist::testing::TemporaryDirectory;
+using rotavist::testing::writeFile;
 
 TEST(HeadlessEventLoop, PostedTasksRunInOrderNeverInsidePost) {
     HeadlessEventLoop loop;
@@ -168,7 +148,7 @@ TEST(HeadlessEventLoop, WatchSurvivesItsDirectoryBeingRemovedAndMadeAgain) {
 }
 
 // The same rules with change notification and with polling.
-class HeadlessEventLoopWatch : public testing::TestWithParam<bool> {
+class HeadlessEventLoopWatch : public ::testing::TestWithParam<bool> {
 protected:
     HeadlessEventLoopWatch() : loop(HeadlessEventLoop::Options{GetParam()}) {}
     EventLoop::Id watch(const fs::path& path, int& calls) {
@@ -291,8 +271,8 @@ TEST_P(HeadlessEventLoopWatch, CallbackMayUnwatchItself) {
     EXPECT_EQ(calls, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Notification, HeadlessEventLoopWatch, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) {
+INSTANTIATE_TEST_SUITE_P(Notification, HeadlessEventLoopWatch, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Inotify" : "Polling";
                          });
 

@@ -16,7 +16,7 @@ namespace {
 class BadInput : public ::testing::Test {
 protected:
     nlohmann::json runShown(const std::vector<std::string>& actions = {}) {
-        LineHost host({line.dir(), {}}, loop);
+        LineHost host({line.path(), {}}, loop);
         host.createControl();
         host.show();
         loop.runUntilIdle();
@@ -77,7 +77,7 @@ TEST_F(BadInput, AnArchiveFolderWithStrayFilesOrNoneNeverFailsThePicker) {
     EXPECT_TRUE(view["reports"].empty());
     EXPECT_EQ(view["objects"]["VRXShiftSelect"]["visible"], true);
 
-    std::filesystem::remove_all(line.dir() / "drives/d/Archiv");
+    std::filesystem::remove_all(line.path() / "drives/d/Archiv");
     view = runShown({"press:8"});
     EXPECT_TRUE(view["reports"].empty());
     EXPECT_EQ(view["objects"]["VRXShiftSelect"]["entries"].size(), 8u);
@@ -91,7 +91,7 @@ TEST_F(BadInput, AnOverlongPickIsUsedForItsFirstEightCharacters) {
 }
 
 TEST_F(BadInput, AMissingLayoutFileLeavesEveryFooterKeyOutOfUse) {
-    std::filesystem::remove(line.dir() / "components/Rotavist/Rotavist.ini");
+    std::filesystem::remove(line.path() / "components/Rotavist/Rotavist.ini");
     const auto view = runShown();
     EXPECT_TRUE(view["messages"].empty());
     const auto& keys = view["objects"]["Fußzeile"]["keys"];

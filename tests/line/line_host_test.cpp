@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(LineHostTest, ShowsTheSelectedShiftOfTheSampleLine) {
-    LineHost host({line.dir(), {{"angewaehlteschicht", Value(std::int16_t{3})}}}, loop);
+    LineHost host({line.path(), {{"angewaehlteschicht", Value(std::int16_t{3})}}}, loop);
     startShown(host);
 
     EXPECT_EQ(caption(host, "DatumAnzeige"), "21.12.2026");
@@ -43,7 +43,7 @@ TEST_F(LineHostTest, ShowsTheSelectedShiftOfTheSampleLine) {
 }
 
 TEST_F(LineHostTest, PressingAKeyPublishesAndShowsTheNewShift) {
-    LineHost host({line.dir(), {}}, loop);
+    LineHost host({line.path(), {}}, loop);
     startShown(host);
     host.perform(parseOperatorAction("press:3"));
     loop.runUntilIdle();
@@ -56,7 +56,7 @@ TEST_F(LineHostTest, PressingAKeyPublishesAndShowsTheNewShift) {
 }
 
 TEST_F(LineHostTest, PickingAnArchivedShiftShowsItsSheet) {
-    LineHost host({line.dir(), {}}, loop);
+    LineHost host({line.path(), {}}, loop);
     startShown(host);
     host.perform(parseOperatorAction("press:8"));
     host.perform(parseOperatorAction("pick:21122602"));
@@ -69,11 +69,11 @@ TEST_F(LineHostTest, PickingAnArchivedShiftShowsItsSheet) {
 }
 
 TEST_F(LineHostTest, ASheetRewrittenOnDiskIsShownAfterTheEventsRun) {
-    LineHost host({line.dir(), {}}, loop);
+    LineHost host({line.path(), {}}, loop);
     startShown(host);
     const auto before = caption(host, "DrehGesammt");
 
-    LineSimulator simulator(line.dir(), loop, std::chrono::milliseconds(1000));
+    LineSimulator simulator(line.path(), loop, std::chrono::milliseconds(1000));
     ASSERT_EQ(simulator.step().size(), 3u); // one current sheet per machine
     loop.runUntilIdle();
 
@@ -82,7 +82,7 @@ TEST_F(LineHostTest, ASheetRewrittenOnDiskIsShownAfterTheEventsRun) {
 }
 
 TEST_F(LineHostTest, UnknownObjectsOrLanguagesAreBadActions) {
-    LineHost host({line.dir(), {}}, loop);
+    LineHost host({line.path(), {}}, loop);
     startShown(host);
     EXPECT_THROW(host.perform(parseOperatorAction("language:xx")), std::invalid_argument);
     host.destroyControl();
@@ -90,25 +90,25 @@ TEST_F(LineHostTest, UnknownObjectsOrLanguagesAreBadActions) {
 }
 
 TEST_F(LineHostTest, PathsInTheViewAreRelativeToTheLine) {
-    LineHost host({line.dir(), {}}, loop);
+    LineHost host({line.path(), {}}, loop);
     startShown(host);
     EXPECT_EQ(host.describe()["control"]["picture"], "components/Rotavist/Rotavist_F_1280.bmp");
 }
 
 TEST_F(LineHostTest, AnUnusableLineIsALineError) {
-    EXPECT_THROW(LineHost({line.dir() / "missing", {}}, loop), LineError);
+    EXPECT_THROW(LineHost({line.path() / "missing", {}}, loop), LineError);
     line.write("line.json", "{\"twipsPerPixel\": 0}");
-    EXPECT_THROW(LineHost({line.dir(), {}}, loop), LineError);
+    EXPECT_THROW(LineHost({line.path(), {}}, loop), LineError);
     line.write("line.json", "{nope");
-    EXPECT_THROW(LineHost({line.dir(), {}}, loop), LineError);
+    EXPECT_THROW(LineHost({line.path(), {}}, loop), LineError);
     line.write("line.json", "{}");
     line.write("variables.json", "[1, 2]");
-    EXPECT_THROW(LineHost({line.dir(), {}}, loop), LineError);
+    EXPECT_THROW(LineHost({line.path(), {}}, loop), LineError);
 }
 
 TEST_F(LineHostTest, LineSettingsSetTwipsAndNumberFormat) {
     line.write("line.json", "{\"twipsPerPixel\": 12, \"decimalPoint\": \",\"}");
-    LineHost host({line.dir(), {}}, loop);
+    LineHost host({line.path(), {}}, loop);
     startShown(host);
     EXPECT_EQ(host.platform().twipsPerPixelX(), 12);
     EXPECT_EQ(caption(host, "DurchZahl"), "118,3");
@@ -117,21 +117,21 @@ TEST_F(LineHostTest, LineSettingsSetTwipsAndNumberFormat) {
 TEST(LineSimulator, RefusesALineWithoutCurrentSheets) {
     testing::TempLine line;
     HeadlessEventLoop loop;
-    std::filesystem::remove_all(line.dir() / "data");
-    EXPECT_THROW(LineSimulator(line.dir(), loop, std::chrono::milliseconds(100)), LineError);
+    std::filesystem::remove_all(line.path() / "data");
+    EXPECT_THROW(LineSimulator(line.path(), loop, std::chrono::milliseconds(100)), LineError);
 }
 
 TEST(LineSimulator, KeepsTheOtherCellsAndAddsUpTheTotal) {
     testing::TempLine line;
     HeadlessEventLoop loop;
-    LineSimulator simulator(line.dir(), loop, std::chrono::milliseconds(100));
+    LineSimulator simulator(line.path(), loop, std::chrono::milliseconds(100));
     const auto before = line.read("data/VRX1_1d.csv");
     simulator.step();
     const auto after = line.read("data/VRX1_1d.csv");
     EXPECT_NE(before, after);
     EXPECT_NE(after.find("Date,2026-12-22"), std::string::npos);
     EXPECT_NE(after.find("\"0-50 /min\""), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(line.dir() / "data/VRX1_1d.csv.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(line.path() / "data/VRX1_1d.csv.tmp"));
 }
 
 } // namespace

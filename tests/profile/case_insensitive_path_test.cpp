@@ -1,13 +1,13 @@
 #include "profile/case_insensitive_path.h"
 
+#include "support/temporary_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace rotavist::platform {
 namespace {
@@ -61,16 +61,13 @@ TEST(CaseInsensitivePath, FoldsOnlyAsciiLetters) {
 class CaseInsensitivePathOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = std::filesystem::temp_directory_path() /
-                 ("rotavist_case_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_root / "Dir");
         for (const char* name : {"Dir/Data.txt", "Dir/DATA.txt", "Dir/data.TXT"})
             std::ofstream(m_root / name) << name;
     }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
 
-    std::filesystem::path m_root;
+    rotavist::testing::TemporaryDirectory m_scratch{"rotavist_case_"};
+    const std::filesystem::path m_root = m_scratch.path();
 };
 
 TEST_F(CaseInsensitivePathOnDisk, ExactSpellingWinsOverOtherCases) {

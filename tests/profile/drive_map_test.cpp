@@ -1,6 +1,6 @@
 #include "profile/drive_map.h"
 
-#include "common/failure.h"
+#include "path_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,16 @@
 namespace rotavist::platform {
 namespace {
 
+using rotavist::testing::expectMapped;
+using rotavist::testing::expectRefused;
+using rotavist::testing::MappedName;
+using rotavist::testing::RefusedName;
+
 const std::filesystem::path kDrives =
     std::filesystem::path(ROTAVIST_TEST_DATA_DIR) / "profile" / "drives";
 
 TEST(DriveMap, MapsOntoTheDriveTreeMatchingCaseAsWindows) {
-    struct Row {
-        const char* windowsPath;
-        std::filesystem::path expected;
-    };
-    const std::vector<Row> rows = {
+    const std::vector<MappedName> rows = {
         {"C:\\TalvorVRX\\Kavrin.ini", kDrives / "c/TalvorVRX/Kavrin.ini"},
         {"c:/talvorvrx/KAVRIN.INI", kDrives / "c/TalvorVRX/Kavrin.ini"},
         {"C:\\TALVORVRX/kavrin.ini", kDrives / "c/TalvorVRX/Kavrin.ini"},
@@ -32,10 +33,7 @@ TEST(DriveMap, MapsOntoTheDriveTreeMatchingCaseAsWindows) {
         {"C:\\", kDrives / "c"},
     };
     const DriveMap drives(kDrives);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.windowsPath);
-        EXPECT_EQ(drives.map(row.windowsPath), row.expected);
-    }
+    expectMapped(rows, [&](const std::string& windowsPath) { return drives.map(windowsPath); });
 }
 
 TEST(DriveMap, ForLineUsesItsDrivesFolder) {
@@ -43,11 +41,7 @@ TEST(DriveMap, ForLineUsesItsDrivesFolder) {
 }
 
 TEST(DriveMap, RefusesPathsItCannotMap) {
-    struct Row {
-        std::string windowsPath;
-        std::string description;
-    };
-    const std::vector<Row> rows = {
+    const std::vector<RefusedName> rows = {
         {"Kavrin.ini", "Path not found: 'Kavrin.ini' is not a full path with a drive letter"},
         {"TalvorVRX\\Kavrin.ini",
          "Path not found: 'TalvorVRX\\Kavrin.ini' is not a full path with a drive letter"},
@@ -73,17 +67,7 @@ TEST(DriveMap, RefusesPathsItCannotMap) {
          "Path not found: 'C:\\a\\x00b' contains a character not allowed in a file name"},
     };
     const DriveMap drives(kDrives);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.description);
-        try {
-            drives.map(row.windowsPath);
-            ADD_FAILURE() << "no failure";
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.number(), err::kPathNotFound);
-            EXPECT_EQ(failure.description(), row.description);
-            EXPECT_EQ(failure.source(), "");
-        }
-    }
+    expectRefused(rows, [&](const std::string& windowsPath) { return drives.map(windowsPath); });
 }
 
 } // namespace

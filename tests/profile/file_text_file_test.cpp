@@ -2,14 +2,14 @@
 
 #include "common/failure.h"
 
+#include "support/temporary_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace rotavist::platform {
 namespace {
@@ -65,8 +65,8 @@ TEST(FileTextFile, MissingOrUnreadableFileIsNotFound) {
 }
 
 TEST(FileTextFile, OverlongLineFailsAndNamesIt) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("rotavist_text_" + std::to_string(::getpid()) + ".ini");
+    const rotavist::testing::TemporaryDirectory folder{"rotavist_text_"};
+    const auto path = folder.path() / "overlong.ini";
     {
         std::ofstream out(path, std::ios::binary);
         out << "short\r\n" << std::string(FileTextFile::kMaxLineLength + 1, 'x');
@@ -84,7 +84,6 @@ TEST(FileTextFile, OverlongLineFailsAndNamesIt) {
                   "Out of memory: line 2 of '" + path.string() + "' is longer than 1048576 bytes");
     }
     EXPECT_EQ(line, "short");
-    std::filesystem::remove(path);
 }
 
 } // namespace

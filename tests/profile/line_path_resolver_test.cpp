@@ -1,6 +1,6 @@
 #include "profile/line_path_resolver.h"
 
-#include "common/failure.h"
+#include "path_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,16 @@
 namespace rotavist::platform {
 namespace {
 
+using rotavist::testing::expectMapped;
+using rotavist::testing::expectRefused;
+using rotavist::testing::MappedName;
+using rotavist::testing::RefusedName;
+
 const std::filesystem::path kComponents =
     std::filesystem::path(ROTAVIST_TEST_DATA_DIR) / "profile" / "components";
 
 TEST(LinePathResolver, ResolvesBelowTheComponentsFolderMatchingCase) {
-    struct Row {
-        const char* name;
-        std::filesystem::path expected;
-    };
-    const std::vector<Row> rows = {
+    const std::vector<MappedName> rows = {
         {"Rotavist\\Rotavist.ini", kComponents / "Rotavist/Rotavist.ini"},
         {"rotavist\\ROTAVIST.INI", kComponents / "Rotavist/Rotavist.ini"},
         {"standard\\empty_1024.gif", kComponents / "Standard/empty_1024.gif"},
@@ -31,18 +32,11 @@ TEST(LinePathResolver, ResolvesBelowTheComponentsFolderMatchingCase) {
         {"Rotavist_H_1280.bmp", kComponents / "Rotavist_H_1280.bmp"},
     };
     LinePathResolver resolver(kComponents);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(resolver.ResolvePath(row.name), row.expected.string());
-    }
+    expectMapped(rows, [&](const std::string& name) { return resolver.ResolvePath(name); });
 }
 
 TEST(LinePathResolver, RefusesNamesThatLeaveTheComponentsFolder) {
-    struct Row {
-        std::string name;
-        std::string description;
-    };
-    const std::vector<Row> rows = {
+    const std::vector<RefusedName> rows = {
         {"..\\..\\x.gif", "Path '..\\..\\x.gif' leaves the components folder"},
         {"..", "Path '..' leaves the components folder"},
         {"Rotavist\\..\\..\\x.gif", "Path 'Rotavist\\..\\..\\x.gif' leaves the components folder"},
@@ -61,17 +55,7 @@ TEST(LinePathResolver, RefusesNamesThatLeaveTheComponentsFolder) {
         {"*.gif", "Path '*.gif' contains a character not allowed in a file name"},
     };
     LinePathResolver resolver(kComponents);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.description);
-        try {
-            resolver.ResolvePath(row.name);
-            ADD_FAILURE() << "no failure";
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.number(), err::kPathNotFound);
-            EXPECT_EQ(failure.description(), row.description);
-            EXPECT_EQ(failure.source(), "");
-        }
-    }
+    expectRefused(rows, [&](const std::string& name) { return resolver.ResolvePath(name); });
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "common/failure.h"
 
+#include "support/temporary_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,8 +11,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace rotavist::platform {
 namespace {
@@ -253,15 +253,10 @@ TEST_F(WindowsProfileTest, NamesThatCannotBeMappedFail) {
 
 class ScratchProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_root = std::filesystem::temp_directory_path() /
-                 ("rotavist_profile_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_root / "c");
-    }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
+    void SetUp() override { std::filesystem::create_directories(m_root / "c"); }
 
-    std::filesystem::path m_root;
+    rotavist::testing::TemporaryDirectory m_scratch{"rotavist_profile_"};
+    const std::filesystem::path m_root = m_scratch.path();
 };
 
 TEST_F(ScratchProfileTest, OversizedFileCountsAsMissing) {

@@ -23,7 +23,7 @@ protected:
         return options;
     }
 
-    SampleLine line;
+    TempLine line;
     TemporaryDirectory output;
 };
 

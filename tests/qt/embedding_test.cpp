@@ -56,7 +56,7 @@ private:
 
 TEST(Embedding, TheWidgetRunsOnTheHmisOwnServices) {
     testing::application();
-    testing::SampleLine line;
+    testing::TempLine line;
 
     QtEventLoop loop;
     platform::LineHost host({line.path(), {}}, loop);

@@ -10,13 +10,12 @@
 #include <QObject>
 #include <QTimer>
 
+#include "support/temp_line.h"
+#include "support/temporary_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -34,49 +33,10 @@ inline QApplication& application() {
     return *app;
 }
 
-class TemporaryDirectory {
-public:
-    explicit TemporaryDirectory(const std::string& stem = "rotavist_qt_") {
-        std::random_device random;
-        m_path = std::filesystem::temp_directory_path() /
-                 (stem + std::to_string(random()) + std::to_string(random()));
-        std::filesystem::create_directories(m_path);
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-// The bundled sample line, copied so a test may change it.
-class SampleLine : public TemporaryDirectory {
-public:
-    SampleLine() : TemporaryDirectory("rotavist_qt_line_") {
-        std::filesystem::copy(ROTAVIST_SAMPLE_DIR, path(),
-                              std::filesystem::copy_options::recursive);
-    }
-    std::filesystem::path sheet(const std::string& name) const {
-        return path() / "data" / (name + ".csv");
-    }
-};
-
-inline void writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-// Written to a temporary file and renamed over the old one, as the data logger does.
-inline void replaceFile(const std::filesystem::path& path, const std::string& text) {
-    const auto temporary = path.string() + ".tmp";
-    writeFile(temporary, text);
-    std::filesystem::rename(temporary, path);
-}
+using rotavist::testing::replaceFile;
+using rotavist::testing::TempLine;
+using rotavist::testing::TemporaryDirectory;
+using rotavist::testing::writeFile;
 
 // A production sheet of the sample's layout: date and shift times, eight rows of a caption
 // and a duration "hh:mm:ss", the average in E22.

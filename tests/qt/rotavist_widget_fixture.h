@@ -7,6 +7,7 @@
 #include "qt/qt_event_loop.h"
 #include "qt/rotavist_widget.h"
 #include "qt_test_support.h"
+#include "support/scene_parts.h"
 
 #include "components/key_component.h"
 #include "framework/component_host.h"
@@ -90,20 +91,9 @@ protected:
         QCoreApplication::sendEvent(widget.get(), &release);
     }
 
-    platform::KeyComponent& key(int k) {
-        auto* site = dynamic_cast<platform::ComponentHost*>(host->scene().find("SchichtTaste", k));
-        return dynamic_cast<platform::KeyComponent&>(*site->component());
-    }
+    std::vector<int> pressedKeys() { return rotavist::testing::pressedKeys(host->scene()); }
 
-    std::vector<int> pressedKeys() {
-        std::vector<int> pressed;
-        for (int k = 1; k <= 8; ++k)
-            if (key(k).pressed())
-                pressed.push_back(k);
-        return pressed;
-    }
-
-    SampleLine line;
+    TempLine line;
     QtEventLoop loop;
     std::optional<platform::LineHost> host;
     PaintRecorder recorder;

@@ -2,30 +2,21 @@
 
 #include "common/failure.h"
 
+#include "support/expect_failure.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace rotavist::platform {
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(ROTAVIST_TEST_DATA_DIR) / "variables";
+using rotavist::testing::expectFailure;
 
-void expectFailure(const std::function<void()>& call, std::int32_t number,
-                   const std::string& description, const std::string& source = {}) {
-    try {
-        call();
-        ADD_FAILURE() << "no failure";
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.number(), number);
-        EXPECT_EQ(failure.description(), description);
-        EXPECT_EQ(failure.source(), source);
-    }
-}
+const std::filesystem::path kData = std::filesystem::path(ROTAVIST_TEST_DATA_DIR) / "variables";
 
 TEST(MemoryVariableServer, ShortNamesInTheFileAnswerFullNames) {
     MemoryVariableServer server;
@@ -106,7 +97,7 @@ TEST(MemoryVariableServer, LoadingFailuresNameTheFile) {
         description.replace(description.find("{}"), 2, path.string());
         MemoryVariableServer server;
         server.set("kept", Value("before"));
-        expectFailure([&] { server.loadFile(path); }, row.number, description);
+        expectFailure([&] { server.loadFile(path); }, row.number, description, "");
         EXPECT_FALSE(server.contains("ok")) << "part of a failed file was loaded";
         EXPECT_TRUE(server.ReadVariable("kept") == Value("before"));
     }
