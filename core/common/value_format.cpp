@@ -1,15 +1,13 @@
-// A value's text form and its date/time formats, and the calendar arithmetic of date values.
-// The host's texts are those of an English (United States) installation.
+// A value's date/time formats and the calendar arithmetic of date values. The host's texts
+// are those of an English (United States) installation.
 #include "common/value.h"
 
 #include "common/failure.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <span>
 #include <string>
 
 namespace rotavist {
@@ -20,7 +18,6 @@ constexpr std::int64_t kFirstDay = -657434; // 1 January 100
 constexpr std::int64_t kLastDay = 2958465;  // 31 December 9999
 constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kUnixEpoch = 25569; // the date value of 1970-01-01
-constexpr int kSignificantDigits = 15;
 
 constexpr std::array<const char*, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
@@ -113,100 +110,6 @@ char* putTwoDigits(char* at, int n) {
     *at++ = static_cast<char>('0' + n % 10);
     return at;
 }
-
-// --- numbers ---
-
-// The first `precision` + 1 significant digits of |v| (v finite, not 0), written into buffer,
-// and the decimal exponent of the first one.
-std::string_view significantDigits(double v, int precision, int& exponent, std::span<char> buffer) {
-    char* const first = buffer.data();
-    char* const end = std::to_chars(first, first + buffer.size(), std::fabs(v),
-                                    std::chars_format::scientific, precision)
-                          .ptr;
-    const std::string_view s(first, static_cast<std::size_t>(end - first));
-    const std::size_t e = s.find('e');
-    std::from_chars(s.data() + e + 2, s.data() + s.size(), exponent);
-    if (s[e + 1] == '-') {
-        exponent = -exponent;
-    }
-    if (e == 1) {
-        return s.substr(0, 1);
-    }
-    // "d.ddd": the first digit moves onto the point.
-    first[1] = first[0];
-    return s.substr(1, e - 1);
-}
-
-// The host's number text: 15 significant digits, ties away from zero, plain notation while the
-// digits fit 15 places either side of the point, else the exponent form.
-std::string numberText(double v, char decimalPoint) {
-    if (!std::isfinite(v)) {
-        throw standardFailure(err::kOverflow);
-    }
-    if (v == 0.0) {
-        return "0"; // negative zero too (unverified)
-    }
-    int exponent = 0;
-    // Two digits more tell the rounding of the 15th unless they read 50: that may be a tie, a
-    // rounded 4999... or a rounded 5000...1, and only the exact expansion (at most 767 digits)
-    // tells a true tie, which goes away from zero.
-    char buffer[800];
-    std::string_view expansion = significantDigits(v, kSignificantDigits + 1, exponent, buffer);
-    if (expansion[kSignificantDigits] == '5' && expansion[kSignificantDigits + 1] == '0') {
-        expansion = significantDigits(v, 770, exponent, buffer);
-    }
-    const bool up = expansion[kSignificantDigits] >= '5';
-    std::string digits(expansion.substr(0, kSignificantDigits));
-    if (up) {
-        int i = kSignificantDigits - 1;
-        for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) {
-            digits[static_cast<std::size_t>(i)] = '0';
-        }
-        if (i < 0) {
-            digits.insert(digits.begin(), '1');
-            digits.pop_back();
-            ++exponent;
-        } else {
-            ++digits[static_cast<std::size_t>(i)];
-        }
-    }
-    digits.erase(digits.find_last_not_of('0') + 1);
-    const int count = static_cast<int>(digits.size());
-
-    std::string out = v < 0 ? "-" : "";
-    // Unverified: 1/30 (15 digits from the second place on) takes the exponent form.
-    const bool plain =
-        exponent < kSignificantDigits && (exponent >= 0 || count - 1 - exponent <= 15);
-    if (!plain) {
-        out += digits[0];
-        if (count > 1) {
-            out += decimalPoint;
-            out.append(digits, 1);
-        }
-        out += exponent < 0 ? "E-" : "E+";
-        appendNumber(out, std::abs(exponent), 2);
-        return out;
-    }
-    if (exponent < 0) {
-        out += '0';
-        out += decimalPoint;
-        out.append(static_cast<std::size_t>(-exponent - 1), '0');
-        out += digits;
-        return out;
-    }
-    const auto wholeDigits = static_cast<std::size_t>(exponent + 1);
-    if (digits.size() <= wholeDigits) {
-        out += digits;
-        out.append(wholeDigits - digits.size(), '0');
-        return out;
-    }
-    out.append(digits, 0, wholeDigits);
-    out += decimalPoint;
-    out.append(digits, wholeDigits);
-    return out;
-}
-
-// --- dates ---
 
 int hour12(int hour) {
     return hour % 12 == 0 ? 12 : hour % 12;
@@ -543,32 +446,6 @@ int secondOfDay(double serial) {
 
 } // namespace
 
-std::string Value::toText(char decimalPoint) const {
-    switch (kind()) {
-    case Kind::Empty:
-        return {};
-    case Kind::Boolean:
-        return std::get<Boolean>(m_data).value ? "True" : "False";
-    case Kind::Integer:
-        return std::to_string(std::get<std::int16_t>(m_data));
-    case Kind::Long:
-        return std::to_string(std::get<std::int32_t>(m_data));
-    case Kind::Double:
-        return numberText(std::get<double>(m_data), decimalPoint);
-    case Kind::Date: {
-        std::string out;
-        appendGeneralDate(out, splitDate(std::get<Date>(m_data).serial));
-        return out;
-    }
-    case Kind::Text:
-        return std::get<std::string>(m_data);
-    case Kind::Array:
-    case Kind::Object:
-        break;
-    }
-    throw standardFailure(err::kTypeMismatch);
-}
-
 std::string Value::format(std::string_view pattern, char decimalPoint) const {
     if (pattern.empty()) {
         return toText(decimalPoint);
@@ -585,7 +462,7 @@ std::string Value::format(std::string_view pattern, char decimalPoint) const {
         return std::string(text, at);
     }
     if (equalsIgnoringCase(pattern, "General Number")) {
-        return numberText(toDouble(), decimalPoint);
+        return Value(toDouble()).toText(decimalPoint);
     }
     for (std::string_view name : kNamedNumberFormats) {
         if (equalsIgnoringCase(pattern, name)) {
