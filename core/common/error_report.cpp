@@ -7,7 +7,7 @@
 namespace rotavist {
 
 void ErrMessage(Component& component, double number, const std::string& description,
-                const std::string& source, const std::string& procedure) {
+                const std::string& source, std::string_view procedure) {
     ErrorReportState& state = component.errorReports();
     bool first = false;
     if (state.reportCount == 0) {

@@ -5,13 +5,14 @@
 #include "common/component.h"
 
 #include <string>
+#include <string_view>
 
 namespace rotavist {
 
 // Creates the reporter on the first report (first = true), otherwise reuses it. Catches
 // nothing: a failure to create the reporter or of the report call reaches the caller.
 void ErrMessage(Component& component, double number, const std::string& description,
-                const std::string& source, const std::string& procedure);
+                const std::string& source, std::string_view procedure);
 
 // Calls "CloseMe" and releases the reporter when reports were made; ignores its failures.
 void CloseErrMessage(Component& component);

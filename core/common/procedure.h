@@ -8,16 +8,22 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace rotavist {
 
 class Procedure {
 public:
-    Procedure(Component& component, std::string name)
-        : m_component(component), m_name(std::move(name)) {}
+    // The name is not copied: it must outlive the procedure, as a literal does. A report
+    // builds its text from it only when it is made.
+    Procedure(Component& component, std::string_view name) : m_component(component), m_name(name) {}
+    Procedure(Component& component, const char* name)
+        : Procedure(component, std::string_view(name)) {}
+    // A name built on the spot would be gone before the procedure ends.
+    Procedure(Component& component, std::string&& name) = delete;
 
-    const std::string& name() const { return m_name; }
+    std::string_view name() const { return m_name; }
     Component& component() { return m_component; }
 
     // Runs one statement under the current handling.
@@ -58,7 +64,7 @@ private:
     void handle(const Failure& failure);
 
     Component& m_component;
-    std::string m_name;
+    std::string_view m_name;
     Handling m_handling = Handling::Report;
     bool* m_flag = nullptr;
     std::string m_message;

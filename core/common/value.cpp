@@ -82,18 +82,6 @@ Value realResult(double r, bool date) {
 
 } // namespace
 
-Value Value::boolean(bool v) {
-    Value result;
-    result.m_data = Boolean{v};
-    return result;
-}
-
-Value Value::date(double serial) {
-    Value result;
-    result.m_data = Date{serial};
-    return result;
-}
-
 Value Value::array(int columns, int rows) {
     if (columns < 0 || rows < 0) {
         throw standardFailure(err::kSubscriptOutOfRange);
@@ -115,10 +103,6 @@ Value Value::object(std::shared_ptr<AutomationObject> object) {
     Value result;
     result.m_data = ObjectRef{std::move(object)};
     return result;
-}
-
-Value::Kind Value::kind() const {
-    return static_cast<Kind>(m_data.index());
 }
 
 bool Value::isNumeric() const {
@@ -154,16 +138,11 @@ int Value::upperBound(int dimension) const {
     }
 }
 
-const Value& Value::at(int column, int row) const {
-    const auto* ref = std::get_if<ArrayRef>(&m_data);
-    if (ref == nullptr) {
+void Value::failAt() const {
+    if (!std::holds_alternative<ArrayRef>(m_data)) {
         throw standardFailure(err::kTypeMismatch);
     }
-    const Array& a = *ref->data;
-    if (column < 0 || column >= a.columns || row < 0 || row >= a.rows) {
-        throw standardFailure(err::kSubscriptOutOfRange);
-    }
-    return a.cells[static_cast<std::size_t>(column) * a.rows + row];
+    throw standardFailure(err::kSubscriptOutOfRange);
 }
 
 void Value::set(int column, int row, Value value) {

@@ -3,10 +3,12 @@
 // those rules live: nothing else converts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -25,7 +27,7 @@ struct DateParts {
 };
 
 class Value {
-  public:
+public:
     enum class Kind { Empty, Boolean, Integer, Long, Double, Date, Text, Array, Object };
 
     Value() = default;
@@ -36,14 +38,22 @@ class Value {
     Value(std::string_view v) : m_data(std::string(v)) {}
     Value(const char* v) : m_data(std::string(v)) {}
 
-    static Value boolean(bool v);
-    static Value date(double serial);
+    static Value boolean(bool v) {
+        Value result;
+        result.m_data = Boolean{v};
+        return result;
+    }
+    static Value date(double serial) {
+        Value result;
+        result.m_data = Date{serial};
+        return result;
+    }
     // A two-dimensional array indexed (column, row), both from 0, every cell empty.
     static Value array(int columns, int rows);
     // An object reference; a null pointer is the reference to no object.
     static Value object(std::shared_ptr<AutomationObject> object);
 
-    Kind kind() const;
+    Kind kind() const { return static_cast<Kind>(m_data.index()); }
     // Zero, false and the empty text are values: only a value never set is empty.
     bool isEmpty() const { return kind() == Kind::Empty; }
     bool isArray() const { return kind() == Kind::Array; }
@@ -59,6 +69,8 @@ class Value {
     bool toBool() const;
     // The value's usual text form in the host's number format (15 significant digits).
     std::string toText(char decimalPoint = '.') const;
+    // The held text itself, without a copy; null for a value of any other kind.
+    const std::string* textIf() const { return std::get_if<std::string>(&m_data); }
     // Format with date/time patterns such as "hh:mm:ss", "DD", "MM", "YYYY".
     std::string format(std::string_view pattern, char decimalPoint = '.') const;
 
@@ -69,7 +81,14 @@ class Value {
     // Arrays. upperBound takes the dimension from 1 as the platform does; it throws 13 for a
     // value that holds no array and 9 for a dimension the array lacks. at() throws 9 outside.
     int upperBound(int dimension) const;
-    const Value& at(int column, int row) const;
+    const Value& at(int column, int row) const {
+        if (const auto* ref = std::get_if<ArrayRef>(&m_data)) {
+            const Array& a = *ref->data;
+            if (column >= 0 && column < a.columns && row >= 0 && row < a.rows)
+                return a.cells[static_cast<std::size_t>(column) * a.rows + row];
+        }
+        failAt();
+    }
     void set(int column, int row, Value value);
     int columns() const;
     int rows() const;
@@ -95,7 +114,10 @@ class Value {
     static double dateSerial(int year, int month, int day, int hour = 0, int minute = 0,
                              int second = 0);
 
-  private:
+private:
+    // Throws the failure of at() outside the array or for a value that holds none.
+    [[noreturn]] void failAt() const;
+
     struct Boolean {
         bool value;
         bool operator==(const Boolean&) const = default;
@@ -117,9 +139,13 @@ class Value {
         std::shared_ptr<AutomationObject> ptr;
         bool operator==(const ObjectRef&) const = default;
     };
-    std::variant<std::monostate, Boolean, std::int16_t, std::int32_t, double, Date, std::string,
-                 ArrayRef, ObjectRef>
-        m_data;
+    using Data = std::variant<std::monostate, Boolean, std::int16_t, std::int32_t, double, Date,
+                              std::string, ArrayRef, ObjectRef>;
+    // kind() reads the alternative's position as the Kind.
+    static_assert(
+        std::is_same_v<std::variant_alternative_t<std::size_t(Kind::Text), Data>, std::string>);
+    static_assert(std::variant_size_v<Data> == std::size_t(Kind::Object) + 1);
+    Data m_data;
 };
 
 // Parses a text as a number the way the platform's conversions do (blanks, signs before or

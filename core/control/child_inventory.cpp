@@ -25,10 +25,10 @@ Value small(std::int16_t v) {
     return Value(v);
 }
 
-ChildSpec spec(std::string name, int index, ChildKind kind, float left, float top, float width,
+ChildSpec spec(ChildName name, int index, ChildKind kind, float left, float top, float width,
                float height) {
     ChildSpec made;
-    made.name = std::move(name);
+    made.name = name.text;
     made.index = index;
     made.kind = kind;
     made.left = left;
@@ -38,9 +38,9 @@ ChildSpec spec(std::string name, int index, ChildKind kind, float left, float to
     return made;
 }
 
-ChildSpec label(std::string name, int index, float left, float top, float width, float height,
+ChildSpec label(ChildName name, int index, float left, float top, float width, float height,
                 Settings settings, double fontSize = kTextSize) {
-    ChildSpec made = spec(std::move(name), index, ChildKind::Label, left, top, width, height);
+    ChildSpec made = spec(name, index, ChildKind::Label, left, top, width, height);
     made.settings = {{"BackStyle", small(kTransparent)},
                      {"FontName", Value(kFontFace)},
                      {"FontSize", Value(fontSize)},
@@ -50,9 +50,9 @@ ChildSpec label(std::string name, int index, float left, float top, float width,
     return made;
 }
 
-ChildSpec component(std::string name, int index, std::string className, float left, float top,
+ChildSpec component(ChildName name, int index, std::string className, float left, float top,
                     float width, float height, Settings settings = {}) {
-    ChildSpec made = spec(std::move(name), index, ChildKind::Component, left, top, width, height);
+    ChildSpec made = spec(name, index, ChildKind::Component, left, top, width, height);
     made.className = std::move(className);
     made.settings = std::move(settings);
     return made;

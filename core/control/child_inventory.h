@@ -5,31 +5,73 @@
 
 #include "outside/control_site.h"
 
+#include <array>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace rotavist::child {
 
-// Exact object names, as the framework and the operator see them.
-inline constexpr const char* kDurchZahl = "DurchZahl";
-inline constexpr const char* kDurchBeschriftung = "DurchBeschriftung";
-inline constexpr const char* kDrehBalken = "DrehBalken";
-inline constexpr const char* kDrehGesammt = "DrehGesammt";
-inline constexpr const char* kDrehGesammtEinheit = "DrehGesammtEinheit";
-inline constexpr const char* kUeber = "Über";
-inline constexpr const char* kZeit = "Zeit";
-inline constexpr const char* kDrehBeschriftung = "DrehBeschriftung";
-inline constexpr const char* kZeitAnzeige = "ZeitAnzeige";
-inline constexpr const char* kDatumAnzeige = "DatumAnzeige";
-inline constexpr const char* kVRXShiftSelect = "VRXShiftSelect";
-inline constexpr const char* kFusszeile = "Fußzeile";
-inline constexpr const char* kHeader = "Header";
-inline constexpr const char* kUeberschrift = "Überschrift";
-inline constexpr const char* kSchichtTaste = "SchichtTaste";
-inline constexpr const char* kVWLanguage = "VWLanguage";
+// Which child a name denotes: the control keeps its children in slots by this.
+enum class ChildId : std::uint8_t {
+    DurchZahl,
+    DurchBeschriftung,
+    DrehBalken,
+    DrehGesammt,
+    DrehGesammtEinheit,
+    Ueber,
+    Zeit,
+    DrehBeschriftung,
+    ZeitAnzeige,
+    DatumAnzeige,
+    VRXShiftSelect,
+    Fusszeile,
+    Header,
+    Ueberschrift,
+    SchichtTaste,
+    VWLanguage,
+};
+inline constexpr int kChildNames = static_cast<int>(ChildId::VWLanguage) + 1;
 
-// Display rows and shift keys are numbered 1..8.
+// An exact object name, as the framework and the operator see it, with its slot.
+struct ChildName {
+    ChildId id;
+    std::string_view text;
+};
+
+inline constexpr ChildName kDurchZahl{ChildId::DurchZahl, "DurchZahl"};
+inline constexpr ChildName kDurchBeschriftung{ChildId::DurchBeschriftung, "DurchBeschriftung"};
+inline constexpr ChildName kDrehBalken{ChildId::DrehBalken, "DrehBalken"};
+inline constexpr ChildName kDrehGesammt{ChildId::DrehGesammt, "DrehGesammt"};
+inline constexpr ChildName kDrehGesammtEinheit{ChildId::DrehGesammtEinheit, "DrehGesammtEinheit"};
+inline constexpr ChildName kUeber{ChildId::Ueber, "Über"};
+inline constexpr ChildName kZeit{ChildId::Zeit, "Zeit"};
+inline constexpr ChildName kDrehBeschriftung{ChildId::DrehBeschriftung, "DrehBeschriftung"};
+inline constexpr ChildName kZeitAnzeige{ChildId::ZeitAnzeige, "ZeitAnzeige"};
+inline constexpr ChildName kDatumAnzeige{ChildId::DatumAnzeige, "DatumAnzeige"};
+inline constexpr ChildName kVRXShiftSelect{ChildId::VRXShiftSelect, "VRXShiftSelect"};
+inline constexpr ChildName kFusszeile{ChildId::Fusszeile, "Fußzeile"};
+inline constexpr ChildName kHeader{ChildId::Header, "Header"};
+inline constexpr ChildName kUeberschrift{ChildId::Ueberschrift, "Überschrift"};
+inline constexpr ChildName kSchichtTaste{ChildId::SchichtTaste, "SchichtTaste"};
+inline constexpr ChildName kVWLanguage{ChildId::VWLanguage, "VWLanguage"};
+
+// Every name, in the order of ChildId.
+inline constexpr std::array<ChildName, kChildNames> kNames{
+    kDurchZahl, kDurchBeschriftung, kDrehBalken,   kDrehGesammt,  kDrehGesammtEinheit, kUeber,
+    kZeit,      kDrehBeschriftung,  kZeitAnzeige,  kDatumAnzeige, kVRXShiftSelect,     kFusszeile,
+    kHeader,    kUeberschrift,      kSchichtTaste, kVWLanguage};
+static_assert([] {
+    for (int i = 0; i < kChildNames; ++i)
+        if (static_cast<int>(kNames[i].id) != i)
+            return false;
+    return true;
+}());
+
+// Display rows and shift keys are numbered 1..8; no array of the control is longer.
 inline constexpr int kRows = 8;
 inline constexpr int kShiftKeys = 8;
+inline constexpr int kMaxIndex = 8;
 
 // Every child object, in creation order.
 std::vector<ChildSpec> inventory();

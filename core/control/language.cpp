@@ -23,7 +23,7 @@ std::string RotavistControl::lookUpText(const std::string& textKey) {
 
 void RotavistControl::Header_SpracheGeandert() {
     Procedure p(m_component, "Header_SpracheGeandert");
-    auto followFont = [&](std::string_view name, int index) {
+    auto followFont = [&](ChildName name, int index) {
         p([&] { access::copyFontName(child(kUeberschrift), child(name, index)); });
         p([&] { access::copyFontCharset(child(kUeberschrift), child(name, index)); });
     };

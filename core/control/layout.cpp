@@ -26,7 +26,7 @@ constexpr std::int16_t kRightAligned = 1;
 
 } // namespace
 
-void RotavistControl::place(std::string_view name, int index, float height, float left, float top,
+void RotavistControl::place(ChildName name, int index, float height, float left, float top,
                             float width, bool scaleFont) {
     // PosObjekt clears the reference it is given.
     auto object = childRef(name, index);
@@ -99,11 +99,11 @@ void RotavistControl::placeShiftKeys(Procedure& p) {
 void RotavistControl::placeRows(Procedure& p) {
     const ControlState& s = m_state;
     const float ty = m_component.resolution().twipsPerPixelY;
-    auto below = [&](std::string_view name, int index, float gap) {
+    auto below = [&](ChildName name, int index, float gap) {
         AutomationObject& above = child(name, index);
         return single(above, "Top") + single(above, "Height") + gap;
     };
-    auto followFont = [&](std::string_view name, int index) {
+    auto followFont = [&](ChildName name, int index) {
         p([&] { access::copyFontName(child(kUeberschrift), child(name, index)); });
         p([&] { access::copyFontCharset(child(kUeberschrift), child(name, index)); });
     };

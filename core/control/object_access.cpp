@@ -16,6 +16,14 @@ std::shared_ptr<AutomationObject> requireObject(const Value& value) {
     return object;
 }
 
+// The held text itself, or the value's conversion kept in converted.
+std::string_view textOf(const Value& value, std::string& converted, char decimalPoint) {
+    if (const std::string* text = value.textIf())
+        return *text;
+    converted = value.toText(decimalPoint);
+    return converted;
+}
+
 } // namespace
 
 float single(AutomationObject& object, std::string_view member) {
@@ -32,6 +40,20 @@ bool isVisible(AutomationObject& object) {
 
 std::string caption(AutomationObject& object, char decimalPoint) {
     return object.getByName("Caption").toText(decimalPoint);
+}
+
+bool captionDiffers(AutomationObject& object, std::string_view text, char decimalPoint) {
+    const Value shown = object.getByName("Caption");
+    std::string converted;
+    return textOf(shown, converted, decimalPoint) != text;
+}
+
+bool captionDiffersFromValue(AutomationObject& object, const Value& value, char decimalPoint) {
+    const Value shown = object.getByName("Caption");
+    std::string convertedShown;
+    std::string convertedValue;
+    return textOf(shown, convertedShown, decimalPoint) !=
+           textOf(value, convertedValue, decimalPoint);
 }
 
 void setCaption(AutomationObject& object, const std::string& text) {

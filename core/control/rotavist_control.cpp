@@ -16,13 +16,6 @@ bool sameName(std::string_view a, std::string_view b) {
     });
 }
 
-std::string displayName(std::string_view name, int index) {
-    std::string shown(name);
-    if (index != kNoIndex)
-        shown += "(" + std::to_string(index) + ")";
-    return shown;
-}
-
 } // namespace
 
 RotavistControl::RotavistControl(Component& component, ControlSite& site)
@@ -44,7 +37,7 @@ void RotavistControl::resize() {
 
 void RotavistControl::raiseEvent(std::string_view object, int index, std::string_view event,
                                  std::vector<Value>& args) {
-    if (sameName(object, child::kSchichtTaste) && sameName(event, "Click")) {
+    if (sameName(object, child::kSchichtTaste.text) && sameName(event, "Click")) {
         // The framework passes the element's index first, as for every object array.
         std::int16_t key = 0;
         Procedure p(m_component, "SchichtTaste_Click");
@@ -58,7 +51,7 @@ void RotavistControl::raiseEvent(std::string_view object, int index, std::string
         });
         if (known)
             SchichtTaste_Click(key);
-    } else if (sameName(object, child::kVRXShiftSelect) && sameName(event, "Ergebnis")) {
+    } else if (sameName(object, child::kVRXShiftSelect.text) && sameName(event, "Ergebnis")) {
         std::string answer;
         Procedure p(m_component, "VRXShiftSelect_Ergebnis");
         bool known = false;
@@ -70,7 +63,7 @@ void RotavistControl::raiseEvent(std::string_view object, int index, std::string
         });
         if (known)
             VRXShiftSelect_Ergebnis(answer);
-    } else if (sameName(object, child::kHeader) && sameName(event, "SpracheGeandert")) {
+    } else if (sameName(object, child::kHeader.text) && sameName(event, "SpracheGeandert")) {
         Header_SpracheGeandert();
     }
 }
@@ -80,26 +73,8 @@ void RotavistControl::createChildren(Procedure& p) {
         p([&] {
             auto created = m_site.createChild(spec, *this);
             if (created)
-                m_children[spec.name][spec.index] = std::move(created);
+                m_children.keep(spec.name, spec.index, std::move(created));
         });
-}
-
-const std::shared_ptr<AutomationObject>& RotavistControl::findChild(std::string_view name,
-                                                                    int index) const {
-    if (const auto named = m_children.find(name); named != m_children.end())
-        if (const auto element = named->second.find(index); element != named->second.end())
-            return element->second;
-    // As the platform answers a statement naming a member the control does not have.
-    throwMemberMissing(displayName(name, index));
-}
-
-AutomationObject& RotavistControl::child(std::string_view name, int index) const {
-    return *findChild(name, index);
-}
-
-std::shared_ptr<AutomationObject> RotavistControl::childRef(std::string_view name,
-                                                            int index) const {
-    return findChild(name, index);
 }
 
 void RotavistControl::releaseSource(DataSource& source) {

@@ -5,13 +5,14 @@
 
 #include "common/component.h"
 #include "common/procedure.h"
+#include "control/child_inventory.h"
+#include "control/child_slots.h"
 #include "control/control_state.h"
 #include "control/data_source_sink.h"
 #include "outside/control_site.h"
 #include "outside/event_sink.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,7 +52,7 @@ private:
     // Layout.
     void layOut(Procedure& p);
     // Places one child through PosObjekt with the control's design parameters.
-    void place(std::string_view name, int index, float height, float left, float top, float width,
+    void place(child::ChildName name, int index, float height, float left, float top, float width,
                bool scaleFont);
     void placeShiftKeys(Procedure& p);
     void placeRows(Procedure& p);
@@ -86,9 +87,12 @@ private:
     void UserControl_Show();
 
     // Child objects. Each throws Failure 438 naming the object when it was not created.
-    AutomationObject& child(std::string_view name, int index = kNoIndex) const;
-    std::shared_ptr<AutomationObject> childRef(std::string_view name, int index = kNoIndex) const;
-    const std::shared_ptr<AutomationObject>& findChild(std::string_view name, int index) const;
+    AutomationObject& child(child::ChildName name, int index = kNoIndex) const {
+        return *m_children.find(name, index);
+    }
+    std::shared_ptr<AutomationObject> childRef(child::ChildName name, int index = kNoIndex) const {
+        return m_children.find(name, index);
+    }
 
     // The control's own data sources: which object, and the sink its events go to.
     struct DataSource {
@@ -100,8 +104,7 @@ private:
 
     Component& m_component;
     ControlSite& m_site;
-    // By name, then by array index (kNoIndex for a single object).
-    std::map<std::string, std::map<int, std::shared_ptr<AutomationObject>>, std::less<>> m_children;
+    ChildSlots m_children;
     // Sinks of released objects that someone else still holds; they forward nothing and
     // live as long as the control, so such an object never calls a dead sink.
     std::vector<std::unique_ptr<DataSourceSink>> m_retiredSinks;

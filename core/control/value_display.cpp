@@ -35,14 +35,14 @@ void RotavistControl::WerteAnzeigen() {
         total = std::move(sum);
     });
     if (p.test([&] {
-            return access::caption(child(kDrehGesammt), dp) != total.format(kDuration, dp);
+            return access::captionDiffers(child(kDrehGesammt), total.format(kDuration, dp), dp);
         }))
         p([&] { access::setCaption(child(kDrehGesammt), total.format(kDuration, dp)); });
     p([&] { access::setVisible(child(kDrehGesammt), total.compareWith(0) != 0); });
     for (int i = 1; i <= kRows; ++i)
         showRow(p, i, total);
     const auto summary = [&]() -> const Value& { return s.Daten.at(kDurationColumn, kSummaryRow); };
-    if (p.test([&] { return access::caption(child(kDurchZahl), dp) != summary().toText(dp); }))
+    if (p.test([&] { return access::captionDiffersFromValue(child(kDurchZahl), summary(), dp); }))
         p([&] { access::setCaption(child(kDurchZahl), summary().toText(dp)); });
     p([&] { access::setVisible(child(kDurchZahl), summary().compareWith(0) != 0); });
 }
@@ -52,7 +52,7 @@ void RotavistControl::showRow(Procedure& p, int i, const Value& total) {
     const char dp = m_component.decimalPoint();
     const int r = i - 1;
     const auto duration = [&]() -> const Value& { return s.Daten.at(kDurationColumn, r); };
-    const auto text = [&] { return s.Daten.at(kCaptionColumn, r).toText(dp); };
+    const auto text = [&]() -> const Value& { return s.Daten.at(kCaptionColumn, r); };
 
     if (p.test([&] { return duration().compareWith(0) == 0 || duration().isEmpty(); })) {
         // A row without time is hidden; its caption and width stay for when it comes back.
@@ -61,10 +61,12 @@ void RotavistControl::showRow(Procedure& p, int i, const Value& total) {
         p([&] { access::setVisible(child(kDrehBalken, i), false); });
         return;
     }
-    if (p.test([&] { return access::caption(child(kDrehBeschriftung, i), dp) != text(); }))
-        p([&] { access::setCaption(child(kDrehBeschriftung, i), text()); });
     if (p.test([&] {
-            return access::caption(child(kZeit, i), dp) != duration().format(kDuration, dp);
+            return access::captionDiffersFromValue(child(kDrehBeschriftung, i), text(), dp);
+        }))
+        p([&] { access::setCaption(child(kDrehBeschriftung, i), text().toText(dp)); });
+    if (p.test([&] {
+            return access::captionDiffers(child(kZeit, i), duration().format(kDuration, dp), dp);
         }))
         p([&] { access::setCaption(child(kZeit, i), duration().format(kDuration, dp)); });
     showBar(p, i, total);

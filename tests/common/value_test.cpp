@@ -14,7 +14,7 @@ namespace {
 using test::expectFailure;
 
 class Dummy : public AutomationObject {
-  public:
+public:
     std::string typeName() const override { return "Dummy"; }
 };
 
@@ -45,7 +45,11 @@ TEST(Value, KindsAndOnlyANeverSetValueIsEmpty) {
         EXPECT_EQ(row.input.isNumeric(), row.numeric);
         EXPECT_EQ(row.input.isArray(), row.kind == Value::Kind::Array);
         EXPECT_EQ(row.input.isObject(), row.kind == Value::Kind::Object);
+        EXPECT_EQ(row.input.textIf() != nullptr, row.kind == Value::Kind::Text);
     }
+    const Value text("Stillstand");
+    ASSERT_NE(text.textIf(), nullptr);
+    EXPECT_EQ(*text.textIf(), "Stillstand");
 }
 
 TEST(Value, CompareWithANumberCountsEmptyAsZero) {

@@ -228,5 +228,31 @@ TEST_F(ValueDisplay, DurationThatIsNoNumberIsReportedAndTheRestGoesOn) {
     EXPECT_EQ(label("DurchZahl").caption(), "42.5");
 }
 
+TEST_F(ValueDisplay, RowLabelThatWasNotCreatedFailsOnlyItsOwnStatements) {
+    // An object of the same name in the scene makes the framework refuse the control's Zeit(3).
+    struct Quiet : EventSink {
+        void raiseEvent(std::string_view, int, std::string_view, std::vector<Value>&) override {}
+    } quiet;
+    ChildSpec squatter;
+    squatter.name = "Zeit";
+    squatter.index = 3;
+    scene().createChild(squatter, quiet);
+    create();
+    control->show();
+    takeReports();
+
+    deliver(hoursRecord({1, 1, 1}));
+    // Its caption test fails and so counts as true, then the caption and the visibility fail.
+    const std::string missing = standardDescription(err::kMemberMissing) + " (Zeit(3))";
+    for (int i = 0; i < 3; ++i)
+        expectReport(438, missing, "Rotavist", "WerteAnzeigen", false);
+    EXPECT_EQ(label("Zeit", 2).caption(), "01:00:00");
+    EXPECT_EQ(label("DrehBeschriftung", 3).caption(), "300");
+    EXPECT_TRUE(label("DrehBeschriftung", 3).placement().visible);
+    EXPECT_TRUE(bar(3).placement().visible);
+    EXPECT_EQ(bar(3).placement().width, 3580);
+    EXPECT_EQ(label("DrehGesammt").caption(), "03:00:00");
+}
+
 } // namespace
 } // namespace rotavist::testing
