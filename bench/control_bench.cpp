@@ -11,25 +11,33 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rotavist::platform {
 namespace {
 
 // Passes every call to a sheet-reading object and keeps the sink of the production data, so
-// the benchmark can raise its event without touching the file.
+// the benchmark can raise its event without touching the file. With alternate records set,
+// the production data's reads take turns among them, as if the sheet had changed.
 class KeptSink : public DataAcquisitionObject {
 public:
     KeptSink(std::shared_ptr<DataAcquisitionObject> inner, DataAcquisitionSink& sink,
-             DataAcquisitionSink*& production)
-        : m_inner(std::move(inner)), m_sink(sink), m_production(production) {}
+             DataAcquisitionSink*& production, const std::vector<Value>& alternates)
+        : m_inner(std::move(inner)), m_sink(sink), m_production(production),
+          m_alternates(alternates) {}
     void Open(const std::string& link, std::int32_t mode, std::int32_t interval) override {
-        if (link.ends_with("!D13-E22"))
+        m_isProduction = link.ends_with("!D13-E22");
+        if (m_isProduction)
             m_production = &m_sink;
         m_inner->Open(link, mode, interval);
     }
     void Close() override { m_inner->Close(); }
     void ReadRange(std::int32_t index, Value& data, std::int32_t a, std::int32_t b,
                    std::int32_t c) override {
+        if (m_isProduction && !m_alternates.empty()) {
+            data = m_alternates[m_turn++ % m_alternates.size()];
+            return;
+        }
         m_inner->ReadRange(index, data, a, b, c);
     }
 
@@ -37,13 +45,16 @@ private:
     std::shared_ptr<DataAcquisitionObject> m_inner;
     DataAcquisitionSink& m_sink;
     DataAcquisitionSink*& m_production;
+    const std::vector<Value>& m_alternates;
+    bool m_isProduction = false;
+    std::size_t m_turn = 0;
 };
 
 struct ShownLine {
     ShownLine() : host({line.path(), {}}, loop) {
         host.platform().setAcquisitionFactory([this](DataAcquisitionSink& sink) {
             return std::make_shared<KeptSink>(host.platform().sheets().create(sink), sink,
-                                              production);
+                                              production, alternates);
         });
         host.createControl();
         host.show();
@@ -53,6 +64,7 @@ struct ShownLine {
     HeadlessEventLoop loop;
     LineHost host;
     DataAcquisitionSink* production = nullptr;
+    std::vector<Value> alternates;
 };
 
 void productionDataEventUnchanged(benchmark::State& state) {
@@ -61,6 +73,26 @@ void productionDataEventUnchanged(benchmark::State& state) {
         shown.production->OnNewData();
 }
 BENCHMARK(productionDataEventUnchanged);
+
+// Two records that differ in every row's duration, the total and the summary figure, so
+// each event rewrites times, bar widths and captions.
+void productionDataEventChanged(benchmark::State& state) {
+    ShownLine shown;
+    Value first = Value::array(2, 10);
+    Value second = Value::array(2, 10);
+    for (int r = 0; r < 8; ++r) {
+        first.set(0, r, Value(50.0 * (r + 1)));
+        second.set(0, r, Value(50.0 * (r + 1)));
+        first.set(1, r, Value::date((r + 1) / 1440.0));
+        second.set(1, r, Value::date((9 - r) / 1440.0));
+    }
+    first.set(1, 9, Value(143.7));
+    second.set(1, 9, Value(151.2));
+    shown.alternates = {first, second};
+    for (auto _ : state)
+        shown.production->OnNewData();
+}
+BENCHMARK(productionDataEventChanged);
 
 void shiftChange(benchmark::State& state) {
     ShownLine shown;
