@@ -1,4 +1,5 @@
 #include "acquisition/link_text.h"
+#include "acquisition/blanks.h"
 
 #include "acquisition/acquisition_source.h"
 #include "common/failure.h"
@@ -34,16 +35,6 @@ namespace {
 [[noreturn]] void refuse(const std::string& link, const std::string& what) {
     throw Failure(err::kInvalidProcedureCall, "Link text " + quotedText(link) + ": " + what,
                   kAcquisitionSource);
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 bool isLetter(char c) {
@@ -86,9 +77,9 @@ std::optional<Cell> parseCell(std::string_view text) {
 
 CellRange parseRange(const std::string& link, std::string_view text) {
     const std::size_t dash = text.find('-');
-    const std::string_view first = trimmed(text.substr(0, dash));
+    const std::string_view first = trimBlanks(text.substr(0, dash));
     const std::string_view second =
-        dash == std::string_view::npos ? first : trimmed(text.substr(dash + 1));
+        dash == std::string_view::npos ? first : trimBlanks(text.substr(dash + 1));
     if (dash != std::string_view::npos && second.find('-') != std::string_view::npos) {
         refuse(link,
                quotedText(text) + " is not a cell range: a range joins two cells with one \"-\"");
@@ -143,13 +134,13 @@ LinkText parseLinkText(const std::string& link) {
     parsed.source = link.substr(0, bang);
     checkPlainFileName(parsed.source, "The source part of link text " + quotedText(link));
     const std::string_view list = std::string_view(link).substr(bang + 1);
-    if (trimmed(list).empty()) {
+    if (trimBlanks(list).empty()) {
         refuse(link, "no cell range after \"!\"");
     }
     std::size_t start = 0;
     for (int position = 1;; ++position) {
         const std::size_t comma = list.find(',', start);
-        const std::string_view item = trimmed(list.substr(start, comma - start));
+        const std::string_view item = trimBlanks(list.substr(start, comma - start));
         if (item.empty()) {
             refuse(link, "cell range " + std::to_string(position) + " is empty");
         }

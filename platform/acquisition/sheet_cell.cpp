@@ -1,4 +1,5 @@
 #include "acquisition/sheet_cell.h"
+#include "acquisition/blanks.h"
 
 #include "common/failure.h"
 
@@ -15,16 +16,6 @@ constexpr std::size_t kLongestHours = 6;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 // The value of a text of 1 to 9 digits and nothing else.
@@ -161,7 +152,7 @@ std::optional<Value> dateValue(std::string_view text) {
 } // namespace
 
 Value sheetCellValue(std::string_view field) {
-    const std::string_view text = trimmed(field);
+    const std::string_view text = trimBlanks(field);
     if (text.empty()) {
         return Value();
     }

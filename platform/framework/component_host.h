@@ -12,7 +12,7 @@
 namespace rotavist::platform {
 
 class ComponentHost : public SceneObject {
-  public:
+public:
     // component must not be null.
     explicit ComponentHost(std::shared_ptr<SceneObject> component);
     ~ComponentHost() override;
@@ -43,7 +43,7 @@ class ComponentHost : public SceneObject {
     // The component's description with the placement members added.
     nlohmann::json describe() const override;
 
-  private:
+private:
     std::shared_ptr<SceneObject> m_component;
     Placement m_placement;
 };

@@ -11,7 +11,7 @@
 namespace rotavist::platform {
 
 class PictureFile : public SceneObject {
-  public:
+public:
     enum class Format { Bmp, Gif };
 
     // Dispatch ids of the standard picture object.
@@ -43,7 +43,7 @@ class PictureFile : public SceneObject {
     // The path, as a JSON string.
     nlohmann::json describe() const override { return m_path; }
 
-  private:
+private:
     std::string m_path;
     Format m_format;
     int m_widthPixels;

@@ -40,17 +40,10 @@ Value Placement::get(Member member) const {
 }
 
 bool Placement::put(Member member, const Value& value) {
-    if (member == Member::Visible) {
-        const bool next = value.toBool();
-        const bool differs = next != visible;
-        visible = next;
-        return differs;
-    }
-    float* target = geometryMember(*this, member);
-    const float next = toTwips(value, member == Member::Width || member == Member::Height);
-    const bool differs = next != *target;
-    *target = next;
-    return differs;
+    if (member == Member::Visible)
+        return assignChanged(visible, value.toBool());
+    return assignChanged(*geometryMember(*this, member),
+                         toTwips(value, member == Member::Width || member == Member::Height));
 }
 
 void Placement::describeInto(nlohmann::json& object) const {

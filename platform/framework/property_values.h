@@ -6,6 +6,7 @@
 #include "outside/automation_object.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace rotavist::platform {
 
@@ -20,6 +21,15 @@ std::int16_t toChoice(const Value& value, std::int16_t first, std::int16_t last)
 // A position or size in twips; a size (width, height) must not be negative. Throws 13/6
 // from the conversion, 380 for a negative size.
 float toTwips(const Value& value, bool isSize);
+
+// Stores next in target and says whether that changed it. next is computed before the call,
+// so a conversion that throws leaves target as it was.
+template <class T, class U> bool assignChanged(T& target, U&& next) {
+    T value(std::forward<U>(next));
+    const bool differs = !(value == target);
+    target = std::move(value);
+    return differs;
+}
 
 // Maps a standard dispatch id of a visual object's member to the member's name; nullptr for
 // an id it does not know.

@@ -17,7 +17,7 @@
 namespace rotavist::platform {
 
 class Scene : public ControlSite {
-  public:
+public:
     // One child object. The surface has an entry of its own with an empty name (no child
     // may have one), kind Component and class "UserControl".
     struct Entry {
@@ -67,7 +67,7 @@ class Scene : public ControlSite {
     // "Name" or "Name(i)", as objects are shown and named in failures.
     static std::string displayName(std::string_view name, int index);
 
-  private:
+private:
     std::shared_ptr<SceneObject> makeObject(const ChildSpec& child, EventSink& sink);
     void checkNewName(const ChildSpec& child) const;
     void notify(std::size_t entry) const;

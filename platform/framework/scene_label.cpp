@@ -109,33 +109,23 @@ void SceneLabel::putByName(std::string_view name, const Value& value, const std:
     bool differs = false;
     switch (member) {
     case kCaption: {
-        std::string next = value.toText();
-        differs = next != m_caption;
-        m_caption = std::move(next);
+        differs = assignChanged(m_caption, value.toText());
         break;
     }
     case kForeColor: {
-        const std::int32_t next = toColour(value);
-        differs = next != m_foreColor;
-        m_foreColor = next;
+        differs = assignChanged(m_foreColor, toColour(value));
         break;
     }
     case kBackColor: {
-        const std::int32_t next = toColour(value);
-        differs = next != m_backColor;
-        m_backColor = next;
+        differs = assignChanged(m_backColor, toColour(value));
         break;
     }
     case kBackStyle: {
-        const std::int16_t next = toChoice(value, kTransparent, kOpaque);
-        differs = next != m_backStyle;
-        m_backStyle = next;
+        differs = assignChanged(m_backStyle, toChoice(value, kTransparent, kOpaque));
         break;
     }
     case kAlignment: {
-        const std::int16_t next = toChoice(value, kLeft, kCentre);
-        differs = next != m_alignment;
-        m_alignment = next;
+        differs = assignChanged(m_alignment, toChoice(value, kLeft, kCentre));
         break;
     }
     case kFont: {

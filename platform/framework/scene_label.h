@@ -14,7 +14,7 @@
 namespace rotavist::platform {
 
 class SceneLabel : public SceneObject {
-  public:
+public:
     static constexpr std::int16_t kLeft = 0, kRight = 1, kCentre = 2;
     static constexpr std::int16_t kTransparent = 0, kOpaque = 1;
 
@@ -52,7 +52,7 @@ class SceneLabel : public SceneObject {
     // fontCharset, alignment
     nlohmann::json describe() const override;
 
-  private:
+private:
     void copyFont(const Value& value);
     void attachFont();
 

@@ -91,13 +91,9 @@ void SceneShape::putByName(std::string_view name, const Value& value, const std:
     if (member < Placement::kMemberCount) {
         differs = m_placement.put(static_cast<Placement::Member>(member), value);
     } else if (std::int32_t* colour = colourMember(member)) {
-        const std::int32_t next = toColour(value);
-        differs = next != *colour;
-        *colour = next;
+        differs = assignChanged(*colour, toColour(value));
     } else if (const Choice choice = choiceMember(member); choice.member) {
-        const std::int16_t next = toChoice(value, choice.first, choice.last);
-        differs = next != *choice.member;
-        *choice.member = next;
+        differs = assignChanged(*choice.member, toChoice(value, choice.first, choice.last));
     } else {
         throwMemberMissing(name);
     }

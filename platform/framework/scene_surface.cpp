@@ -49,15 +49,11 @@ void SceneSurface::putByName(std::string_view name, const Value& value, const st
     case kWidth:
     case kHeight: {
         float& size = member == kWidth ? m_width : m_height;
-        const float next = toTwips(value, true);
-        differs = next != size;
-        size = next;
+        differs = assignChanged(size, toTwips(value, true));
         break;
     }
     case kBackColor: {
-        const std::int32_t next = toColour(value);
-        differs = next != m_backColor;
-        m_backColor = next;
+        differs = assignChanged(m_backColor, toColour(value));
         break;
     }
     case kPicture: {
