@@ -1,4 +1,5 @@
 #include "acquisition/link_text.h"
+
 #include "acquisition/blanks.h"
 
 #include "acquisition/acquisition_source.h"

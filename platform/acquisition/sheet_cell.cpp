@@ -1,4 +1,5 @@
 #include "acquisition/sheet_cell.h"
+
 #include "acquisition/blanks.h"
 
 #include "common/failure.h"
