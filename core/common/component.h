@@ -15,7 +15,7 @@
 namespace rotavist {
 
 class Component {
-  public:
+public:
     explicit Component(PlatformServices& platform, char decimalPoint = '.')
         : m_platform(platform), m_decimalPoint(decimalPoint) {}
     Component(const Component&) = delete;
@@ -38,7 +38,7 @@ class Component {
     // source of the failures the control raises itself. Empty when it cannot be found.
     const std::string& ownName();
 
-  private:
+private:
     PlatformServices& m_platform;
     char m_decimalPoint;
     ErrorReportState m_errorReports;

@@ -26,7 +26,7 @@ constexpr std::int32_t kInvalidPicture = 481;
 } // namespace err
 
 class Failure : public std::exception {
-  public:
+public:
     // An empty source stands for the control itself; the procedure convention fills in the
     // component's own name when it reports.
     Failure(std::int32_t number, std::string description, std::string source = {})
@@ -37,7 +37,7 @@ class Failure : public std::exception {
     const std::string& source() const noexcept { return m_source; }
     const char* what() const noexcept override { return m_description.c_str(); }
 
-  private:
+private:
     std::int32_t m_number;
     std::string m_description;
     std::string m_source;

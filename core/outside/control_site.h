@@ -18,12 +18,12 @@ enum class ChildKind { Label, Shape, Component };
 // One visual object of the control with its design geometry (twips) and design settings,
 // which the framework applies by property name when it creates the object.
 struct ChildSpec {
-    std::string name;      // exact name, e.g. "DrehBeschriftung", "Über"
-    int index = kNoIndex;  // array index or kNoIndex
+    std::string name;     // exact name, e.g. "DrehBeschriftung", "Über"
+    int index = kNoIndex; // array index or kNoIndex
     ChildKind kind = ChildKind::Label;
     std::string className; // components only, e.g. "TalvorKey.Key"
     float left = 0, top = 0, width = 0, height = 0;
-    bool placed = true;    // false: the framework gives it no geometry of the control's
+    bool placed = true; // false: the framework gives it no geometry of the control's
     std::vector<std::pair<std::string, Value>> settings;
 };
 

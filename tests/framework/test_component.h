@@ -15,7 +15,7 @@
 namespace rotavist::platform::test {
 
 class TestComponent : public SceneObject {
-  public:
+public:
     static constexpr DispId kCaption = 7;
     static constexpr DispId kPress = 9;
 
@@ -78,7 +78,7 @@ class TestComponent : public SceneObject {
     std::string caption;
     bool ownVisible = true;
 
-  private:
+private:
     void setCaption(const Value& value) {
         std::string next = value.toText();
         const bool differs = next != caption;
@@ -90,7 +90,7 @@ class TestComponent : public SceneObject {
 };
 
 class TestFactory : public ComponentFactory {
-  public:
+public:
     std::shared_ptr<SceneObject> create(const std::string& className,
                                         ComponentEvents events) override {
         if (className != "Test.Key")
