@@ -93,6 +93,11 @@ std::string numberText(double v, char decimalPoint) {
     if (v == 0.0) {
         return "0"; // negative zero too (unverified)
     }
+    // Whole numbers of up to 15 digits are exact and always plain: the common case of counts
+    // and speed classes needs no digit rounding.
+    if (std::abs(v) < 1e15 && v == std::trunc(v)) {
+        return std::to_string(static_cast<long long>(v));
+    }
     int exponent = 0;
     const std::string digits = fifteenDigits(v, exponent);
     const int count = static_cast<int>(digits.size());
