@@ -25,9 +25,9 @@ Value small(std::int16_t v) {
     return Value(v);
 }
 
-ChildSpec spec(ChildName name, int index, ChildKind kind, float left, float top, float width,
-               float height) {
-    ChildSpec made;
+ChildDesign design(ChildName name, int index, ChildKind kind, float left, float top, float width,
+                   float height) {
+    ChildDesign made;
     made.name = name.text;
     made.index = index;
     made.kind = kind;
@@ -38,9 +38,9 @@ ChildSpec spec(ChildName name, int index, ChildKind kind, float left, float top,
     return made;
 }
 
-ChildSpec label(ChildName name, int index, float left, float top, float width, float height,
-                Settings settings, double fontSize = kTextSize) {
-    ChildSpec made = spec(name, index, ChildKind::Label, left, top, width, height);
+ChildDesign label(ChildName name, int index, float left, float top, float width, float height,
+                  Settings settings, double fontSize = kTextSize) {
+    ChildDesign made = design(name, index, ChildKind::Label, left, top, width, height);
     made.settings = {{"BackStyle", small(kTransparent)},
                      {"FontName", Value(kFontFace)},
                      {"FontSize", Value(fontSize)},
@@ -50,9 +50,9 @@ ChildSpec label(ChildName name, int index, float left, float top, float width, f
     return made;
 }
 
-ChildSpec component(ChildName name, int index, std::string className, float left, float top,
-                    float width, float height, Settings settings = {}) {
-    ChildSpec made = spec(name, index, ChildKind::Component, left, top, width, height);
+ChildDesign component(ChildName name, int index, std::string className, float left, float top,
+                      float width, float height, Settings settings = {}) {
+    ChildDesign made = design(name, index, ChildKind::Component, left, top, width, height);
     made.className = std::move(className);
     made.settings = std::move(settings);
     return made;
@@ -62,9 +62,9 @@ float rowTop(int i) {
     return 4920.0f + 450.0f * static_cast<float>(i - 1);
 }
 
-ChildSpec bar(int i) {
-    ChildSpec made = spec(kDrehBalken, i, ChildKind::Shape, 8230, rowTop(i) - 15.0f,
-                          i == 1 ? 10740.0f : 600.0f, 435);
+ChildDesign bar(int i) {
+    ChildDesign made = design(kDrehBalken, i, ChildKind::Shape, 8230, rowTop(i) - 15.0f,
+                              i == 1 ? 10740.0f : 600.0f, 435);
     made.settings = {{"BorderColor", colour(0xFFFF00)},
                      {"FillColor", colour(0xFFFF00)},
                      {"FillStyle", small(kSolidFill)},
@@ -72,7 +72,7 @@ ChildSpec bar(int i) {
     return made;
 }
 
-ChildSpec shiftKey(int k) {
+ChildDesign shiftKey(int k) {
     const float left = 9735.0f - 660.0f * static_cast<float>(k - 1);
     const std::string caption = k == 1 ? "0" : "-" + std::to_string(k - 1);
     return component(kSchichtTaste, k, "TalvorKey.Key", left, 2445, 645, 660,
@@ -94,10 +94,10 @@ ChildSpec shiftKey(int k) {
                       {"FontBold", Value::boolean(true)}});
 }
 
-std::vector<ChildSpec> build() {
+std::vector<ChildDesign> build() {
     const Value hidden = Value::boolean(false);
     const Value centred = small(kCentred);
-    std::vector<ChildSpec> specs;
+    std::vector<ChildDesign> specs;
     specs.push_back(
         label(kDurchZahl, kNoIndex, 6540, 9540, 1530, 405,
               {{"Caption", Value("0000")}, {"Alignment", centred}, {"Visible", hidden}}));
@@ -139,7 +139,7 @@ std::vector<ChildSpec> build() {
                                {"FontBold", Value::boolean(true)}}));
     for (int k = 1; k <= kShiftKeys; ++k)
         specs.push_back(shiftKey(k));
-    ChildSpec language =
+    ChildDesign language =
         component(kVWLanguage, kNoIndex, "VWSLanguageLib.VWSLangSelect", 0, 0, 0, 0);
     language.placed = false;
     specs.push_back(std::move(language));
@@ -148,7 +148,7 @@ std::vector<ChildSpec> build() {
 
 } // namespace
 
-std::vector<ChildSpec> inventory() {
+std::vector<ChildDesign> inventory() {
     return build();
 }
 

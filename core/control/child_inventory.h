@@ -74,6 +74,6 @@ inline constexpr int kShiftKeys = 8;
 inline constexpr int kMaxIndex = 8;
 
 // Every child object, in creation order.
-std::vector<ChildSpec> inventory();
+std::vector<ChildDesign> inventory();
 
 } // namespace rotavist::child

@@ -69,11 +69,11 @@ void RotavistControl::raiseEvent(std::string_view object, int index, std::string
 }
 
 void RotavistControl::createChildren(Procedure& p) {
-    for (const ChildSpec& spec : child::inventory())
+    for (const ChildDesign& design : child::inventory())
         p([&] {
-            auto created = m_site.createChild(spec, *this);
+            auto created = m_site.createChild(design, *this);
             if (created)
-                m_children.keep(spec.name, spec.index, std::move(created));
+                m_children.keep(design.name, design.index, std::move(created));
         });
 }
 

@@ -17,7 +17,7 @@ enum class ChildKind { Label, Shape, Component };
 
 // One visual object of the control with its design geometry (twips) and design settings,
 // which the framework applies by property name when it creates the object.
-struct ChildSpec {
+struct ChildDesign {
     std::string name;     // exact name, e.g. "DrehBeschriftung", "Über"
     int index = kNoIndex; // array index or kNoIndex
     ChildKind kind = ChildKind::Label;
@@ -35,7 +35,7 @@ public:
     // Creates a child object; its placement members ("Left", "Top", "Width", "Height",
     // "Visible") answer by name beside the object's own members. Its events go to sink.
     // Throws Failure when the object cannot be created.
-    virtual std::shared_ptr<AutomationObject> createChild(const ChildSpec& spec,
+    virtual std::shared_ptr<AutomationObject> createChild(const ChildDesign& design,
                                                           EventSink& sink) = 0;
 };
 

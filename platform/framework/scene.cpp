@@ -92,7 +92,7 @@ SceneObject* Scene::find(std::string_view name, int index) const {
     return entry ? entry->object.get() : nullptr;
 }
 
-void Scene::checkNewName(const ChildSpec& child) const {
+void Scene::checkNewName(const ChildDesign& child) const {
     const std::string shown = displayName(child.name, child.index);
     if (child.name.empty())
         throw Failure(err::kInvalidProcedureCall, standardDescription(err::kInvalidProcedureCall) +
@@ -110,7 +110,7 @@ void Scene::checkNewName(const ChildSpec& child) const {
     }
 }
 
-std::shared_ptr<SceneObject> Scene::makeObject(const ChildSpec& child, EventSink& sink) {
+std::shared_ptr<SceneObject> Scene::makeObject(const ChildDesign& child, EventSink& sink) {
     switch (child.kind) {
     case ChildKind::Label:
         return std::make_shared<SceneLabel>();
@@ -125,7 +125,7 @@ std::shared_ptr<SceneObject> Scene::makeObject(const ChildSpec& child, EventSink
     return std::make_shared<ComponentHost>(std::move(component));
 }
 
-std::shared_ptr<AutomationObject> Scene::createChild(const ChildSpec& child, EventSink& sink) {
+std::shared_ptr<AutomationObject> Scene::createChild(const ChildDesign& child, EventSink& sink) {
     checkNewName(child);
     const std::string shown = displayName(child.name, child.index);
     std::shared_ptr<SceneObject> object;

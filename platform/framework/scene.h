@@ -47,7 +47,8 @@ public:
     // loaded") when the name and index exist already or the name is used with and without an
     // index, the factory's failure for a component, and the failure of a geometry value or
     // setting; each description begins with the object's name ("DrehBalken(2).Width: ...").
-    std::shared_ptr<AutomationObject> createChild(const ChildSpec& child, EventSink& sink) override;
+    std::shared_ptr<AutomationObject> createChild(const ChildDesign& child,
+                                                  EventSink& sink) override;
 
     // The object by name (without regard to ASCII case) and index, or nullptr.
     SceneObject* find(std::string_view name, int index = kNoIndex) const;
@@ -68,8 +69,8 @@ public:
     static std::string displayName(std::string_view name, int index);
 
 private:
-    std::shared_ptr<SceneObject> makeObject(const ChildSpec& child, EventSink& sink);
-    void checkNewName(const ChildSpec& child) const;
+    std::shared_ptr<SceneObject> makeObject(const ChildDesign& child, EventSink& sink);
+    void checkNewName(const ChildDesign& child) const;
     void notify(std::size_t entry) const;
 
     ComponentFactory& m_factory;

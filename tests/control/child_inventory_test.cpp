@@ -36,14 +36,14 @@ TEST_F(ChildInventory, ComponentsAreOfTheMakersClasses) {
         {"Überschrift", "VWSLanguageLib.VWSIndex"},
         {"SchichtTaste", "TalvorKey.Key"},
         {"VWLanguage", "VWSLanguageLib.VWSLangSelect"}};
-    for (const ChildSpec& spec : child::inventory()) {
-        SCOPED_TRACE(spec.name);
-        const auto it = classes.find(spec.name);
-        EXPECT_EQ(spec.kind == ChildKind::Component, it != classes.end());
+    for (const ChildDesign& design : child::inventory()) {
+        SCOPED_TRACE(design.name);
+        const auto it = classes.find(design.name);
+        EXPECT_EQ(design.kind == ChildKind::Component, it != classes.end());
         if (it != classes.end()) {
-            EXPECT_EQ(spec.className, it->second);
+            EXPECT_EQ(design.className, it->second);
         }
-        EXPECT_EQ(spec.placed, spec.name != "VWLanguage");
+        EXPECT_EQ(design.placed, design.name != "VWLanguage");
     }
 }
 

@@ -232,7 +232,7 @@ TEST_F(Startup, ChildThatCannotBeCreatedIsReportedAndStaysAbsent) {
     struct Quiet : EventSink {
         void raiseEvent(std::string_view, int, std::string_view, std::vector<Value>&) override {}
     } quiet;
-    ChildSpec squatter;
+    ChildDesign squatter;
     squatter.name = "DurchZahl";
     scene().createChild(squatter, quiet);
     create();

@@ -233,7 +233,7 @@ TEST_F(ValueDisplay, RowLabelThatWasNotCreatedFailsOnlyItsOwnStatements) {
     struct Quiet : EventSink {
         void raiseEvent(std::string_view, int, std::string_view, std::vector<Value>&) override {}
     } quiet;
-    ChildSpec squatter;
+    ChildDesign squatter;
     squatter.name = "Zeit";
     squatter.index = 3;
     scene().createChild(squatter, quiet);

@@ -36,9 +36,9 @@ struct RecordingSink : EventSink {
     std::vector<RaisedEvent> raised;
 };
 
-ChildSpec label(std::string name, int index, float left, float top, float width, float height,
-                std::vector<std::pair<std::string, Value>> settings = {}) {
-    ChildSpec child;
+ChildDesign label(std::string name, int index, float left, float top, float width, float height,
+                  std::vector<std::pair<std::string, Value>> settings = {}) {
+    ChildDesign child;
     child.name = std::move(name);
     child.index = index;
     child.kind = ChildKind::Label;
@@ -50,8 +50,8 @@ ChildSpec label(std::string name, int index, float left, float top, float width,
     return child;
 }
 
-ChildSpec key(int index) {
-    ChildSpec child;
+ChildDesign key(int index) {
+    ChildDesign child;
     child.name = "SchichtTaste";
     child.index = index;
     child.kind = ChildKind::Component;
@@ -68,8 +68,8 @@ struct SceneFixture : ::testing::Test {
     Scene scene{factory};
     RecordingSink sink;
 
-    void expectFailure(const ChildSpec& child, std::int32_t number, const std::string& description,
-                       const std::string& source = "") {
+    void expectFailure(const ChildDesign& child, std::int32_t number,
+                       const std::string& description, const std::string& source = "") {
         try {
             scene.createChild(child, sink);
             ADD_FAILURE() << "no failure";
@@ -114,7 +114,7 @@ TEST_F(SceneFixture, CreatesALabelWithItsDesignGeometryAndSettingsAsInitialState
 }
 
 TEST_F(SceneFixture, UnplacedObjectKeepsItsOwnGeometry) {
-    ChildSpec child = label("Ueberall", kNoIndex, 100, 200, 300, 400);
+    ChildDesign child = label("Ueberall", kNoIndex, 100, 200, 300, 400);
     child.placed = false;
     scene.createChild(child, sink);
     const Placement& placement = dynamic_cast<SceneLabel&>(*scene.find("Ueberall")).placement();
@@ -128,7 +128,7 @@ TEST_F(SceneFixture, FailingSettingFailsTheCreationNamingObjectAndSetting) {
                   380, "Zeit(2).Alignment: Invalid property value");
     expectFailure(label("Zeit", 3, 6540, 5820, -1530, 405), 380,
                   "Zeit(3).Width: Invalid property value");
-    ChildSpec footer = key(1);
+    ChildDesign footer = key(1);
     footer.name = "Fußzeile";
     footer.index = kNoIndex;
     footer.settings = {{"refuse", Value::boolean(false)}};
@@ -140,7 +140,7 @@ TEST_F(SceneFixture, FailingSettingFailsTheCreationNamingObjectAndSetting) {
 }
 
 TEST_F(SceneFixture, UnknownClassFailsWithTheFactorysFailureNamingTheObject) {
-    ChildSpec child = key(1);
+    ChildDesign child = key(1);
     child.name = "VWLanguage";
     child.index = kNoIndex;
     child.className = "VWSLanguageLib.VWSLangSelect";
@@ -152,7 +152,7 @@ TEST_F(SceneFixture, NamesAreUniquePerIndexWithoutRegardToCase) {
     scene.createChild(label("DurchBeschriftung", kNoIndex, 285, 9540, 6045, 405), sink);
     struct Row {
         const char* label;
-        ChildSpec child;
+        ChildDesign child;
         std::int32_t number;
         std::string description;
     };
@@ -189,10 +189,10 @@ TEST_F(SceneFixture, FindsByNameAndIndex) {
 }
 
 TEST_F(SceneFixture, ObjectsInCreationOrderWithTheirKinds) {
-    ChildSpec bar = label("DrehBalken", 1, 8230, 4905, 10740, 435,
-                          {{"BorderColor", Value(std::int32_t{0xFFFF00})},
-                           {"FillColor", Value(std::int32_t{0xFFFF00})},
-                           {"FillStyle", Value(std::int16_t{0})}});
+    ChildDesign bar = label("DrehBalken", 1, 8230, 4905, 10740, 435,
+                            {{"BorderColor", Value(std::int32_t{0xFFFF00})},
+                             {"FillColor", Value(std::int32_t{0xFFFF00})},
+                             {"FillStyle", Value(std::int16_t{0})}});
     bar.kind = ChildKind::Shape;
     scene.createChild(bar, sink);
     scene.createChild(key(1), sink);
@@ -228,7 +228,7 @@ TEST_F(SceneFixture, ArrayElementEventsCarryTheIndexFirst) {
 }
 
 TEST_F(SceneFixture, SingleObjectEventsCarryOnlyTheirArguments) {
-    ChildSpec header = key(1);
+    ChildDesign header = key(1);
     header.name = "Header";
     header.index = kNoIndex;
     scene.createChild(header, sink);
@@ -285,10 +285,10 @@ TEST_F(SceneFixture, DescribesControlAndObjectsUnderTheirExactNames) {
     scene.surface().putByName("BackColor", Value(std::int32_t{0x808000}));
     scene.createChild(label("Über", 1, 285, 4395, 6045, 405, {{"Caption", Value("Label1g")}}),
                       sink);
-    ChildSpec bar = label("DrehBalken", 8, 8230, 8055, 600, 435);
+    ChildDesign bar = label("DrehBalken", 8, 8230, 8055, 600, 435);
     bar.kind = ChildKind::Shape;
     scene.createChild(bar, sink);
-    ChildSpec footer = key(1);
+    ChildDesign footer = key(1);
     footer.name = "Fußzeile";
     footer.index = kNoIndex;
     footer.left = 0;
