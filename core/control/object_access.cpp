@@ -38,10 +38,6 @@ bool isVisible(AutomationObject& object) {
     return object.getByName("Visible").toBool();
 }
 
-std::string caption(AutomationObject& object, char decimalPoint) {
-    return object.getByName("Caption").toText(decimalPoint);
-}
-
 bool captionDiffers(AutomationObject& object, std::string_view text, char decimalPoint) {
     const Value shown = object.getByName("Caption");
     std::string converted;

@@ -24,7 +24,6 @@ inline Value flag(bool value) {
 float single(AutomationObject& object, std::string_view member);
 void setVisible(AutomationObject& object, bool visible);
 bool isVisible(AutomationObject& object);
-std::string caption(AutomationObject& object, char decimalPoint);
 // Whether the caption reads other than the text or the value's text; what already is text
 // is compared as it is, without a copy.
 bool captionDiffers(AutomationObject& object, std::string_view text, char decimalPoint);
