@@ -1,9 +1,9 @@
 #include "ini_commands.h"
 
-#include "common/failure.h"
 #include "line_arguments.h"
-#include "profile/drive_map.h"
-#include "profile/windows_profile.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/profile/drive_map.h"
+#include "rotavist/platform/profile/windows_profile.h"
 
 #include <filesystem>
 #include <iostream>

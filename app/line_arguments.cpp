@@ -1,7 +1,7 @@
 #include "line_arguments.h"
 
-#include "common/failure.h"
-#include "variables/value_json.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/variables/value_json.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
 // The options every command that runs the control shares: --line and --set.
 #pragma once
 
-#include "line/line_host.h"
-#include "line/operator_action.h"
+#include "rotavist/platform/line/line_host.h"
+#include "rotavist/platform/line/operator_action.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,7 @@
 #include "show_command.h"
 
-#include "control/rotavist_control.h"
-#include "events/headless_event_loop.h"
+#include "rotavist/core/control/rotavist_control.h"
+#include "rotavist/platform/events/headless_event_loop.h"
 
 #include <iomanip>
 #include <iostream>

@@ -1,9 +1,9 @@
 #include "simulate_command.h"
 
-#include "events/headless_event_loop.h"
-#include "line/line_platform.h"
-#include "line/line_simulator.h"
 #include "line_arguments.h"
+#include "rotavist/platform/events/headless_event_loop.h"
+#include "rotavist/platform/line/line_platform.h"
+#include "rotavist/platform/line/line_simulator.h"
 
 #include <csignal>
 #include <iostream>

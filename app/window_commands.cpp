@@ -1,7 +1,7 @@
 #include "window_commands.h"
 
-#include "line/line_platform.h"
-#include "qt/demo.h"
+#include "rotavist/platform/line/line_platform.h"
+#include "rotavist/qt/demo.h"
 
 #include <iostream>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 // Cost of the sheet-reading data acquisition: parsing a sheet, reading a range, and a sheet
 // change travelling through the headless loop to OnNewData.
-#include "acquisition/sheet.h"
-#include "acquisition/sheet_data_acquisition.h"
-#include "events/headless_event_loop.h"
+#include "rotavist/platform/acquisition/sheet.h"
+#include "rotavist/platform/acquisition/sheet_data_acquisition.h"
+#include "rotavist/platform/events/headless_event_loop.h"
 #include "support/counting_sink.h"
 #include "support/temporary_directory.h"
 

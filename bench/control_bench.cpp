@@ -1,10 +1,10 @@
 // The control's costs on the sample line: one production-data event on a sheet already read,
 // a shift change with sheets on disk, start-up to the first shown figures, and the layout
 // file reader on a 5000-line file.
-#include "config/ini_reader.h"
-#include "control/rotavist_control.h"
-#include "events/headless_event_loop.h"
-#include "line/line_host.h"
+#include "rotavist/core/config/ini_reader.h"
+#include "rotavist/core/control/rotavist_control.h"
+#include "rotavist/platform/events/headless_event_loop.h"
+#include "rotavist/platform/line/line_host.h"
 #include "support/temp_line.h"
 
 #include <benchmark/benchmark.h>

@@ -1,10 +1,10 @@
 // Cost of the Qt host: painting a full frame at 1280 on the offscreen platform, and a shift
 // key press travelling through the control, the sheets on disk and the event loop to the
 // repainted frame with the new shift's figures.
-#include "framework/scene_label.h"
-#include "line/line_host.h"
-#include "qt/qt_event_loop.h"
-#include "qt/rotavist_widget.h"
+#include "rotavist/platform/framework/scene_label.h"
+#include "rotavist/platform/line/line_host.h"
+#include "rotavist/qt/qt_event_loop.h"
+#include "rotavist/qt/rotavist_widget.h"
 #include "support/temp_line.h"
 
 #include <QApplication>

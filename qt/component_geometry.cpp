@@ -1,4 +1,4 @@
-#include "qt/component_geometry.h"
+#include "rotavist/qt/component_geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // painter and the hit test so a press lands on what is drawn.
 #pragma once
 
-#include "qt/twips.h"
+#include "rotavist/qt/twips.h"
 
 #include <QRect>
 

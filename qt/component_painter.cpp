@@ -1,12 +1,12 @@
-#include "qt/component_painter.h"
+#include "rotavist/qt/component_painter.h"
 
-#include "components/footer_component.h"
-#include "components/header_component.h"
-#include "components/key_component.h"
-#include "components/shift_select_component.h"
-#include "components/vws_index_component.h"
-#include "framework/component_host.h"
-#include "qt/component_geometry.h"
+#include "rotavist/platform/components/footer_component.h"
+#include "rotavist/platform/components/header_component.h"
+#include "rotavist/platform/components/key_component.h"
+#include "rotavist/platform/components/shift_select_component.h"
+#include "rotavist/platform/components/vws_index_component.h"
+#include "rotavist/platform/framework/component_host.h"
+#include "rotavist/qt/component_geometry.h"
 
 #include <QLinearGradient>
 #include <QPaintDevice>

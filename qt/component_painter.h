@@ -3,9 +3,9 @@
 // control gave them.
 #pragma once
 
-#include "qt/font_cache.h"
-#include "qt/picture_cache.h"
-#include "qt/twips.h"
+#include "rotavist/qt/font_cache.h"
+#include "rotavist/qt/picture_cache.h"
+#include "rotavist/qt/twips.h"
 
 #include <QRect>
 

@@ -1,12 +1,12 @@
-#include "qt/demo.h"
+#include "rotavist/qt/demo.h"
 
-#include "line/line_platform.h"
-#include "line/line_simulator.h"
-#include "qt/fit_view.h"
-#include "qt/qt_event_loop.h"
-#include "qt/quit_on_signal.h"
-#include "qt/rotavist_widget.h"
-#include "qt/snapshot.h"
+#include "rotavist/platform/line/line_platform.h"
+#include "rotavist/platform/line/line_simulator.h"
+#include "rotavist/qt/fit_view.h"
+#include "rotavist/qt/qt_event_loop.h"
+#include "rotavist/qt/quit_on_signal.h"
+#include "rotavist/qt/rotavist_widget.h"
+#include "rotavist/qt/snapshot.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 // offscreen to PNG.
 #pragma once
 
-#include "line/line_host.h"
-#include "line/operator_action.h"
+#include "rotavist/platform/line/line_host.h"
+#include "rotavist/platform/line/operator_action.h"
 
 #include <filesystem>
 #include <vector>

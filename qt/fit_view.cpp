@@ -1,6 +1,6 @@
-#include "qt/fit_view.h"
+#include "rotavist/qt/fit_view.h"
 
-#include "qt/rotavist_widget.h"
+#include "rotavist/qt/rotavist_widget.h"
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>

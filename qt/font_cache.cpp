@@ -1,4 +1,4 @@
-#include "qt/font_cache.h"
+#include "rotavist/qt/font_cache.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -3,7 +3,7 @@
 // the name the control asked for.
 #pragma once
 
-#include "framework/scene_font.h"
+#include "rotavist/platform/framework/scene_font.h"
 
 #include <QFont>
 

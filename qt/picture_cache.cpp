@@ -1,7 +1,7 @@
-#include "qt/picture_cache.h"
+#include "rotavist/qt/picture_cache.h"
 
-#include "common/failure.h"
-#include "qt/twips.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/qt/twips.h"
 
 #include <QFileInfo>
 #include <QImageReader>

@@ -3,7 +3,7 @@
 // images the painter draws, kept by path.
 #pragma once
 
-#include "framework/picture_file.h"
+#include "rotavist/platform/framework/picture_file.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "qt/qt_event_loop.h"
+#include "rotavist/qt/qt_event_loop.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // rounds arrive on the UI thread and nothing wakes the process while nothing changes.
 #pragma once
 
-#include "events/event_loop.h"
+#include "rotavist/platform/events/event_loop.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "qt/quit_on_signal.h"
+#include "rotavist/qt/quit_on_signal.h"
 
 #include <QSocketNotifier>
 

@@ -1,7 +1,7 @@
-#include "qt/rotavist_widget.h"
+#include "rotavist/qt/rotavist_widget.h"
 
-#include "components/shift_select_component.h"
-#include "framework/component_host.h"
+#include "rotavist/platform/components/shift_select_component.h"
+#include "rotavist/platform/framework/component_host.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

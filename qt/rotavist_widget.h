@@ -3,11 +3,11 @@
 // components' events. Everything it needs comes from the LineHost it is given.
 #pragma once
 
-#include "framework/scene.h"
-#include "line/line_host.h"
-#include "qt/picture_cache.h"
-#include "qt/scene_painter.h"
-#include "qt/twips.h"
+#include "rotavist/platform/framework/scene.h"
+#include "rotavist/platform/line/line_host.h"
+#include "rotavist/qt/picture_cache.h"
+#include "rotavist/qt/scene_painter.h"
+#include "rotavist/qt/twips.h"
 
 #include <QImage>
 #include <QPointer>

@@ -1,13 +1,13 @@
 // The operator's input on the widget: presses on keys, footer keys, the header's language
 // buttons and the shift selection, the number keys and the shift selection's own keys.
-#include "qt/rotavist_widget.h"
+#include "rotavist/qt/rotavist_widget.h"
 
-#include "components/footer_component.h"
-#include "components/header_component.h"
-#include "components/key_component.h"
-#include "components/shift_select_component.h"
-#include "framework/component_host.h"
-#include "qt/component_geometry.h"
+#include "rotavist/platform/components/footer_component.h"
+#include "rotavist/platform/components/header_component.h"
+#include "rotavist/platform/components/key_component.h"
+#include "rotavist/platform/components/shift_select_component.h"
+#include "rotavist/platform/framework/component_host.h"
+#include "rotavist/qt/component_geometry.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
-#include "qt/scene_painter.h"
+#include "rotavist/qt/scene_painter.h"
 
-#include "framework/component_host.h"
-#include "framework/scene_label.h"
-#include "framework/scene_shape.h"
-#include "framework/scene_surface.h"
+#include "rotavist/platform/framework/component_host.h"
+#include "rotavist/platform/framework/scene_label.h"
+#include "rotavist/platform/framework/scene_shape.h"
+#include "rotavist/platform/framework/scene_surface.h"
 
 #include <QPaintDevice>
 #include <QPainter>

@@ -3,11 +3,11 @@
 // on top. Each object's edges lie at its twips ÷ twips per pixel, rounded.
 #pragma once
 
-#include "framework/scene.h"
-#include "qt/component_painter.h"
-#include "qt/font_cache.h"
-#include "qt/picture_cache.h"
-#include "qt/twips.h"
+#include "rotavist/platform/framework/scene.h"
+#include "rotavist/qt/component_painter.h"
+#include "rotavist/qt/font_cache.h"
+#include "rotavist/qt/picture_cache.h"
+#include "rotavist/qt/twips.h"
 
 #include <QRect>
 #include <QSize>

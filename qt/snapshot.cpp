@@ -1,6 +1,6 @@
-#include "qt/snapshot.h"
+#include "rotavist/qt/snapshot.h"
 
-#include "qt/rotavist_widget.h"
+#include "rotavist/qt/rotavist_widget.h"
 
 namespace rotavist::qt {
 

@@ -2,9 +2,9 @@
 // driven by scripted operator actions with the loop run until idle after each, then painted.
 #pragma once
 
-#include "line/line_host.h"
-#include "line/operator_action.h"
-#include "qt/qt_event_loop.h"
+#include "rotavist/platform/line/line_host.h"
+#include "rotavist/platform/line/operator_action.h"
+#include "rotavist/qt/qt_event_loop.h"
 
 #include <QImage>
 

@@ -2,7 +2,7 @@
 // it paints. An edge lands on the nearest pixel, so a bar at 8230 twips starts at pixel 549.
 #pragma once
 
-#include "framework/placement.h"
+#include "rotavist/platform/framework/placement.h"
 
 #include <QColor>
 #include <QRect>

@@ -1,6 +1,6 @@
-#include "common/component.h"
+#include "rotavist/core/common/component.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 namespace rotavist {
 

@@ -2,12 +2,12 @@
 // makes one and hands it to every control it creates; a test makes a fresh one.
 #pragma once
 
-#include "common/error_report_state.h"
-#include "common/resolution_state.h"
-#include "config/ini_reader_state.h"
-#include "outside/path_resolver.h"
-#include "outside/platform_services.h"
-#include "outside/variable_server.h"
+#include "rotavist/core/common/error_report_state.h"
+#include "rotavist/core/common/resolution_state.h"
+#include "rotavist/core/config/ini_reader_state.h"
+#include "rotavist/core/outside/path_resolver.h"
+#include "rotavist/core/outside/platform_services.h"
+#include "rotavist/core/outside/variable_server.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "common/error_report.h"
+#include "rotavist/core/common/error_report.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 #include <vector>
 

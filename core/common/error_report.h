@@ -2,7 +2,7 @@
 // and the tear-down of a control closes.
 #pragma once
 
-#include "common/component.h"
+#include "rotavist/core/common/component.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // once created, and how many reports it has received.
 #pragma once
 
-#include "outside/automation_object.h"
+#include "rotavist/core/outside/automation_object.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 namespace rotavist {
 

@@ -1,6 +1,6 @@
-#include "common/ocx_name.h"
+#include "rotavist/core/common/ocx_name.h"
 
-#include "common/procedure.h"
+#include "rotavist/core/common/procedure.h"
 
 namespace rotavist {
 

@@ -3,7 +3,7 @@
 // from it.
 #pragma once
 
-#include "common/component.h"
+#include "rotavist/core/common/component.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "common/picture.h"
+#include "rotavist/core/common/picture.h"
 
-#include "common/procedure.h"
+#include "rotavist/core/common/procedure.h"
 
 namespace rotavist {
 

@@ -2,8 +2,8 @@
 // operator when it cannot.
 #pragma once
 
-#include "common/component.h"
-#include "outside/automation_object.h"
+#include "rotavist/core/common/component.h"
+#include "rotavist/core/outside/automation_object.h"
 
 #include <memory>
 #include <string>

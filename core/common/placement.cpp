@@ -1,8 +1,8 @@
-#include "common/placement.h"
+#include "rotavist/core/common/placement.h"
 
-#include "common/failure.h"
-#include "common/procedure.h"
-#include "common/value.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/core/common/procedure.h"
+#include "rotavist/core/common/value.h"
 
 #include <cmath>
 #include <string_view>

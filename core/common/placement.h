@@ -2,8 +2,8 @@
 // VisiWin language label, its font class and alignment), then height, left, top and width.
 #pragma once
 
-#include "common/component.h"
-#include "outside/automation_object.h"
+#include "rotavist/core/common/component.h"
+#include "rotavist/core/outside/automation_object.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "common/procedure.h"
+#include "rotavist/core/common/procedure.h"
 
-#include "common/error_report.h"
+#include "rotavist/core/common/error_report.h"
 
 namespace rotavist {
 

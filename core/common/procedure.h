@@ -3,8 +3,8 @@
 // default) and the next statement runs. No failure leaves a procedure.
 #pragma once
 
-#include "common/component.h"
-#include "common/failure.h"
+#include "rotavist/core/common/component.h"
+#include "rotavist/core/common/failure.h"
 
 #include <exception>
 #include <string>

@@ -1,7 +1,7 @@
-#include "common/resolution.h"
+#include "rotavist/core/common/resolution.h"
 
-#include "common/procedure.h"
-#include "common/value.h"
+#include "rotavist/core/common/procedure.h"
+#include "rotavist/core/common/value.h"
 
 namespace rotavist {
 

@@ -2,7 +2,7 @@
 // made for one design width is scaled, and keeps them in the component's resolution state.
 #pragma once
 
-#include "common/component.h"
+#include "rotavist/core/common/component.h"
 
 #include <cstdint>
 

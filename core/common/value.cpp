@@ -1,6 +1,6 @@
-#include "common/value.h"
+#include "rotavist/core/common/value.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The conversions of a value to numbers and to Boolean, and the one text-to-number parser that
 // all of them share.
-#include "common/value.h"
+#include "rotavist/core/common/value.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,8 @@
 // A value's date/time formats and the calendar arithmetic of date values. The host's texts
 // are those of an English (United States) installation.
-#include "common/value.h"
+#include "rotavist/core/common/value.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // A value's usual text form: numbers in the host's 15 significant digits, dates in the
 // general date format.
-#include "common/value.h"
+#include "rotavist/core/common/value.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "config/ini_reader.h"
+#include "rotavist/core/config/ini_reader.h"
 
-#include "common/failure.h"
-#include "common/procedure.h"
-#include "outside/text_file.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/core/common/procedure.h"
+#include "rotavist/core/outside/text_file.h"
 
 #include <memory>
 

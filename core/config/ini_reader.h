@@ -3,7 +3,7 @@
 // time; a second OpenIni before CloseIni is refused.
 #pragma once
 
-#include "common/component.h"
+#include "rotavist/core/common/component.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "config/profile_lookups.h"
+#include "rotavist/core/config/profile_lookups.h"
 
-#include "common/procedure.h"
+#include "rotavist/core/common/procedure.h"
 
 #include <algorithm>
 

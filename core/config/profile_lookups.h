@@ -2,7 +2,7 @@
 // optionally after passing the file name through the path resolver.
 #pragma once
 
-#include "common/component.h"
+#include "rotavist/core/common/component.h"
 
 #include <cstdint>
 #include <string>

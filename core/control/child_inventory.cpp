@@ -1,4 +1,4 @@
-#include "control/child_inventory.h"
+#include "rotavist/core/control/child_inventory.h"
 
 #include <cstdint>
 #include <string>

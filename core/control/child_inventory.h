@@ -3,7 +3,7 @@
 // creates them. This is the one place they are listed.
 #pragma once
 
-#include "outside/control_site.h"
+#include "rotavist/core/outside/control_site.h"
 
 #include <array>
 #include <cstdint>

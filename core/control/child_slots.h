@@ -2,9 +2,9 @@
 // one on the event path is an index and no look-up.
 #pragma once
 
-#include "control/child_inventory.h"
-#include "outside/automation_object.h"
-#include "outside/event_sink.h"
+#include "rotavist/core/control/child_inventory.h"
+#include "rotavist/core/outside/automation_object.h"
+#include "rotavist/core/outside/event_sink.h"
 
 #include <array>
 #include <cstddef>

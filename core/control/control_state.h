@@ -3,8 +3,8 @@
 // names the rest of the system knows them by.
 #pragma once
 
-#include "common/value.h"
-#include "outside/data_acquisition.h"
+#include "rotavist/core/common/value.h"
+#include "rotavist/core/outside/data_acquisition.h"
 
 #include <array>
 #include <cstdint>

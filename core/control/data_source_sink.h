@@ -2,7 +2,7 @@
 // until the control releases that object, so a released object's events never arrive.
 #pragma once
 
-#include "outside/data_acquisition.h"
+#include "rotavist/core/outside/data_acquisition.h"
 
 #include <functional>
 #include <utility>

@@ -2,7 +2,7 @@
 // fixed dispatch ids.
 #pragma once
 
-#include "outside/automation_object.h"
+#include "rotavist/core/outside/automation_object.h"
 
 namespace rotavist::dispid {
 

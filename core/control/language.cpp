@@ -1,10 +1,10 @@
 // Following a language change in the header: the labels with language-dependent text take
 // the font of the new language, and the two texts the control places are looked up again.
-#include "control/rotavist_control.h"
+#include "rotavist/core/control/rotavist_control.h"
 
-#include "control/child_inventory.h"
-#include "control/dispatch_ids.h"
-#include "control/object_access.h"
+#include "rotavist/core/control/child_inventory.h"
+#include "rotavist/core/control/dispatch_ids.h"
+#include "rotavist/core/control/object_access.h"
 
 namespace rotavist {
 

@@ -1,13 +1,13 @@
 // Layout and colouring at start-up, and the resize: every child is placed for the screen in
 // use from its design geometry, the shift keys in a row from the right, the display rows one
 // under the other with their bars beside them.
-#include "control/rotavist_control.h"
+#include "rotavist/core/control/rotavist_control.h"
 
-#include "common/picture.h"
-#include "common/placement.h"
-#include "control/child_inventory.h"
-#include "control/dispatch_ids.h"
-#include "control/object_access.h"
+#include "rotavist/core/common/picture.h"
+#include "rotavist/core/common/placement.h"
+#include "rotavist/core/control/child_inventory.h"
+#include "rotavist/core/control/dispatch_ids.h"
+#include "rotavist/core/control/object_access.h"
 
 namespace rotavist {
 

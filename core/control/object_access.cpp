@@ -1,7 +1,7 @@
-#include "control/object_access.h"
+#include "rotavist/core/control/object_access.h"
 
-#include "common/failure.h"
-#include "control/dispatch_ids.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/core/control/dispatch_ids.h"
 
 #include <cstdint>
 

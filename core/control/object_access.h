@@ -2,9 +2,9 @@
 // components, all by late binding. Each throws the object's Failure.
 #pragma once
 
-#include "common/value.h"
-#include "outside/automation_object.h"
-#include "outside/data_acquisition.h"
+#include "rotavist/core/common/value.h"
+#include "rotavist/core/outside/automation_object.h"
+#include "rotavist/core/outside/data_acquisition.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 // Reading the production-data record when its source reports new data, and the error
 // indication that hides the values of a faulty record and marks missing shift data.
-#include "control/rotavist_control.h"
+#include "rotavist/core/control/rotavist_control.h"
 
-#include "control/child_inventory.h"
-#include "control/object_access.h"
+#include "rotavist/core/control/child_inventory.h"
+#include "rotavist/core/control/object_access.h"
 
 namespace rotavist {
 

@@ -1,7 +1,7 @@
-#include "control/rotavist_control.h"
+#include "rotavist/core/control/rotavist_control.h"
 
-#include "common/failure.h"
-#include "control/child_inventory.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/core/control/child_inventory.h"
 
 #include <algorithm>
 #include <cctype>

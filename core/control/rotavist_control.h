@@ -3,14 +3,14 @@
 // else happens in its handlers of the child objects' events.
 #pragma once
 
-#include "common/component.h"
-#include "common/procedure.h"
-#include "control/child_inventory.h"
-#include "control/child_slots.h"
-#include "control/control_state.h"
-#include "control/data_source_sink.h"
-#include "outside/control_site.h"
-#include "outside/event_sink.h"
+#include "rotavist/core/common/component.h"
+#include "rotavist/core/common/procedure.h"
+#include "rotavist/core/control/child_inventory.h"
+#include "rotavist/core/control/child_slots.h"
+#include "rotavist/core/control/control_state.h"
+#include "rotavist/core/control/data_source_sink.h"
+#include "rotavist/core/outside/control_site.h"
+#include "rotavist/core/outside/event_sink.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,11 +1,11 @@
 // The shift keys, the archive key with its shift selection, and the footer keys: making them
 // agree with the selection, and taking the operator's key presses and choices.
-#include "control/rotavist_control.h"
+#include "rotavist/core/control/rotavist_control.h"
 
-#include "control/child_inventory.h"
-#include "control/dispatch_ids.h"
-#include "control/object_access.h"
-#include "control/variable_names.h"
+#include "rotavist/core/control/child_inventory.h"
+#include "rotavist/core/control/dispatch_ids.h"
+#include "rotavist/core/control/object_access.h"
+#include "rotavist/core/control/variable_names.h"
 
 namespace rotavist {
 

@@ -1,9 +1,9 @@
 // Putting the selection into effect: publish it, bring the keys into line, and replace both
 // data sources with new ones connected to the selected shift or the archived shift.
-#include "control/rotavist_control.h"
+#include "rotavist/core/control/rotavist_control.h"
 
-#include "control/object_access.h"
-#include "control/variable_names.h"
+#include "rotavist/core/control/object_access.h"
+#include "rotavist/core/control/variable_names.h"
 
 namespace rotavist {
 

@@ -1,9 +1,9 @@
 // Showing the date and the start and end times of the shift when the shift-data source
 // reports new data; what is missing or malformed is shown as "none".
-#include "control/rotavist_control.h"
+#include "rotavist/core/control/rotavist_control.h"
 
-#include "control/child_inventory.h"
-#include "control/object_access.h"
+#include "rotavist/core/control/child_inventory.h"
+#include "rotavist/core/control/object_access.h"
 
 namespace rotavist {
 

@@ -1,11 +1,11 @@
 // Each time the control is shown: the footer layout for the machine from the layout file,
 // the two language texts, the background picture, the shift keys and a new shift view.
-#include "control/rotavist_control.h"
+#include "rotavist/core/control/rotavist_control.h"
 
-#include "common/picture.h"
-#include "config/ini_reader.h"
-#include "control/child_inventory.h"
-#include "control/object_access.h"
+#include "rotavist/core/common/picture.h"
+#include "rotavist/core/config/ini_reader.h"
+#include "rotavist/core/control/child_inventory.h"
+#include "rotavist/core/control/object_access.h"
 
 namespace rotavist {
 

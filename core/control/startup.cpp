@@ -1,14 +1,14 @@
 // Start-up and tear-down of the control: its settings from the process variables and the
 // line's configuration file, the colour scheme and the selected shift, then the layout.
-#include "control/rotavist_control.h"
+#include "rotavist/core/control/rotavist_control.h"
 
-#include "common/error_report.h"
-#include "common/failure.h"
-#include "common/ocx_name.h"
-#include "common/resolution.h"
-#include "config/profile_lookups.h"
-#include "control/object_access.h"
-#include "control/variable_names.h"
+#include "rotavist/core/common/error_report.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/core/common/ocx_name.h"
+#include "rotavist/core/common/resolution.h"
+#include "rotavist/core/config/profile_lookups.h"
+#include "rotavist/core/control/object_access.h"
+#include "rotavist/core/control/variable_names.h"
 
 namespace rotavist {
 

@@ -1,9 +1,9 @@
 // Showing a good production-data record: eight rows of caption, duration and bar, the total
 // and the summary figure. Captions and widths are written only when they change.
-#include "control/rotavist_control.h"
+#include "rotavist/core/control/rotavist_control.h"
 
-#include "control/child_inventory.h"
-#include "control/object_access.h"
+#include "rotavist/core/control/child_inventory.h"
+#include "rotavist/core/control/object_access.h"
 
 #include <optional>
 

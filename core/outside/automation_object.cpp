@@ -1,6 +1,6 @@
-#include "outside/automation_object.h"
+#include "rotavist/core/outside/automation_object.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 namespace rotavist {
 

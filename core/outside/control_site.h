@@ -2,9 +2,9 @@
 // it creates from its inventory.
 #pragma once
 
-#include "common/value.h"
-#include "outside/automation_object.h"
-#include "outside/event_sink.h"
+#include "rotavist/core/common/value.h"
+#include "rotavist/core/outside/automation_object.h"
+#include "rotavist/core/outside/event_sink.h"
 
 #include <memory>
 #include <string>

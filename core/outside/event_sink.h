@@ -2,7 +2,7 @@
 // SpracheGeandert, the shift selection's Ergebnis).
 #pragma once
 
-#include "common/value.h"
+#include "rotavist/core/common/value.h"
 
 #include <string_view>
 #include <vector>

@@ -2,12 +2,12 @@
 // functions, its own file name, twips per pixel, text files and the outside components.
 #pragma once
 
-#include "outside/automation_object.h"
-#include "outside/data_acquisition.h"
-#include "outside/path_resolver.h"
-#include "outside/profile_functions.h"
-#include "outside/text_file.h"
-#include "outside/variable_server.h"
+#include "rotavist/core/outside/automation_object.h"
+#include "rotavist/core/outside/data_acquisition.h"
+#include "rotavist/core/outside/path_resolver.h"
+#include "rotavist/core/outside/profile_functions.h"
+#include "rotavist/core/outside/text_file.h"
+#include "rotavist/core/outside/variable_server.h"
 
 #include <memory>
 #include <string>

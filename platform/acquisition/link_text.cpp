@@ -1,9 +1,9 @@
-#include "acquisition/link_text.h"
+#include "rotavist/platform/acquisition/link_text.h"
 
-#include "acquisition/blanks.h"
+#include "rotavist/platform/acquisition/blanks.h"
 
-#include "acquisition/acquisition_source.h"
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/acquisition/acquisition_source.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "acquisition/sheet.h"
+#include "rotavist/platform/acquisition/sheet.h"
 
-#include "acquisition/acquisition_source.h"
-#include "acquisition/sheet_cell.h"
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/acquisition/acquisition_source.h"
+#include "rotavist/platform/acquisition/sheet_cell.h"
 
 #include <fstream>
 #include <string_view>

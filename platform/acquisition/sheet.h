@@ -2,8 +2,8 @@
 // memory. Lines are split into fields when it is read; a cell's value is made when asked for.
 #pragma once
 
-#include "acquisition/link_text.h"
-#include "common/value.h"
+#include "rotavist/core/common/value.h"
+#include "rotavist/platform/acquisition/link_text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "acquisition/sheet_acquisition_factory.h"
+#include "rotavist/platform/acquisition/sheet_acquisition_factory.h"
 
-#include "acquisition/sheet_data_acquisition.h"
+#include "rotavist/platform/acquisition/sheet_data_acquisition.h"
 
 #include <utility>
 

@@ -2,9 +2,9 @@
 // raises its events through the same loop.
 #pragma once
 
-#include "acquisition/sheet_locations.h"
-#include "events/event_loop.h"
-#include "outside/data_acquisition.h"
+#include "rotavist/core/outside/data_acquisition.h"
+#include "rotavist/platform/acquisition/sheet_locations.h"
+#include "rotavist/platform/events/event_loop.h"
 
 #include <memory>
 

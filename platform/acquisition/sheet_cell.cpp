@@ -1,8 +1,8 @@
-#include "acquisition/sheet_cell.h"
+#include "rotavist/platform/acquisition/sheet_cell.h"
 
-#include "acquisition/blanks.h"
+#include "rotavist/platform/acquisition/blanks.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 #include <charconv>
 #include <optional>

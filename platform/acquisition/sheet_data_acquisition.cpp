@@ -1,7 +1,7 @@
-#include "acquisition/sheet_data_acquisition.h"
+#include "rotavist/platform/acquisition/sheet_data_acquisition.h"
 
-#include "acquisition/acquisition_source.h"
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/acquisition/acquisition_source.h"
 
 #include <algorithm>
 #include <chrono>

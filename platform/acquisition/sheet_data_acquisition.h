@@ -2,12 +2,12 @@
 // and raises OnNewData through the event loop once the sheet exists and whenever it changes.
 #pragma once
 
-#include "acquisition/link_text.h"
-#include "acquisition/sheet.h"
-#include "acquisition/sheet_locations.h"
-#include "common/failure.h"
-#include "events/event_loop.h"
-#include "outside/data_acquisition.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/core/outside/data_acquisition.h"
+#include "rotavist/platform/acquisition/link_text.h"
+#include "rotavist/platform/acquisition/sheet.h"
+#include "rotavist/platform/acquisition/sheet_locations.h"
+#include "rotavist/platform/events/event_loop.h"
 
 #include <cstdint>
 #include <filesystem>

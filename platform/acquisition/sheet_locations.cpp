@@ -1,6 +1,6 @@
-#include "acquisition/sheet_locations.h"
+#include "rotavist/platform/acquisition/sheet_locations.h"
 
-#include "acquisition/link_text.h"
+#include "rotavist/platform/acquisition/link_text.h"
 
 #include <algorithm>
 #include <system_error>

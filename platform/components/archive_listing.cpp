@@ -1,6 +1,6 @@
-#include "components/archive_listing.h"
+#include "rotavist/platform/components/archive_listing.h"
 
-#include "framework/scene_object.h"
+#include "rotavist/platform/framework/scene_object.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "components/component_object.h"
+#include "rotavist/platform/components/component_object.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 namespace rotavist::platform {
 

@@ -2,8 +2,8 @@
 // a dispatch id is only another way to reach it; events leave through the scene's binding.
 #pragma once
 
-#include "framework/component_factory.h"
-#include "framework/scene_object.h"
+#include "rotavist/platform/framework/component_factory.h"
+#include "rotavist/platform/framework/scene_object.h"
 
 #include <span>
 #include <string_view>

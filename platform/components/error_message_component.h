@@ -2,8 +2,8 @@
 // standard error, tab-separated: time (UTC, ISO 8601), number, description, source, procedure.
 #pragma once
 
-#include "components/error_report_record.h"
-#include "outside/automation_object.h"
+#include "rotavist/core/outside/automation_object.h"
+#include "rotavist/platform/components/error_report_record.h"
 
 #include <chrono>
 #include <filesystem>

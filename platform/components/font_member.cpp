@@ -1,7 +1,7 @@
-#include "components/font_member.h"
+#include "rotavist/platform/components/font_member.h"
 
-#include "common/failure.h"
-#include "framework/property_values.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/framework/property_values.h"
 
 namespace rotavist::platform {
 

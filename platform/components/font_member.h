@@ -2,7 +2,7 @@
 // "FontSize", "FontBold", "FontCharset", with every write counted on the component.
 #pragma once
 
-#include "framework/scene_font.h"
+#include "rotavist/platform/framework/scene_font.h"
 
 #include <nlohmann/json.hpp>
 

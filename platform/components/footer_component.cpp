@@ -1,6 +1,6 @@
-#include "components/footer_component.h"
+#include "rotavist/platform/components/footer_component.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 #include <exception>
 

@@ -3,7 +3,7 @@
 // number to the host.
 #pragma once
 
-#include "components/component_object.h"
+#include "rotavist/platform/components/component_object.h"
 
 #include <array>
 #include <cstdint>

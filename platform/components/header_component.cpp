@@ -1,4 +1,4 @@
-#include "components/header_component.h"
+#include "rotavist/platform/components/header_component.h"
 
 namespace rotavist::platform {
 

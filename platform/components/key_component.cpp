@@ -1,7 +1,7 @@
-#include "components/key_component.h"
+#include "rotavist/platform/components/key_component.h"
 
-#include "common/failure.h"
-#include "framework/property_values.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/framework/property_values.h"
 
 namespace rotavist::platform {
 

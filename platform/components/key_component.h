@@ -2,8 +2,8 @@
 // pressed state the control sets, and a Click when the operator presses it.
 #pragma once
 
-#include "components/component_object.h"
-#include "components/font_member.h"
+#include "rotavist/platform/components/component_object.h"
+#include "rotavist/platform/components/font_member.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "components/language_service.h"
+#include "rotavist/platform/components/language_service.h"
 
-#include "framework/scene_object.h"
+#include "rotavist/platform/framework/scene_object.h"
 
 #include <nlohmann/json.hpp>
 

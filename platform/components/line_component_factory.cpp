@@ -1,12 +1,12 @@
-#include "components/line_component_factory.h"
+#include "rotavist/platform/components/line_component_factory.h"
 
-#include "common/failure.h"
-#include "components/footer_component.h"
-#include "components/header_component.h"
-#include "components/key_component.h"
-#include "components/shift_select_component.h"
-#include "components/vws_index_component.h"
-#include "components/vws_lang_select_component.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/components/footer_component.h"
+#include "rotavist/platform/components/header_component.h"
+#include "rotavist/platform/components/key_component.h"
+#include "rotavist/platform/components/shift_select_component.h"
+#include "rotavist/platform/components/vws_index_component.h"
+#include "rotavist/platform/components/vws_lang_select_component.h"
 
 namespace rotavist::platform {
 

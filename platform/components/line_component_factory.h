@@ -2,8 +2,8 @@
 // tables, and wires them to the services of the line they need (pictures, drive map, host).
 #pragma once
 
-#include "components/language_service.h"
-#include "framework/component_factory.h"
+#include "rotavist/platform/components/language_service.h"
+#include "rotavist/platform/framework/component_factory.h"
 
 #include <cstdint>
 #include <filesystem>

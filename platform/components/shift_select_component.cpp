@@ -1,6 +1,6 @@
-#include "components/shift_select_component.h"
+#include "rotavist/platform/components/shift_select_component.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 #include <array>
 #include <exception>

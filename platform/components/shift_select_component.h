@@ -3,8 +3,8 @@
 // operator's choice through its event Ergebnis (empty = cancelled).
 #pragma once
 
-#include "components/archive_listing.h"
-#include "components/component_object.h"
+#include "rotavist/platform/components/archive_listing.h"
+#include "rotavist/platform/components/component_object.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "components/vws_index_component.h"
+#include "rotavist/platform/components/vws_index_component.h"
 
-#include "common/failure.h"
-#include "framework/property_values.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/framework/property_values.h"
 
 #include <array>
 #include <string>

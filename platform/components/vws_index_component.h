@@ -3,9 +3,9 @@
 // the control copies to its own labels.
 #pragma once
 
-#include "components/component_object.h"
-#include "components/font_member.h"
-#include "components/language_service.h"
+#include "rotavist/platform/components/component_object.h"
+#include "rotavist/platform/components/font_member.h"
+#include "rotavist/platform/components/language_service.h"
 
 #include <cstdint>
 #include <memory>

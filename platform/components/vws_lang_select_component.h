@@ -2,8 +2,8 @@
 // the current language of the line.
 #pragma once
 
-#include "components/component_object.h"
-#include "components/language_service.h"
+#include "rotavist/platform/components/component_object.h"
+#include "rotavist/platform/components/language_service.h"
 
 #include <memory>
 #include <string>

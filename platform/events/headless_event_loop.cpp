@@ -1,4 +1,4 @@
-#include "events/headless_event_loop.h"
+#include "rotavist/platform/events/headless_event_loop.h"
 
 #include <algorithm>
 #include <cerrno>

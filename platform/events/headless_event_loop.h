@@ -3,7 +3,7 @@
 // not available (no inotify, a directory that does not exist yet) the file is polled.
 #pragma once
 
-#include "events/event_loop.h"
+#include "rotavist/platform/events/event_loop.h"
 
 #include <chrono>
 #include <cstdint>

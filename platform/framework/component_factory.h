@@ -2,7 +2,7 @@
 // creates a component for each component entry of the control's inventory.
 #pragma once
 
-#include "framework/scene_object.h"
+#include "rotavist/platform/framework/scene_object.h"
 
 #include <functional>
 #include <memory>

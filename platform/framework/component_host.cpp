@@ -1,4 +1,4 @@
-#include "framework/component_host.h"
+#include "rotavist/platform/framework/component_host.h"
 
 namespace rotavist::platform {
 

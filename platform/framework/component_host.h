@@ -3,8 +3,8 @@
 // passes everything else to the component.
 #pragma once
 
-#include "framework/placement.h"
-#include "framework/scene_object.h"
+#include "rotavist/platform/framework/placement.h"
+#include "rotavist/platform/framework/scene_object.h"
 
 #include <memory>
 #include <string>

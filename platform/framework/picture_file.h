@@ -2,7 +2,7 @@
 // its size from the header; the Qt host decodes the file itself from path().
 #pragma once
 
-#include "framework/scene_object.h"
+#include "rotavist/platform/framework/scene_object.h"
 
 #include <cstdint>
 #include <memory>

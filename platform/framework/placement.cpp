@@ -1,7 +1,7 @@
-#include "framework/placement.h"
+#include "rotavist/platform/framework/placement.h"
 
-#include "framework/property_values.h"
-#include "framework/scene_object.h"
+#include "rotavist/platform/framework/property_values.h"
+#include "rotavist/platform/framework/scene_object.h"
 
 namespace rotavist::platform {
 

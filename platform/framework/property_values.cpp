@@ -1,6 +1,6 @@
-#include "framework/property_values.h"
+#include "rotavist/platform/framework/property_values.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 namespace rotavist::platform {
 

@@ -2,8 +2,8 @@
 // set, sizes. Shared by the scene's objects and the components drawn by the host.
 #pragma once
 
-#include "common/value.h"
-#include "outside/automation_object.h"
+#include "rotavist/core/common/value.h"
+#include "rotavist/core/outside/automation_object.h"
 
 #include <cstdint>
 #include <utility>

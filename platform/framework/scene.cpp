@@ -1,9 +1,9 @@
-#include "framework/scene.h"
+#include "rotavist/platform/framework/scene.h"
 
-#include "common/failure.h"
-#include "framework/component_host.h"
-#include "framework/scene_label.h"
-#include "framework/scene_shape.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/framework/component_host.h"
+#include "rotavist/platform/framework/scene_label.h"
+#include "rotavist/platform/framework/scene_shape.h"
 
 #include <cstdint>
 

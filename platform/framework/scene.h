@@ -3,10 +3,10 @@
 // tests look at it.
 #pragma once
 
-#include "framework/component_factory.h"
-#include "framework/scene_object.h"
-#include "framework/scene_surface.h"
-#include "outside/control_site.h"
+#include "rotavist/core/outside/control_site.h"
+#include "rotavist/platform/framework/component_factory.h"
+#include "rotavist/platform/framework/scene_object.h"
+#include "rotavist/platform/framework/scene_surface.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "framework/scene_font.h"
+#include "rotavist/platform/framework/scene_font.h"
 
-#include "framework/property_values.h"
+#include "rotavist/platform/framework/property_values.h"
 
 namespace rotavist::platform {
 

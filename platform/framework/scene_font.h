@@ -3,7 +3,7 @@
 // owner hears of every write, so a write through label.Font counts on the label too.
 #pragma once
 
-#include "framework/scene_object.h"
+#include "rotavist/platform/framework/scene_object.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "framework/scene_label.h"
+#include "rotavist/platform/framework/scene_label.h"
 
-#include "framework/property_values.h"
+#include "rotavist/platform/framework/property_values.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 #include <array>
 #include <string_view>

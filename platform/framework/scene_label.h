@@ -3,9 +3,9 @@
 // it from the accessors.
 #pragma once
 
-#include "framework/placement.h"
-#include "framework/scene_font.h"
-#include "framework/scene_object.h"
+#include "rotavist/platform/framework/placement.h"
+#include "rotavist/platform/framework/scene_font.h"
+#include "rotavist/platform/framework/scene_object.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "framework/scene_object.h"
+#include "rotavist/platform/framework/scene_object.h"
 
 #include <algorithm>
 #include <charconv>

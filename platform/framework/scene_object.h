@@ -3,7 +3,7 @@
 // when it changed, so only changed objects are repainted.
 #pragma once
 
-#include "outside/automation_object.h"
+#include "rotavist/core/outside/automation_object.h"
 
 #include <nlohmann/json.hpp>
 

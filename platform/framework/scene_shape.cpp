@@ -1,6 +1,6 @@
-#include "framework/scene_shape.h"
+#include "rotavist/platform/framework/scene_shape.h"
 
-#include "framework/property_values.h"
+#include "rotavist/platform/framework/property_values.h"
 
 #include <array>
 #include <string_view>

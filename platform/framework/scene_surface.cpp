@@ -1,7 +1,7 @@
-#include "framework/scene_surface.h"
+#include "rotavist/platform/framework/scene_surface.h"
 
-#include "common/failure.h"
-#include "framework/property_values.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/framework/property_values.h"
 
 #include <array>
 #include <string_view>

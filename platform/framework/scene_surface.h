@@ -2,7 +2,7 @@
 // Child objects are painted over it.
 #pragma once
 
-#include "framework/scene_object.h"
+#include "rotavist/platform/framework/scene_object.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "line/json_view.h"
+#include "rotavist/platform/line/json_view.h"
 
 namespace rotavist::platform {
 

@@ -1,8 +1,8 @@
 // Values and reports as the scriptable view prints them.
 #pragma once
 
-#include "common/value.h"
-#include "components/error_report_record.h"
+#include "rotavist/core/common/value.h"
+#include "rotavist/platform/components/error_report_record.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
-#include "line/line_host.h"
+#include "rotavist/platform/line/line_host.h"
 
-#include "control/rotavist_control.h"
-#include "line/json_view.h"
-#include "profile/line_path_resolver.h"
+#include "rotavist/core/control/rotavist_control.h"
+#include "rotavist/platform/line/json_view.h"
+#include "rotavist/platform/profile/line_path_resolver.h"
 
 #include <stdexcept>
 

@@ -3,14 +3,14 @@
 // the snapshot and the Qt window each make one and create the control on it.
 #pragma once
 
-#include "common/component.h"
-#include "components/error_report_record.h"
-#include "components/line_component_factory.h"
-#include "events/event_loop.h"
-#include "framework/scene.h"
-#include "line/line_platform.h"
-#include "line/operator_action.h"
-#include "variables/memory_variable_server.h"
+#include "rotavist/core/common/component.h"
+#include "rotavist/platform/components/error_report_record.h"
+#include "rotavist/platform/components/line_component_factory.h"
+#include "rotavist/platform/events/event_loop.h"
+#include "rotavist/platform/framework/scene.h"
+#include "rotavist/platform/line/line_platform.h"
+#include "rotavist/platform/line/operator_action.h"
+#include "rotavist/platform/variables/memory_variable_server.h"
 
 #include <nlohmann/json.hpp>
 

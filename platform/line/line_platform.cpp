@@ -1,11 +1,11 @@
-#include "line/line_platform.h"
+#include "rotavist/platform/line/line_platform.h"
 
-#include "common/component.h"
-#include "common/failure.h"
-#include "components/error_message_component.h"
-#include "framework/picture_file.h"
-#include "profile/file_text_file.h"
-#include "profile/line_path_resolver.h"
+#include "rotavist/core/common/component.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/components/error_message_component.h"
+#include "rotavist/platform/framework/picture_file.h"
+#include "rotavist/platform/profile/file_text_file.h"
+#include "rotavist/platform/profile/line_path_resolver.h"
 
 #include <nlohmann/json.hpp>
 

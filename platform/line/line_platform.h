@@ -3,13 +3,13 @@
 // variables, sheets, path resolver and error log.
 #pragma once
 
-#include "acquisition/sheet_acquisition_factory.h"
-#include "components/error_report_record.h"
-#include "events/event_loop.h"
-#include "outside/platform_services.h"
-#include "profile/drive_map.h"
-#include "profile/windows_profile.h"
-#include "variables/memory_variable_server.h"
+#include "rotavist/core/outside/platform_services.h"
+#include "rotavist/platform/acquisition/sheet_acquisition_factory.h"
+#include "rotavist/platform/components/error_report_record.h"
+#include "rotavist/platform/events/event_loop.h"
+#include "rotavist/platform/profile/drive_map.h"
+#include "rotavist/platform/profile/windows_profile.h"
+#include "rotavist/platform/variables/memory_variable_server.h"
 
 #include <filesystem>
 #include <functional>

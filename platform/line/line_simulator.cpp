@@ -1,7 +1,7 @@
-#include "line/line_simulator.h"
+#include "rotavist/platform/line/line_simulator.h"
 
-#include "line/line_platform.h"
-#include "line/sheet_text.h"
+#include "rotavist/platform/line/line_platform.h"
+#include "rotavist/platform/line/sheet_text.h"
 
 #include <algorithm>
 #include <array>

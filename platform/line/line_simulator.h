@@ -3,7 +3,7 @@
 // written to a temporary file and renamed over the old one, as data loggers do.
 #pragma once
 
-#include "events/event_loop.h"
+#include "rotavist/platform/events/event_loop.h"
 
 #include <chrono>
 #include <filesystem>

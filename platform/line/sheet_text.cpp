@@ -1,4 +1,4 @@
-#include "line/sheet_text.h"
+#include "rotavist/platform/line/sheet_text.h"
 
 namespace rotavist::platform {
 namespace {

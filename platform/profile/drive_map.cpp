@@ -1,7 +1,7 @@
-#include "profile/drive_map.h"
+#include "rotavist/platform/profile/drive_map.h"
 
-#include "common/failure.h"
-#include "profile/case_insensitive_path.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/profile/case_insensitive_path.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "profile/file_text_file.h"
+#include "rotavist/platform/profile/file_text_file.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 #include <system_error>
 

@@ -2,7 +2,7 @@
 // are 8-bit). Lines end at CR, CR LF, or LF alone, since files edited on Linux use that.
 #pragma once
 
-#include "outside/text_file.h"
+#include "rotavist/core/outside/text_file.h"
 
 #include <array>
 #include <cstddef>

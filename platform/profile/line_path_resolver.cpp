@@ -1,7 +1,7 @@
-#include "profile/line_path_resolver.h"
+#include "rotavist/platform/profile/line_path_resolver.h"
 
-#include "common/failure.h"
-#include "profile/case_insensitive_path.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/profile/case_insensitive_path.h"
 
 namespace rotavist::platform {
 

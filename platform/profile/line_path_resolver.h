@@ -2,7 +2,7 @@
 // below the line's components folder, each component found without regard to case.
 #pragma once
 
-#include "outside/path_resolver.h"
+#include "rotavist/core/outside/path_resolver.h"
 
 #include <filesystem>
 #include <string>

@@ -1,4 +1,4 @@
-#include "profile/profile_text.h"
+#include "rotavist/platform/profile/profile_text.h"
 
 #include <array>
 #include <utility>

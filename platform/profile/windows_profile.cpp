@@ -1,7 +1,7 @@
-#include "profile/windows_profile.h"
+#include "rotavist/platform/profile/windows_profile.h"
 
-#include "common/failure.h"
-#include "profile/profile_text.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/profile/profile_text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,8 +2,8 @@
 // files of a line's drive tree. Each call reads the file afresh, so an edited file is seen.
 #pragma once
 
-#include "outside/profile_functions.h"
-#include "profile/drive_map.h"
+#include "rotavist/core/outside/profile_functions.h"
+#include "rotavist/platform/profile/drive_map.h"
 
 #include <cstdint>
 #include <filesystem>

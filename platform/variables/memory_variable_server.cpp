@@ -1,7 +1,7 @@
-#include "variables/memory_variable_server.h"
+#include "rotavist/platform/variables/memory_variable_server.h"
 
-#include "common/failure.h"
-#include "variables/value_json.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/variables/value_json.h"
 
 #include <nlohmann/json.hpp>
 

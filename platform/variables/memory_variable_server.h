@@ -9,8 +9,8 @@
 // match without regard to case. So the file may give either the short or the full name.
 #pragma once
 
-#include "common/value.h"
-#include "outside/variable_server.h"
+#include "rotavist/core/common/value.h"
+#include "rotavist/core/outside/variable_server.h"
 
 #include <cstdint>
 #include <filesystem>

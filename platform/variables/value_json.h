@@ -4,7 +4,7 @@
 // null the empty value.
 #pragma once
 
-#include "common/value.h"
+#include "rotavist/core/common/value.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,6 +1,6 @@
-#include "acquisition/link_text.h"
+#include "rotavist/platform/acquisition/link_text.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 #include "acquisition_test_support.h"
 

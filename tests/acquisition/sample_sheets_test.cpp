@@ -1,6 +1,6 @@
 // The sheets of the bundled sample line read through the link texts the control builds.
-#include "acquisition/sheet_acquisition_factory.h"
-#include "events/headless_event_loop.h"
+#include "rotavist/platform/acquisition/sheet_acquisition_factory.h"
+#include "rotavist/platform/events/headless_event_loop.h"
 
 #include "support/counting_sink.h"
 

@@ -1,4 +1,4 @@
-#include "acquisition/sheet_cell.h"
+#include "rotavist/platform/acquisition/sheet_cell.h"
 
 #include <gtest/gtest.h>
 

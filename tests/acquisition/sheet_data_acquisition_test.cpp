@@ -1,8 +1,8 @@
-#include "acquisition/sheet_data_acquisition.h"
+#include "rotavist/platform/acquisition/sheet_data_acquisition.h"
 
-#include "acquisition/sheet_acquisition_factory.h"
-#include "common/failure.h"
-#include "events/headless_event_loop.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/acquisition/sheet_acquisition_factory.h"
+#include "rotavist/platform/events/headless_event_loop.h"
 
 #include "acquisition_test_support.h"
 #include "support/counting_sink.h"

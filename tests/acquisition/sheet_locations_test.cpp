@@ -1,6 +1,6 @@
-#include "acquisition/sheet_locations.h"
+#include "rotavist/platform/acquisition/sheet_locations.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 #include "acquisition_test_support.h"
 #include "support/temporary_directory.h"

@@ -1,8 +1,8 @@
-#include "common/error_report.h"
+#include "rotavist/core/common/error_report.h"
 
-#include "common/procedure.h"
 #include "fakes/core_fixture.h"
 #include "fakes/report_expectations.h"
+#include "rotavist/core/common/procedure.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "common/ocx_name.h"
+#include "rotavist/core/common/ocx_name.h"
 
 #include "fakes/core_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "common/picture.h"
+#include "rotavist/core/common/picture.h"
 
 #include "fakes/core_fixture.h"
 #include "fakes/fake_picture.h"

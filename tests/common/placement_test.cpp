@@ -1,4 +1,4 @@
-#include "common/placement.h"
+#include "rotavist/core/common/placement.h"
 
 #include "fakes/core_fixture.h"
 #include "fakes/fake_visual_object.h"

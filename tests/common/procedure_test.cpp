@@ -1,4 +1,4 @@
-#include "common/procedure.h"
+#include "rotavist/core/common/procedure.h"
 
 #include "fakes/core_fixture.h"
 

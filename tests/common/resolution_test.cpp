@@ -1,4 +1,4 @@
-#include "common/resolution.h"
+#include "rotavist/core/common/resolution.h"
 
 #include "fakes/core_fixture.h"
 #include "fakes/fake_variable_server.h"

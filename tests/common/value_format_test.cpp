@@ -1,4 +1,4 @@
-#include "common/value.h"
+#include "rotavist/core/common/value.h"
 
 #include "value_test_support.h"
 

@@ -1,6 +1,6 @@
-#include "common/value.h"
+#include "rotavist/core/common/value.h"
 
-#include "outside/automation_object.h"
+#include "rotavist/core/outside/automation_object.h"
 #include "value_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "components/archive_listing.h"
+#include "rotavist/platform/components/archive_listing.h"
 
 #include "support/temporary_directory.h"
 

@@ -2,9 +2,9 @@
 // component raises, and the check of a refusal.
 #pragma once
 
-#include "common/value.h"
-#include "components/language_service.h"
-#include "framework/component_factory.h"
+#include "rotavist/core/common/value.h"
+#include "rotavist/platform/components/language_service.h"
+#include "rotavist/platform/framework/component_factory.h"
 #include "support/expect_failure.h"
 
 #include <filesystem>

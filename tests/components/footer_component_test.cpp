@@ -1,7 +1,7 @@
-#include "components/footer_component.h"
+#include "rotavist/platform/components/footer_component.h"
 
-#include "common/failure.h"
-#include "framework/picture_file.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/framework/picture_file.h"
 
 #include "component_test_support.h"
 

@@ -1,6 +1,6 @@
-#include "components/header_component.h"
+#include "rotavist/platform/components/header_component.h"
 
-#include "components/vws_index_component.h"
+#include "rotavist/platform/components/vws_index_component.h"
 
 #include "component_test_support.h"
 

@@ -1,7 +1,7 @@
-#include "components/key_component.h"
+#include "rotavist/platform/components/key_component.h"
 
-#include "common/failure.h"
-#include "framework/picture_file.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/framework/picture_file.h"
 
 #include "component_test_support.h"
 

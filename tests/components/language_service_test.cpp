@@ -1,4 +1,4 @@
-#include "components/language_service.h"
+#include "rotavist/platform/components/language_service.h"
 
 #include "component_test_support.h"
 #include "support/temporary_directory.h"

@@ -1,8 +1,8 @@
-#include "components/line_component_factory.h"
+#include "rotavist/platform/components/line_component_factory.h"
 
-#include "components/footer_component.h"
-#include "components/key_component.h"
-#include "framework/picture_file.h"
+#include "rotavist/platform/components/footer_component.h"
+#include "rotavist/platform/components/key_component.h"
+#include "rotavist/platform/framework/picture_file.h"
 
 #include <gtest/gtest.h>
 

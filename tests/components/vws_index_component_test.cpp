@@ -1,6 +1,6 @@
-#include "components/vws_index_component.h"
+#include "rotavist/platform/components/vws_index_component.h"
 
-#include "framework/scene_font.h"
+#include "rotavist/platform/framework/scene_font.h"
 
 #include "component_test_support.h"
 

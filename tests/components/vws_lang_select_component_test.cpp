@@ -1,4 +1,4 @@
-#include "components/vws_lang_select_component.h"
+#include "rotavist/platform/components/vws_lang_select_component.h"
 
 #include "component_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "config/ini_reader.h"
+#include "rotavist/core/config/ini_reader.h"
 
 #include "fakes/core_fixture.h"
 #include "fakes/failure_plan.h"

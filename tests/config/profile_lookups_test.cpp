@@ -1,4 +1,4 @@
-#include "config/profile_lookups.h"
+#include "rotavist/core/config/profile_lookups.h"
 
 #include "fakes/core_fixture.h"
 #include "fakes/fake_platform_services.h"

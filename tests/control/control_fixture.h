@@ -5,20 +5,20 @@
 // the tear-down call destroy() themselves.
 #pragma once
 
-#include "components/footer_component.h"
-#include "components/header_component.h"
-#include "components/key_component.h"
-#include "components/line_component_factory.h"
-#include "components/shift_select_component.h"
-#include "components/vws_index_component.h"
-#include "control/rotavist_control.h"
 #include "fakes/core_fixture.h"
 #include "fakes/fake_data_acquisition.h"
 #include "fakes/fake_picture.h"
-#include "framework/component_host.h"
-#include "framework/scene.h"
-#include "framework/scene_label.h"
-#include "framework/scene_shape.h"
+#include "rotavist/core/control/rotavist_control.h"
+#include "rotavist/platform/components/footer_component.h"
+#include "rotavist/platform/components/header_component.h"
+#include "rotavist/platform/components/key_component.h"
+#include "rotavist/platform/components/line_component_factory.h"
+#include "rotavist/platform/components/shift_select_component.h"
+#include "rotavist/platform/components/vws_index_component.h"
+#include "rotavist/platform/framework/component_host.h"
+#include "rotavist/platform/framework/scene.h"
+#include "rotavist/platform/framework/scene_label.h"
+#include "rotavist/platform/framework/scene_shape.h"
 #include "support/scene_parts.h"
 
 #include <gtest/gtest.h>

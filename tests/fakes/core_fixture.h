@@ -5,9 +5,9 @@
 // namespace rotavist, `testing::` names these fakes: spell GoogleTest's `::testing::`.
 #pragma once
 
-#include "common/component.h"
 #include "fake_platform_services.h"
 #include "report_expectations.h"
+#include "rotavist/core/common/component.h"
 
 #include <gtest/gtest.h>
 

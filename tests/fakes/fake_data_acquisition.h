@@ -8,10 +8,10 @@
 // method over all objects (creation fails through FakePlatformServices' plan).
 #pragma once
 
-#include "common/failure.h"
-#include "common/value.h"
 #include "failure_plan.h"
-#include "outside/data_acquisition.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/core/common/value.h"
+#include "rotavist/core/outside/data_acquisition.h"
 
 #include <functional>
 #include <map>

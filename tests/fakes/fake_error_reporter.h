@@ -6,7 +6,7 @@
 #pragma once
 
 #include "failure_plan.h"
-#include "outside/automation_object.h"
+#include "rotavist/core/outside/automation_object.h"
 
 #include <memory>
 #include <ostream>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "failure_plan.h"
-#include "outside/path_resolver.h"
+#include "rotavist/core/outside/path_resolver.h"
 
 #include <map>
 #include <string>

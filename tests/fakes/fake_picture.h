@@ -2,7 +2,7 @@
 // from, so a test can tell which file a control shows.
 #pragma once
 
-#include "outside/automation_object.h"
+#include "rotavist/core/outside/automation_object.h"
 
 #include <string>
 

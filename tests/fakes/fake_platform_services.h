@@ -14,7 +14,7 @@
 #include "fake_profile_functions.h"
 #include "fake_variable_server.h"
 #include "ignore_case.h"
-#include "outside/platform_services.h"
+#include "rotavist/core/outside/platform_services.h"
 
 #include <functional>
 #include <map>

@@ -8,7 +8,7 @@
 
 #include "failure_plan.h"
 #include "ignore_case.h"
-#include "outside/profile_functions.h"
+#include "rotavist/core/outside/profile_functions.h"
 
 #include <cstdint>
 #include <map>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "failure_plan.h"
-#include "outside/text_file.h"
+#include "rotavist/core/outside/text_file.h"
 
 #include <string>
 

@@ -4,10 +4,10 @@
 // writeFailures() fail the Nth read or write. A write also updates the value read back.
 #pragma once
 
-#include "common/failure.h"
-#include "common/value.h"
 #include "failure_plan.h"
-#include "outside/variable_server.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/core/common/value.h"
+#include "rotavist/core/outside/variable_server.h"
 
 #include <map>
 #include <string>

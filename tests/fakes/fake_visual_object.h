@@ -6,10 +6,10 @@
 // every such access to one member.
 #pragma once
 
-#include "common/value.h"
 #include "failure_plan.h"
 #include "ignore_case.h"
-#include "outside/automation_object.h"
+#include "rotavist/core/common/value.h"
+#include "rotavist/core/outside/automation_object.h"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "framework/picture_file.h"
+#include "rotavist/platform/framework/picture_file.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 #include <gtest/gtest.h>
 

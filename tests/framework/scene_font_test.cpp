@@ -1,6 +1,6 @@
-#include "framework/scene_font.h"
+#include "rotavist/platform/framework/scene_font.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 #include <gtest/gtest.h>
 

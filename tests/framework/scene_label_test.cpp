@@ -1,6 +1,6 @@
-#include "framework/scene_label.h"
+#include "rotavist/platform/framework/scene_label.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "framework/scene_surface.h"
+#include "rotavist/platform/framework/scene_surface.h"
 
-#include "common/failure.h"
-#include "framework/picture_file.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/framework/picture_file.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // for the class "Test.Key".
 #pragma once
 
-#include "common/failure.h"
-#include "framework/component_factory.h"
-#include "framework/scene_object.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/framework/component_factory.h"
+#include "rotavist/platform/framework/scene_object.h"
 
 #include <memory>
 #include <string>

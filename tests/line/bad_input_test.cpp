@@ -1,8 +1,8 @@
 // Odd line installations end to end: the control reports or shows a message, keeps what it
 // can, and never fails its host.
-#include "control/rotavist_control.h"
-#include "events/headless_event_loop.h"
-#include "line/line_host.h"
+#include "rotavist/core/control/rotavist_control.h"
+#include "rotavist/platform/events/headless_event_loop.h"
+#include "rotavist/platform/line/line_host.h"
 #include "support/temp_line.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "line/line_host.h"
+#include "rotavist/platform/line/line_host.h"
 
-#include "control/rotavist_control.h"
-#include "events/headless_event_loop.h"
-#include "line/line_simulator.h"
+#include "rotavist/core/control/rotavist_control.h"
+#include "rotavist/platform/events/headless_event_loop.h"
+#include "rotavist/platform/line/line_simulator.h"
 #include "support/temp_line.h"
 
 #include <gtest/gtest.h>

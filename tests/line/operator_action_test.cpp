@@ -1,4 +1,4 @@
-#include "line/operator_action.h"
+#include "rotavist/platform/line/operator_action.h"
 
 #include <gtest/gtest.h>
 

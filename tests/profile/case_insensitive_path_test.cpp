@@ -1,4 +1,4 @@
-#include "profile/case_insensitive_path.h"
+#include "rotavist/platform/profile/case_insensitive_path.h"
 
 #include "support/temporary_directory.h"
 

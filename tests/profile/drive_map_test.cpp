@@ -1,4 +1,4 @@
-#include "profile/drive_map.h"
+#include "rotavist/platform/profile/drive_map.h"
 
 #include "path_tables.h"
 

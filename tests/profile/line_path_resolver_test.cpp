@@ -1,4 +1,4 @@
-#include "profile/line_path_resolver.h"
+#include "rotavist/platform/profile/line_path_resolver.h"
 
 #include "path_tables.h"
 

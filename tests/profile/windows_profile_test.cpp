@@ -1,6 +1,6 @@
-#include "profile/windows_profile.h"
+#include "rotavist/platform/profile/windows_profile.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 #include "support/temporary_directory.h"
 

@@ -1,5 +1,5 @@
-#include "qt/demo.h"
 #include "qt_test_support.h"
+#include "rotavist/qt/demo.h"
 
 #include <QDir>
 

@@ -1,11 +1,11 @@
 // The README's embedding example: the widget in one's own application, with the HMI's own
 // process-variable server and data-acquisition objects in place of the line's files.
-#include "qt/qt_event_loop.h"
-#include "qt/rotavist_widget.h"
 #include "qt_test_support.h"
+#include "rotavist/qt/qt_event_loop.h"
+#include "rotavist/qt/rotavist_widget.h"
 
-#include "common/failure.h"
-#include "line/line_host.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/line/line_host.h"
 
 #include <gtest/gtest.h>
 

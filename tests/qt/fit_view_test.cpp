@@ -1,4 +1,4 @@
-#include "qt/fit_view.h"
+#include "rotavist/qt/fit_view.h"
 #include "rotavist_widget_fixture.h"
 
 namespace rotavist::qt::testing {

@@ -1,5 +1,5 @@
-#include "qt/qt_event_loop.h"
 #include "qt_test_support.h"
+#include "rotavist/qt/qt_event_loop.h"
 
 #include <QDir>
 

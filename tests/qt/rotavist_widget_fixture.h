@@ -3,14 +3,14 @@
 // shifts a test needs written before the control starts.
 #pragma once
 
-#include "line/line_host.h"
-#include "qt/qt_event_loop.h"
-#include "qt/rotavist_widget.h"
 #include "qt_test_support.h"
+#include "rotavist/platform/line/line_host.h"
+#include "rotavist/qt/qt_event_loop.h"
+#include "rotavist/qt/rotavist_widget.h"
 #include "support/scene_parts.h"
 
-#include "components/key_component.h"
-#include "framework/component_host.h"
+#include "rotavist/platform/components/key_component.h"
+#include "rotavist/platform/framework/component_host.h"
 
 #include <QEvent>
 #include <QMouseEvent>

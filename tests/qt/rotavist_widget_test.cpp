@@ -1,12 +1,12 @@
 #include "rotavist_widget_fixture.h"
 
-#include "components/shift_select_component.h"
-#include "framework/scene_label.h"
-#include "framework/scene_shape.h"
-#include "framework/scene_surface.h"
-#include "line/line_simulator.h"
-#include "qt/component_geometry.h"
-#include "qt/font_cache.h"
+#include "rotavist/platform/components/shift_select_component.h"
+#include "rotavist/platform/framework/scene_label.h"
+#include "rotavist/platform/framework/scene_shape.h"
+#include "rotavist/platform/framework/scene_surface.h"
+#include "rotavist/platform/line/line_simulator.h"
+#include "rotavist/qt/component_geometry.h"
+#include "rotavist/qt/font_cache.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "qt/twips.h"
+#include "rotavist/qt/twips.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // control's handler would.
 #pragma once
 
-#include "outside/data_acquisition.h"
+#include "rotavist/core/outside/data_acquisition.h"
 
 #include <functional>
 

@@ -2,9 +2,9 @@
 // look at them; a missing one throws rather than crashing the test.
 #pragma once
 
-#include "components/key_component.h"
-#include "framework/component_host.h"
-#include "framework/scene.h"
+#include "rotavist/platform/components/key_component.h"
+#include "rotavist/platform/framework/component_host.h"
+#include "rotavist/platform/framework/scene.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,6 +1,6 @@
-#include "variables/value_json.h"
+#include "rotavist/platform/variables/value_json.h"
 
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
 
 #include <gtest/gtest.h>
 
