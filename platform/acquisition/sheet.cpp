@@ -81,7 +81,7 @@ void Sheet::splitLine(std::string_view line, std::size_t offset, std::size_t lin
     std::size_t kept = m_fields.size(); // trailing empty fields are not kept
     for (std::size_t at = 0, column = 1; !line.empty(); ++column) {
         Field field;
-        if (line[at] == '"') {
+        if (at < line.size() && line[at] == '"') {
             std::size_t close = at + 1;
             for (;; close += 2) {
                 close = line.find('"', close);
