@@ -34,32 +34,34 @@ void applySetting(SceneObject& object, const std::string& setting, const Value& 
     target->putByName(rest, value);
 }
 
-// Binds a component's events to the control's sink under the child's name.
-ComponentEvents bindEvents(EventSink& sink, std::string name, int index) {
-    return {
-        [&sink, name = std::move(name), index](std::string_view event, std::vector<Value>& args) {
-            if (index == kNoIndex) {
-                sink.raiseEvent(name, index, event, args);
-                return;
-            }
-            std::vector<Value> withIndex;
-            withIndex.reserve(args.size() + 1);
-            withIndex.emplace_back(static_cast<std::int16_t>(index));
-            withIndex.insert(withIndex.end(), args.begin(), args.end());
-            sink.raiseEvent(name, index, event, withIndex);
-            // Arguments go by reference: what the handler wrote goes back to the component.
-            for (std::size_t i = 0; i < args.size() && i + 1 < withIndex.size(); ++i)
-                args[i] = withIndex[i + 1];
-        }};
+// Binds a component's events to the control's sink under the child's name; once the child has
+// left the scene its events go nowhere.
+ComponentEvents bindEvents(std::shared_ptr<EventSink*> target, std::string name, int index) {
+    return {[target = std::move(target), name = std::move(name), index](std::string_view event,
+                                                                        std::vector<Value>& args) {
+        EventSink* sink = *target;
+        if (sink == nullptr)
+            return;
+        if (index == kNoIndex) {
+            sink->raiseEvent(name, index, event, args);
+            return;
+        }
+        std::vector<Value> withIndex;
+        withIndex.reserve(args.size() + 1);
+        withIndex.emplace_back(static_cast<std::int16_t>(index));
+        withIndex.insert(withIndex.end(), args.begin(), args.end());
+        sink->raiseEvent(name, index, event, withIndex);
+        // Arguments go by reference: what the handler wrote goes back to the component.
+        for (std::size_t i = 0; i < args.size() && i + 1 < withIndex.size(); ++i)
+            args[i] = withIndex[i + 1];
+    }};
 }
 
 } // namespace
 
 Scene::Scene(ComponentFactory& factory)
-    : m_factory(factory),
-      m_surface(std::make_shared<SceneSurface>()), m_surfaceEntry{"", kNoIndex,
-                                                                  ChildKind::Component,
-                                                                  "UserControl", m_surface} {
+    : m_factory(factory), m_surface(std::make_shared<SceneSurface>()),
+      m_surfaceEntry{"", kNoIndex, ChildKind::Component, "UserControl", m_surface, nullptr} {
     m_surface->setChangeListener([this] {
         if (m_listener)
             m_listener(m_surfaceEntry);
@@ -69,8 +71,16 @@ Scene::Scene(ComponentFactory& factory)
 // The control may hold its children (and the surface) longer than the scene lives.
 Scene::~Scene() {
     m_surface->setChangeListener({});
-    for (const Entry& entry : m_entries)
+    removeChildren();
+}
+
+void Scene::removeChildren() {
+    for (const Entry& entry : m_entries) {
         entry.object->setChangeListener({});
+        if (entry.sink)
+            *entry.sink = nullptr;
+    }
+    m_entries.clear();
 }
 
 std::string Scene::displayName(std::string_view name, int index) {
@@ -110,7 +120,8 @@ void Scene::checkNewName(const ChildDesign& child) const {
     }
 }
 
-std::shared_ptr<SceneObject> Scene::makeObject(const ChildDesign& child, EventSink& sink) {
+std::shared_ptr<SceneObject> Scene::makeObject(const ChildDesign& child,
+                                               const std::shared_ptr<EventSink*>& sink) {
     switch (child.kind) {
     case ChildKind::Label:
         return std::make_shared<SceneLabel>();
@@ -129,8 +140,9 @@ std::shared_ptr<AutomationObject> Scene::createChild(const ChildDesign& child, E
     checkNewName(child);
     const std::string shown = displayName(child.name, child.index);
     std::shared_ptr<SceneObject> object;
+    auto target = std::make_shared<EventSink*>(&sink);
     try {
-        object = makeObject(child, sink);
+        object = makeObject(child, target);
     } catch (const Failure& failure) {
         throw named(shown, failure);
     }
@@ -150,7 +162,8 @@ std::shared_ptr<AutomationObject> Scene::createChild(const ChildDesign& child, E
     }
     object->resetWriteCounts();
 
-    m_entries.push_back({child.name, child.index, child.kind, child.className, object});
+    m_entries.push_back(
+        {child.name, child.index, child.kind, child.className, object, std::move(target)});
     const std::size_t at = m_entries.size() - 1;
     object->setChangeListener([this, at] { notify(at); });
     return object;

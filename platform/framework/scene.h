@@ -26,6 +26,8 @@ public:
         ChildKind kind = ChildKind::Label;
         std::string className;
         std::shared_ptr<SceneObject> object;
+        // Where a component's events go; emptied when the child leaves the scene.
+        std::shared_ptr<EventSink*> sink;
         bool isSurface() const { return name.empty(); }
     };
 
@@ -50,6 +52,10 @@ public:
     std::shared_ptr<AutomationObject> createChild(const ChildDesign& child,
                                                   EventSink& sink) override;
 
+    // The control is gone: every child object leaves the scene, its events reach no sink any
+    // more (also where someone still holds it) and its name is free for the next control.
+    void removeChildren();
+
     // The object by name (without regard to ASCII case) and index, or nullptr.
     SceneObject* find(std::string_view name, int index = kNoIndex) const;
     const Entry* findEntry(std::string_view name, int index = kNoIndex) const;
@@ -69,7 +75,8 @@ public:
     static std::string displayName(std::string_view name, int index);
 
 private:
-    std::shared_ptr<SceneObject> makeObject(const ChildDesign& child, EventSink& sink);
+    std::shared_ptr<SceneObject> makeObject(const ChildDesign& child,
+                                            const std::shared_ptr<EventSink*>& sink);
     void checkNewName(const ChildDesign& child) const;
     void notify(std::size_t entry) const;
 

@@ -62,6 +62,8 @@ void LineHost::createControl() {
 
 void LineHost::destroyControl() {
     m_control.reset();
+    // The framework's children go with their control.
+    m_scene->removeChildren();
 }
 
 void LineHost::show() {

@@ -89,6 +89,45 @@ TEST_F(LineHostTest, UnknownObjectsOrLanguagesAreBadActions) {
     EXPECT_NO_THROW(host.perform(parseOperatorAction("show")));
 }
 
+TEST_F(LineHostTest, ChildrenHeldPastTheirControlRaiseNothing) {
+    LineHost host({line.path(), {}}, loop);
+    startShown(host);
+    // A host's window may still hold the components when the control goes.
+    const auto key = host.scene().findEntry("SchichtTaste", 3)->object;
+    const auto header = host.scene().findEntry("Header")->object;
+    const auto picker = host.scene().findEntry("VRXShiftSelect")->object;
+    host.destroyControl();
+    EXPECT_TRUE(host.scene().objects().empty());
+
+    std::vector<Value> none;
+    std::vector<Value> german{Value("de")};
+    std::vector<Value> answer{Value("5")};
+    EXPECT_NO_THROW(key->callByName("Press", none));
+    EXPECT_NO_THROW(header->callByName("SelectLanguage", german));
+    EXPECT_NO_THROW(picker->callByName("Answer", answer));
+    loop.runUntilIdle();
+    for (const char* action : {"press:3", "language:de", "pick:5"})
+        EXPECT_THROW(host.perform(parseOperatorAction(action)), std::invalid_argument) << action;
+    EXPECT_TRUE(host.reports().empty());
+}
+
+TEST_F(LineHostTest, ASecondControlStartsAsCleanlyAsTheFirst) {
+    LineHost host({line.path(), {}}, loop);
+    startShown(host);
+    auto first = host.describe();
+    host.destroyControl();
+    startShown(host);
+    auto second = host.describe();
+
+    EXPECT_TRUE(host.reports().empty());
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_EQ(second["control"], first["control"]);
+    EXPECT_EQ(second["objects"], first["objects"]);
+    host.perform(parseOperatorAction("press:3"));
+    loop.runUntilIdle();
+    EXPECT_EQ(caption(host, "DrehGesammt"), "07:23:24");
+}
+
 TEST_F(LineHostTest, PathsInTheViewAreRelativeToTheLine) {
     LineHost host({line.path(), {}}, loop);
     startShown(host);

@@ -103,6 +103,29 @@ TEST_F(RotavistWidgetTest, NumberKeysPressTheShiftKeys) {
     EXPECT_EQ(pressedKeys(), std::vector<int>{5});
 }
 
+TEST_F(RotavistWidgetTest, WidgetsInTurnOnOneHostEachStartAfresh) {
+    writeShift(1, {"01:00:00", "03:00:00"});
+    writeShift(3, {"03:00:00", "01:00:00"});
+    start();
+    widget->pressKey(Qt::Key_3);
+    settle();
+    widget.reset();
+
+    RotavistWidget::Options options;
+    options.twipsPerPixel = 15;
+    widget = std::make_unique<RotavistWidget>(*host, options);
+    widget->show();
+    settle();
+    EXPECT_TRUE(host->reports().empty());
+    EXPECT_EQ(pressedKeys(), std::vector<int>{3});
+    EXPECT_EQ(runOf(painted(), kBarRow1Y, kCyan, 540).last, 1085);
+    EXPECT_TRUE(widget->pressKey(Qt::Key_1));
+    settle();
+    EXPECT_EQ(pressedKeys(), std::vector<int>{1});
+    EXPECT_EQ(runOf(painted(), kBarRow1Y, kCyan, 540).last, 727);
+    EXPECT_TRUE(host->reports().empty());
+}
+
 TEST_F(RotavistWidgetTest, MissingBackgroundPictureBringsTheMessageBox) {
     const auto picture = line.path() / "components" / "Rotavist" / "Rotavist_F_1280.bmp";
     std::filesystem::remove(picture);
