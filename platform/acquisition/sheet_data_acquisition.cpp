@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <system_error>
 #include <utility>
 
 namespace rotavist::platform {
@@ -48,10 +47,8 @@ void SheetDataAcquisition::Open(const std::string& link, std::int32_t /*mode*/,
     m_stale = true;
     m_sheet.reset();
     m_readFailure.reset();
-    std::error_code error;
-    if (std::filesystem::exists(m_file, error)) {
-        announce();
-    }
+    // Also for a sheet that does not exist: its reader learns that there are no figures.
+    announce();
 }
 
 void SheetDataAcquisition::Close() {
@@ -94,11 +91,8 @@ void SheetDataAcquisition::ReadRange(std::int32_t index, Value& data, std::int32
 
 void SheetDataAcquisition::onFileChange() {
     m_stale = true;
-    std::error_code error;
-    // A sheet that vanished has no new data: the next one to appear is announced.
-    if (std::filesystem::exists(m_file, error)) {
-        announce();
-    }
+    // A sheet that vanished is announced too: what was shown from it is gone.
+    announce();
 }
 
 void SheetDataAcquisition::announce() {

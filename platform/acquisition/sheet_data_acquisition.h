@@ -1,5 +1,6 @@
 // The data-acquisition object of the line: serves the ranges of a link text from a sheet file
-// and raises OnNewData through the event loop once the sheet exists and whenever it changes.
+// and raises OnNewData through the event loop once after Open, whether or not the sheet exists,
+// and whenever the sheet is created, changed or removed.
 #pragma once
 
 #include "rotavist/core/common/failure.h"
@@ -30,8 +31,9 @@ public:
 
     // Parses the link and watches its sheet; interval (ms, 5000 when not positive) is the poll
     // interval where change notification is missing, mode is not used. OnNewData follows on the
-    // loop when the sheet exists. Throws Failure 5 for a malformed link or a source part that is no
-    // plain file name, 5 when the object is open already.
+    // loop, also when the sheet is missing (ReadRange then fails with 53). Throws Failure 5 for a
+    // malformed link or a source part that is no plain file name, 5 when the object is open
+    // already.
     void Open(const std::string& link, std::int32_t mode, std::int32_t interval) override;
     // Throws Failure 91 when the object is not open.
     void Close() override;

@@ -83,13 +83,19 @@ TEST_F(SheetDataAcquisition, EventFollowsOpenOnTheLoopWhenTheSheetExists) {
     EXPECT_EQ(summary(), 1);
 }
 
-TEST_F(SheetDataAcquisition, NoEventWhileTheSheetIsMissingThenOneWhenItAppears) {
+TEST_F(SheetDataAcquisition, MissingSheetIsAnnouncedOnceThenAgainWhenItAppears) {
     object->Open(kDataLink, 0, kInterval);
-    loop.runUntilIdle();
-    EXPECT_EQ(sink.events, 0);
-    writeFile(sheet, sheetText(2));
+    EXPECT_EQ(sink.events, 0) << "never inside Open";
     loop.runUntilIdle();
     EXPECT_EQ(sink.events, 1);
+    Value data("kept");
+    expectAcquisitionFailure([&] { object->ReadRange(0, data, -1, 1, 0); }, err::kFileNotFound,
+                             "Sheet \"" + sheet.string() + "\" not found");
+    loop.runUntilIdle();
+    EXPECT_EQ(sink.events, 1);
+    writeFile(sheet, sheetText(2));
+    loop.runUntilIdle();
+    EXPECT_EQ(sink.events, 2);
     EXPECT_EQ(summary(), 2);
 }
 
@@ -184,13 +190,13 @@ TEST_F(SheetDataAcquisition, ReopenedObjectRaisesOnlyTheEventOfItsNewOpening) {
     EXPECT_EQ(date.at(0, 0).kind(), Value::Kind::Date);
 }
 
-TEST_F(SheetDataAcquisition, RemovedSheetRaisesNoEventAndCannotBeRead) {
+TEST_F(SheetDataAcquisition, RemovedSheetIsAnnouncedAndCannotBeRead) {
     writeFile(sheet, sheetText(1));
     object->Open(kDataLink, 0, kInterval);
     loop.runUntilIdle();
     fs::remove(sheet);
     loop.runUntilIdle();
-    EXPECT_EQ(sink.events, 1);
+    EXPECT_EQ(sink.events, 2);
     Value data("kept");
     expectAcquisitionFailure([&] { object->ReadRange(0, data, -1, 1, 0); }, err::kFileNotFound,
                              "Sheet \"" + sheet.string() + "\" not found");
@@ -337,13 +343,13 @@ TEST_F(SheetDataAcquisition, SheetIsPolledWithoutChangeNotification) {
     Object polled(polling, locations, sink);
     polled.Open(kDataLink, 0, kInterval);
     polling.runUntilIdle();
-    EXPECT_EQ(sink.events, 0);
+    EXPECT_EQ(sink.events, 1) << "the missing sheet";
     writeFile(sheet, sheetText(1));
     polling.runUntilIdle();
-    EXPECT_EQ(sink.events, 1);
+    EXPECT_EQ(sink.events, 2);
     writeFile(sheet, sheetText(10));
     polling.runUntilIdle();
-    EXPECT_EQ(sink.events, 2);
+    EXPECT_EQ(sink.events, 3);
     Value data;
     polled.ReadRange(0, data, -1, 1, 0);
     EXPECT_EQ(data.at(1, 9), Value(10.0));

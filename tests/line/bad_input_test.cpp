@@ -108,5 +108,49 @@ TEST_F(BadInput, ABrokenSheetHidesTheRowsAndShowsNone) {
     EXPECT_TRUE(view["reports"].empty());
 }
 
+// The value objects that show figures: rows, bars, the total and the summary.
+std::vector<std::string> shownFigures(const nlohmann::json& view) {
+    std::vector<std::string> names = {"DrehGesammt", "DurchZahl"};
+    for (int i = 1; i <= 8; ++i)
+        for (const char* row : {"DrehBeschriftung", "Zeit", "DrehBalken"})
+            names.push_back(std::string(row) + "(" + std::to_string(i) + ")");
+    std::vector<std::string> shown;
+    for (const auto& name : names)
+        if (view["objects"][name].value("visible", false))
+            shown.push_back(name);
+    return shown;
+}
+
+TEST_F(BadInput, AShiftWithoutASheetShowsNoFigures) {
+    std::filesystem::remove(line.sheet("VRX1_5d"));
+    const auto before = runShown();
+    ASSERT_FALSE(shownFigures(before).empty());
+    const auto view = runShown({"press:5"});
+    EXPECT_EQ(shownFigures(view), std::vector<std::string>{});
+    EXPECT_EQ(view["objects"]["DatumAnzeige"]["caption"], "none");
+    EXPECT_TRUE(view["reports"].empty());
+    EXPECT_TRUE(view["messages"].empty());
+}
+
+TEST_F(BadInput, ASheetRemovedWhileShownHidesItsFiguresUntilItIsBack) {
+    LineHost host({line.path(), {}}, loop);
+    host.createControl();
+    host.show();
+    loop.runUntilIdle();
+    const auto shown = shownFigures(host.describe());
+    ASSERT_FALSE(shown.empty());
+    const auto content = line.read("data/VRX1_1d.csv");
+
+    std::filesystem::remove(line.sheet("VRX1_1d"));
+    loop.runUntilIdle();
+    EXPECT_EQ(shownFigures(host.describe()), std::vector<std::string>{});
+
+    line.write("data/VRX1_1d.csv", content);
+    loop.runUntilIdle();
+    EXPECT_EQ(shownFigures(host.describe()), shown);
+    EXPECT_EQ(host.describe()["objects"]["DatumAnzeige"]["caption"], "22.12.2026");
+    EXPECT_TRUE(host.reports().empty());
+}
+
 } // namespace
 } // namespace rotavist::platform
