@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 namespace rotavist::platform {
 
@@ -22,6 +23,12 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
 
 } // namespace
 
+SheetLocations::SheetLocations(std::filesystem::path data, std::filesystem::path archive)
+    : dataDir(std::move(data)), archiveDir([archive = std::move(archive)] { return archive; }) {}
+
+SheetLocations::SheetLocations(std::filesystem::path data, ArchiveFolder archive)
+    : dataDir(std::move(data)), archiveDir(std::move(archive)) {}
+
 std::filesystem::path sheetPath(const SheetLocations& locations, const std::string& source) {
     checkPlainFileName(source, "Source part " + quotedText(source));
     const std::size_t opening = source.find(kArchiveOpening);
@@ -30,7 +37,7 @@ std::filesystem::path sheetPath(const SheetLocations& locations, const std::stri
         const std::string name = source.substr(start, source.size() - 1 - start);
         checkPlainFileName(name, "The archived shift " + quotedText(name) + " of source part " +
                                      quotedText(source));
-        return locations.archiveDir / (name + ".csv");
+        return locations.archiveDir() / (name + ".csv");
     }
     return locations.dataDir / (source + ".csv");
 }

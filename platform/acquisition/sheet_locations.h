@@ -3,17 +3,26 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace rotavist::platform {
 
 struct SheetLocations {
+    // The archive folder, asked for only when an archived sheet is wanted; it throws Failure
+    // when the configured folder cannot be used, which then fails only that sheet.
+    using ArchiveFolder = std::function<std::filesystem::path()>;
+
+    SheetLocations(std::filesystem::path data, std::filesystem::path archive);
+    SheetLocations(std::filesystem::path data, ArchiveFolder archive);
+
     std::filesystem::path dataDir;
-    std::filesystem::path archiveDir;
+    ArchiveFolder archiveDir;
 };
 
 // "<archiveDir>/<name>.csv" for "<topic>_F(<name>)", else "<dataDir>/<source>.csv". Throws
-// Failure 5 when the source part or the archived shift's name is no plain file name.
+// Failure 5 when the source part or the archived shift's name is no plain file name, and the
+// archive folder's failure for an archived shift.
 std::filesystem::path sheetPath(const SheetLocations& locations, const std::string& source);
 
 // The file itself when it exists, else a file of its directory whose name differs only in

@@ -57,17 +57,23 @@ LineSettings readSettings(const std::filesystem::path& file) {
     return settings;
 }
 
-// The archive folder the line's configuration names, where archived sheets are found.
-std::filesystem::path archiveDir(WindowsProfile& profile, const DriveMap& drives) {
+// The archive folder the line's configuration names, where archived sheets are found. It is
+// mapped only when an archived sheet is opened: a folder that cannot be used fails that Open
+// alone, while the current shifts are served as ever.
+SheetLocations::ArchiveFolder archiveFolder(WindowsProfile& profile, const DriveMap& drives) {
     char buffer[256] = {};
     const auto count = profile.GetPrivateProfileStringA("GENERAL", "ArchivDir", "", buffer,
                                                         sizeof buffer, kKavrinIni);
-    const std::string configured = count == 0 ? kDefaultArchive : std::string(buffer, count);
-    try {
-        return drives.map(configured);
-    } catch (const Failure& failure) {
-        throw LineError("ArchivDir of " + std::string(kKavrinIni) + ": " + failure.description());
-    }
+    std::string configured = count == 0 ? kDefaultArchive : std::string(buffer, count);
+    return [configured = std::move(configured), drives] {
+        try {
+            return drives.map(configured);
+        } catch (const Failure& failure) {
+            throw Failure(failure.number(),
+                          "ArchivDir of " + std::string(kKavrinIni) + ": " + failure.description(),
+                          failure.source());
+        }
+    };
 }
 
 } // namespace
@@ -83,7 +89,7 @@ LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop)
         throw LineError(failure.description());
     }
     m_sheets = std::make_unique<SheetAcquisitionFactory>(
-        loop, SheetLocations{m_lineDir / "data", archiveDir(m_profile, m_drives)});
+        loop, SheetLocations{m_lineDir / "data", archiveFolder(m_profile, m_drives)});
 }
 
 void LinePlatform::messageBox(const std::string& text) {

@@ -73,7 +73,7 @@ TEST(SampleSheets, CurrentShiftsOfEveryMachine) {
 TEST(SampleSheets, ArchivedShiftsOfEveryDesignation) {
     HeadlessEventLoop loop;
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(kLocations.archiveDir)) {
+    for (const auto& entry : fs::directory_iterator(kLocations.archiveDir())) {
         names.push_back(entry.path().stem().string());
     }
     for (const std::string designation : {"M1", "M2", "M3"}) {

@@ -55,7 +55,7 @@ protected:
 
     SheetDataAcquisition() {
         fs::create_directories(locations.dataDir);
-        fs::create_directories(locations.archiveDir);
+        fs::create_directories(locations.archiveDir());
     }
 
     double summary() {
@@ -316,13 +316,13 @@ TEST_F(SheetDataAcquisition, FailedOpenLeavesTheObjectClosed) {
 }
 
 TEST_F(SheetDataAcquisition, ArchivedShiftIsReadFromTheArchive) {
-    writeFile(locations.archiveDir / "dM1_261220_02.csv", sheetText(7, "2026-12-20"));
+    writeFile(locations.archiveDir() / "dM1_261220_02.csv", sheetText(7, "2026-12-20"));
     writeFile(sheet, sheetText(1));
     object->Open("VRX1_F(dM1_261220_02)!D13-E22", 0, kInterval);
     loop.runUntilIdle();
     EXPECT_EQ(sink.events, 1);
     EXPECT_EQ(summary(), 7);
-    EXPECT_EQ(object->sheetFile(), locations.archiveDir / "dM1_261220_02.csv");
+    EXPECT_EQ(object->sheetFile(), locations.archiveDir() / "dM1_261220_02.csv");
 }
 
 TEST_F(SheetDataAcquisition, SheetWhoseNameDiffersInCaseIsFound) {

@@ -108,6 +108,39 @@ TEST_F(BadInput, ABrokenSheetHidesTheRowsAndShowsNone) {
     EXPECT_TRUE(view["reports"].empty());
 }
 
+TEST_F(BadInput, AnArchiveFolderThatCannotBeUsedFailsOnlyTheArchivedShift) {
+    const char* values[] = {R"("  ")", "Archiv", R"(\\server\x)", R"(d:\..\..\etc)"};
+    for (const char* value : values) {
+        SCOPED_TRACE(value);
+        line.write("drives/c/TalvorVRX/Kavrin.ini",
+                   std::string("[GENERAL]\r\nArchivDir=") + value +
+                       "\r\nArchivMaxAgeInDays=30\r\n\r\n[M01]\r\nTopic=VRX1\r\n");
+        LineHost host({line.path(), {}}, loop);
+        host.createControl();
+        host.show();
+        loop.runUntilIdle();
+        EXPECT_EQ(host.describe()["objects"]["DrehGesammt"]["visible"], true);
+        EXPECT_TRUE(host.messages().empty());
+
+        host.perform(parseOperatorAction("press:8"));
+        loop.runUntilIdle();
+        const auto picker = host.describe()["objects"]["VRXShiftSelect"];
+        EXPECT_EQ(picker["entries"].size(), 8u) << "the eight shifts, no archived ones";
+        const auto status = picker["status"].get<std::string>();
+        EXPECT_TRUE(status.starts_with("Archive folder '")) << status;
+        EXPECT_NE(status.find("Path not found"), std::string::npos) << status;
+
+        host.perform(parseOperatorAction("pick:21122602"));
+        loop.runUntilIdle();
+        EXPECT_EQ(host.messages(), (std::vector<std::string>{"VRX Shift Fault 'new shift'",
+                                                             "VRX Data Fault 'new shift'"}));
+        host.perform(parseOperatorAction("press:2"));
+        loop.runUntilIdle();
+        EXPECT_EQ(host.describe()["objects"]["DatumAnzeige"]["caption"], "21.12.2026");
+        EXPECT_TRUE(host.reports().empty());
+    }
+}
+
 // The value objects that show figures: rows, bars, the total and the summary.
 std::vector<std::string> shownFigures(const nlohmann::json& view) {
     std::vector<std::string> names = {"DrehGesammt", "DurchZahl"};
