@@ -65,6 +65,12 @@ std::string parseReason(const std::string& what) {
     return reason;
 }
 
+// The library's reason without its "[json.exception.…] " prefix.
+std::string exceptionReason(const std::string& what) {
+    const auto end = what.starts_with('[') ? what.find("] ") : std::string::npos;
+    return end == std::string::npos ? what : what.substr(end + 2);
+}
+
 } // namespace
 
 Language LanguageService::loadTable(const std::filesystem::path& file) {
@@ -76,6 +82,9 @@ Language LanguageService::loadTable(const std::filesystem::path& file) {
         const auto [line, column] = lineAndColumn(text, e.byte);
         badTable(file, "malformed JSON at line " + std::to_string(line) + ", column " +
                            std::to_string(column) + ": " + parseReason(e.what()));
+    } catch (const nlohmann::json::exception& e) {
+        // A number out of range and the like: as unreadable as a syntax error.
+        badTable(file, "malformed JSON: " + exceptionReason(e.what()));
     }
     if (!json.is_object())
         badTable(file, "it is no JSON object");
@@ -142,9 +151,27 @@ LanguageService::LanguageService(const std::filesystem::path& directory,
             m_loadFailures.push_back(failure);
         }
     }
-    for (std::size_t i = 0; i < m_languages.size(); ++i)
-        if (equalsIgnoringCase(m_languages[i].code, defaultLanguage))
-            m_current = i;
+    chooseFirst(defaultLanguage);
+}
+
+void LanguageService::chooseFirst(const std::string& defaultLanguage) {
+    if (m_languages.empty()) {
+        m_choiceNote = "No language table could be read; the texts stay as designed";
+        return;
+    }
+    // A broken default falls back to English before the first table by code, which may be a
+    // right-to-left one.
+    for (const std::string& code : {defaultLanguage, std::string(kFallbackLanguage)}) {
+        if (const Language* language = find(code)) {
+            m_current = static_cast<std::size_t>(language - m_languages.data());
+            break;
+        }
+    }
+    const Language& chosen = m_languages[m_current];
+    if (!equalsIgnoringCase(chosen.code, defaultLanguage))
+        m_choiceNote = "The default language '" + defaultLanguage +
+                       "' has no readable table; the display starts in '" + chosen.code + "' (" +
+                       chosen.name + ")";
 }
 
 const Language* LanguageService::find(std::string_view code) const {

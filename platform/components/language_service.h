@@ -25,16 +25,22 @@ struct Language {
 
 class LanguageService {
 public:
+    static constexpr std::string_view kFallbackLanguage = "en";
+
     // Loads every "<code>.json" of the directory, in code order. A table that cannot be read
     // or parsed is left out and its failure kept in loadFailures(); the others still load. The
-    // current language is the default when it was loaded, otherwise the first.
+    // current language is the default when it was loaded, otherwise "en" when it was,
+    // otherwise the first; choiceNote() then says which.
     explicit LanguageService(const std::filesystem::path& directory,
-                             const std::string& defaultLanguage = "en");
+                             const std::string& defaultLanguage = std::string(kFallbackLanguage));
     LanguageService(const LanguageService&) = delete;
     LanguageService& operator=(const LanguageService&) = delete;
 
     const std::vector<Language>& languages() const { return m_languages; }
     const std::vector<Failure>& loadFailures() const { return m_loadFailures; }
+    // Empty when the default language is current; otherwise which table the display starts in
+    // and why.
+    const std::string& choiceNote() const { return m_choiceNote; }
     bool hasLanguage(std::string_view code) const;
 
     // Throws Failure 5 when no language table was loaded.
@@ -51,16 +57,19 @@ public:
     int addListener(std::function<void()> listener);
     void removeListener(int id);
 
-    // Parses one language table; throws Failure 321 naming the file, and line and column for
-    // malformed JSON. Used by the loading and by tests of single tables.
+    // Parses one language table; throws Failure 321 naming the file (and line and column for
+    // malformed JSON) for anything that is no valid table. Used by the loading and by tests of
+    // single tables.
     static Language loadTable(const std::filesystem::path& file);
 
 private:
     const Language* find(std::string_view code) const;
+    void chooseFirst(const std::string& defaultLanguage);
 
     std::vector<Language> m_languages;
     std::vector<Failure> m_loadFailures;
     std::size_t m_current = 0;
+    std::string m_choiceNote;
     std::map<int, std::function<void()>> m_listeners;
     int m_nextListener = 1;
 };

@@ -2,6 +2,7 @@
 
 #include "rotavist/core/control/rotavist_control.h"
 #include "rotavist/platform/line/json_view.h"
+#include "rotavist/platform/line/language_notes.h"
 #include "rotavist/platform/profile/line_path_resolver.h"
 
 #include <stdexcept>
@@ -39,6 +40,7 @@ LineHost::LineHost(LineOptions options, EventLoop& loop)
             if (m_footerKeyHook)
                 m_footerKeyHook(number);
         }));
+    sayLanguageNotes(m_factory->languages(), m_platform->errorLogFile());
     m_scene = std::make_unique<Scene>(*m_factory);
     m_component = std::make_unique<Component>(*m_platform, m_platform->settings().decimalPoint);
 }

@@ -129,7 +129,7 @@ std::shared_ptr<PathResolver> LinePlatform::createPathResolver() {
 }
 
 std::shared_ptr<AutomationObject> LinePlatform::createErrorMessageComponent() {
-    return std::make_shared<ErrorMessageComponent>(m_lineDir / "errors.log",
+    return std::make_shared<ErrorMessageComponent>(errorLogFile(),
                                                    [this](const ErrorReport& report) {
                                                        m_reports.push_back(report);
                                                        if (m_reportListener)

@@ -46,6 +46,7 @@ public:
     const DriveMap& drives() const { return m_drives; }
     std::filesystem::path componentsDir() const { return m_lineDir / "components"; }
     std::filesystem::path languagesDir() const { return m_lineDir / "languages"; }
+    std::filesystem::path errorLogFile() const { return m_lineDir / "errors.log"; }
     MemoryVariableServer& variables() { return *m_variables; }
 
     // Hooks of the host. Every message box is recorded before the hook runs (the headless

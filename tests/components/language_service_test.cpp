@@ -47,9 +47,31 @@ TEST(LanguageService, LoadsEveryTableAndKeepsTheBrokenOnesFailure) {
     EXPECT_EQ(arabic.charset, 178);
 }
 
-TEST(LanguageService, DefaultLanguageOrTheFirst) {
-    EXPECT_EQ(LanguageService(kLanguages, "FR").current().code, "fr");
-    EXPECT_EQ(LanguageService(kLanguages, "de").current().code, "ar");
+TEST(LanguageService, DefaultLanguageThenEnglishThenTheFirst) {
+    const LanguageService french(kLanguages, "FR");
+    EXPECT_EQ(french.current().code, "fr");
+    EXPECT_EQ(french.choiceNote(), "");
+    const LanguageService missing(kLanguages, "de");
+    EXPECT_EQ(missing.current().code, "en");
+    EXPECT_EQ(missing.choiceNote(), "The default language 'de' has no readable table; the "
+                                    "display starts in 'en' (English)");
+    const LanguageService broken(kLanguages, "zz");
+    EXPECT_EQ(broken.current().code, "en");
+
+    const rotavist::testing::TemporaryDirectory folder{"rotavist_languages_no_en_"};
+    fs::copy_file(kLanguages / "ar.json", folder.path() / "ar.json");
+    fs::copy_file(kLanguages / "fr.json", folder.path() / "fr.json");
+    fs::copy_file(kData / "tables" / "number_out_of_range.json", folder.path() / "en.json");
+    const LanguageService noEnglish(folder.path());
+    EXPECT_EQ(noEnglish.current().code, "ar");
+    EXPECT_EQ(noEnglish.choiceNote(), "The default language 'en' has no readable table; the "
+                                      "display starts in 'ar' (العربية)");
+    ASSERT_EQ(noEnglish.loadFailures().size(), 1u);
+    EXPECT_EQ(noEnglish.loadFailures()[0].number(), 321);
+
+    const rotavist::testing::TemporaryDirectory empty{"rotavist_languages_none_"};
+    EXPECT_EQ(LanguageService(empty.path()).choiceNote(),
+              "No language table could be read; the texts stay as designed");
 }
 
 TEST(LanguageService, MissingKeyNamesTheKeyAndTheLanguage) {
@@ -122,6 +144,7 @@ TEST(LanguageService, OddTablesAreRefusedWithWhatIsWrong) {
         {"unterminated.json",
          "malformed JSON at line 2, column 32: syntax error while parsing value - invalid "
          "string: control character U+000A (LF) must be escaped to \\u000A or \\n"},
+        {"number_out_of_range.json", "malformed JSON: number overflow parsing '1e400'"},
         {"no_font.json", "\"font\" is missing or no text"},
         {"name_not_text.json", "\"name\" is no text"},
         {"charset_too_big.json", "\"charset\" is no whole number from 0 to 255"},

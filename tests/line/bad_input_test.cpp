@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace rotavist::platform {
@@ -138,6 +139,44 @@ TEST_F(BadInput, AnArchiveFolderThatCannotBeUsedFailsOnlyTheArchivedShift) {
         loop.runUntilIdle();
         EXPECT_EQ(host.describe()["objects"]["DatumAnzeige"]["caption"], "21.12.2026");
         EXPECT_TRUE(host.reports().empty());
+    }
+}
+
+TEST_F(BadInput, UnreadableLanguageTablesAreLeftOutAndSaidOnceAtStartUp) {
+    const std::string overflow =
+        R"({"name":"English","font":"Lucida Sans Unicode","x":1e400,"texts":{}})";
+    line.write("languages/xx.json", overflow);
+    line.write("languages/de.json", overflow);
+    line.write("line.json", R"({"language": "de"})");
+
+    ::testing::internal::CaptureStderr();
+    std::optional<LineHost> host;
+    ASSERT_NO_THROW(host.emplace(LineOptions{line.path(), {}}, loop));
+    host->createControl();
+    host->show();
+    loop.runUntilIdle();
+    host->destroyControl();
+    host->createControl();
+    host->show();
+    loop.runUntilIdle();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+
+    const auto view = host->describe();
+    EXPECT_EQ(view["objects"]["Header"]["current"], "en");
+    EXPECT_EQ(view["objects"]["Header"]["languages"].size(), 2u) << "ar and en";
+    EXPECT_TRUE(host->reports().empty());
+    const std::string log = line.read("errors.log");
+    const auto count = [](const std::string& text, const std::string& part) {
+        std::size_t n = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    for (const std::string* said : {&log, &errors}) {
+        EXPECT_EQ(count(*said, "\n"), 3u) << *said;
+        EXPECT_EQ(count(*said, "de.json' is not valid: malformed JSON: number overflow"), 1u);
+        EXPECT_EQ(count(*said, "xx.json' is not valid: malformed JSON: number overflow"), 1u);
+        EXPECT_EQ(count(*said, "the display starts in 'en' (English)\tVWSLangSelect\t\n"), 1u);
     }
 }
 
