@@ -2,6 +2,7 @@
 // agree with the selection, and taking the operator's key presses and choices.
 #include "rotavist/core/control/rotavist_control.h"
 
+#include "rotavist/core/common/characters.h"
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/dispatch_ids.h"
 #include "rotavist/core/control/object_access.h"
@@ -181,9 +182,10 @@ void RotavistControl::VRXShiftSelect_Ergebnis(const std::string& Ergebnis) {
         p([&] { SchichtAuswahlAnzeigen(); });
         return;
     }
-    if (p.test([&] { return Ergebnis.size() == 1; })) {
+    if (p.test([&] { return characterCount(Ergebnis) == 1; })) {
         p([&] {
-            const char c = Ergebnis.front();
+            // A character of several bytes is no digit.
+            const char c = Ergebnis.size() == 1 ? Ergebnis.front() : '\0';
             s.AngewaehlteSchicht = static_cast<std::int16_t>(c >= '0' && c <= '9' ? c - '0' : 0);
         });
         p([&] { s.DateForArchive = Ergebnis; });

@@ -2,6 +2,7 @@
 // data sources with new ones connected to the selected shift or the archived shift.
 #include "rotavist/core/control/rotavist_control.h"
 
+#include "rotavist/core/common/characters.h"
 #include "rotavist/core/control/object_access.h"
 #include "rotavist/core/control/variable_names.h"
 
@@ -16,7 +17,7 @@ constexpr std::int32_t kOpenInterval = 5000;
 
 // Up to two characters from a 1-based position; nothing past the end.
 std::string pair(const std::string& text, std::size_t position) {
-    return position - 1 < text.size() ? text.substr(position - 1, 2) : std::string();
+    return std::string(characters(text, position - 1, 2));
 }
 
 } // namespace
@@ -58,7 +59,7 @@ std::string RotavistControl::sourcePart(Procedure& p) {
     const ControlState& s = m_state;
     std::string source;
     if (p.test([&] {
-            return s.DateForArchive.size() > 1 && s.AngewaehlteSchicht == 8 &&
+            return characterCount(s.DateForArchive) > 1 && s.AngewaehlteSchicht == 8 &&
                    s.ArchivMaxAgeInDays != 0;
         })) {
         // An archived shift: the first three pairs of the selection text in reverse order,

@@ -115,7 +115,9 @@ TEST_F(Selection, OneCharacterAnswerSelectsThatShift) {
         std::int16_t shift;
         std::vector<int> pressed;
     };
-    const Row rows[] = {{"5", 5, {5}}, {"9", 9, {}}, {"x", 0, {}}, {"0", 0, {}}};
+    // A character of more than one byte is still one character, and no digit 0 to 9.
+    const Row rows[] = {{"5", 5, {5}}, {"9", 9, {}}, {"x", 0, {}},    {"0", 0, {}},
+                        {"Ä", 0, {}},  {"٣", 0, {}}, {"\xff", 0, {}}, {"€", 0, {}}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.answer);
         createAndShow();

@@ -46,7 +46,16 @@ TEST_F(ShiftChange, SourcePartNamesTheShiftOrTheArchivedShift) {
                         {"three characters", 8, "ABC", "30", "T1_F(dM1_CAB_)"},
                         {"one character", 8, "8", "30", "T1_8d"},
                         {"selection text on another shift", 3, "ABCDEFGH", "30", "T1_3d"},
-                        {"no archive", 8, "ABCDEFGH", "0", "T1_8d"}};
+                        {"no archive", 8, "ABCDEFGH", "0", "T1_8d"},
+                        // Pairs of characters, not of bytes.
+                        {"one character of two bytes", 8, "Ä", "30", "T1_8d"},
+                        {"one character of two bytes", 8, "٣", "30", "T1_8d"},
+                        {"characters of several bytes", 8, "ÄÖüß٣٤€x", "30", "T1_F(dM1_٣٤üßÄÖ_€x)"},
+                        {"three characters of several bytes", 8, "٣Ä€", "30", "T1_F(dM1_€٣Ä_)"},
+                        {"a stray byte counts as one", 8,
+                         "A\xff"
+                         "BC",
+                         "30", "T1_F(dM1_BCA\xff_)"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         platform.variables().set(var::kShift, int16(row.shift));
