@@ -85,6 +85,13 @@ int writeSnapshot(platform::LineHost& host, QtEventLoop& loop,
                   const std::vector<platform::OperatorAction>& actions,
                   const std::filesystem::path& out, const char* command) {
     const QImage frame = snapshotFrame(host, loop, actions);
+    if (frame.isNull()) {
+        // Classes without a screen height of their own lay the control out 0 twips high.
+        std::cerr << "rotavist " << command << ": the control is 0 pixels high at resolution class "
+                  << host.component().resolution().resolutionClass
+                  << " (only 800, 1024 and 1280 have a height); no frame written\n";
+        return 2;
+    }
     if (!frame.save(QString::fromStdString(out.string()), "PNG")) {
         std::cerr << "rotavist " << command << ": cannot write '" << out.string() << "'\n";
         return 2;

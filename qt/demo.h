@@ -33,8 +33,8 @@ struct SnapshotOptions {
 // The steps of `show` (create, show, run until idle, each action followed by running until
 // idle), then one frame at the control's size for its resolution class, written as PNG.
 // Message boxes are answered at once and named on standard error. Returns 0; 2 with a message
-// on standard error for a line that cannot be used, an action whose object is missing or a
-// file that cannot be written.
+// on standard error for a line that cannot be used, an action whose object is missing, a
+// control 0 pixels high at its resolution class, or a file that cannot be written.
 int runSnapshot(int argc, char** argv, const SnapshotOptions& options);
 
 } // namespace rotavist::qt

@@ -19,6 +19,8 @@ QImage snapshotFrame(platform::LineHost& host, QtEventLoop& loop,
         host.perform(action);
         loop.runUntilIdle();
     }
+    if (widget.controlPixelSize().isEmpty())
+        return QImage();
     return widget.renderFrame();
 }
 

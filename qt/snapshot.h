@@ -13,8 +13,9 @@
 namespace rotavist::qt {
 
 // Twips per pixel are the line's (15 unless its line.json says otherwise), so the frame has
-// the size of the resolution class. Message boxes are answered at once. Throws
-// std::invalid_argument from an action whose object is missing.
+// the size of the resolution class; a null image when the control has no pixels at that size.
+// Message boxes are answered at once. Throws std::invalid_argument from an action whose object
+// is missing.
 QImage snapshotFrame(platform::LineHost& host, QtEventLoop& loop,
                      const std::vector<platform::OperatorAction>& actions);
 

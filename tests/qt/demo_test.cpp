@@ -78,6 +78,22 @@ TEST_F(SnapshotTest, BadInputEndsWithTwo) {
         const auto error = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(error.find("SchichtTaste(9)"), std::string::npos) << error;
     }
+    for (const std::int16_t resolution : {801, 900, 1279}) {
+        SCOPED_TRACE("no height at class " + std::to_string(resolution));
+        auto options = on(line.path());
+        options.line.variables = {{"parameter<.aufloesung>", Value(resolution)}};
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(snapshot(options), 2);
+        const auto error = ::testing::internal::GetCapturedStderr();
+        // The pictures of such a class are missing as well; their messages come first.
+        EXPECT_TRUE(error.ends_with(
+            "\nrotavist snapshot: the control is 0 pixels high at resolution class " +
+            std::to_string(resolution) +
+            " (only 800, 1024 and 1280 have a height); no frame "
+            "written\n"))
+            << error;
+        EXPECT_FALSE(std::filesystem::exists(options.out));
+    }
     {
         SCOPED_TRACE("output cannot be written");
         auto options = on(line.path());
