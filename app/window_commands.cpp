@@ -25,10 +25,17 @@ template <class Command> int guarded(const char* name, Command command) {
 
 void addWindowCommands(CLI::App& app, WindowArguments& arguments, int& argc, char** argv,
                        int& status) {
-    auto* demo = app.add_subcommand("demo", "the control in a window, with the line simulator");
+    auto* demo = app.add_subcommand("demo", "the control in a window; on the bundled sample "
+                                            "line with the line simulator");
     arguments.demoLine.addLineOption(*demo);
     arguments.demoLine.addSetOption(*demo);
-    demo->add_flag("--no-simulate", arguments.noSimulate, "leave the sheets as they are");
+    auto* simulate = demo->add_flag(
+        "--simulate", arguments.simulate,
+        "run the line simulator, rewriting the current shifts' sheets (the default only for "
+        "the bundled sample line, which runs on a temporary copy)");
+    demo->add_flag("--no-simulate", arguments.noSimulate,
+                   "leave the sheets as they are (the default for any line but the bundled sample)")
+        ->excludes(simulate);
     demo->add_option("--interval", arguments.intervalMs, "milliseconds between simulator rounds")
         ->check(CLI::Range(100, 3600000));
     demo->add_flag("--fit", arguments.fit, "scale the frame to the window, keeping its aspect");
@@ -36,7 +43,8 @@ void addWindowCommands(CLI::App& app, WindowArguments& arguments, int& argc, cha
         status = guarded("demo", [&] {
             qt::DemoOptions options;
             options.line = arguments.demoLine.lineOptions();
-            options.simulate = !arguments.noSimulate;
+            if (arguments.simulate || arguments.noSimulate)
+                options.simulate = arguments.simulate;
             options.intervalMs = arguments.intervalMs;
             options.fit = arguments.fit;
             return qt::runDemo(argc, argv, options);

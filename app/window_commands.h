@@ -11,6 +11,7 @@ namespace rotavist::app {
 
 struct WindowArguments {
     LineArguments demoLine;
+    bool simulate = false;
     bool noSimulate = false;
     int intervalMs = 3000;
     bool fit = false;

@@ -111,9 +111,9 @@ template <class Body> int reportingBadInput(const char* command, Body body) {
 }
 
 int showWindow(QApplication& app, platform::LineHost& host, QtEventLoop& loop,
-               const DemoOptions& options, const std::filesystem::path& lineDir) {
+               const DemoOptions& options, bool simulate, const std::filesystem::path& lineDir) {
     std::optional<platform::LineSimulator> simulator;
-    if (options.simulate)
+    if (simulate)
         simulator.emplace(lineDir, loop, std::chrono::milliseconds(options.intervalMs));
     auto* control = new RotavistWidget(host);
     std::unique_ptr<QWidget> window;
@@ -143,6 +143,10 @@ int showWindow(QApplication& app, platform::LineHost& host, QtEventLoop& loop,
 
 } // namespace
 
+bool demoSimulates(const DemoOptions& options) {
+    return options.simulate.value_or(isBundledSample(options.line.lineDir));
+}
+
 int runDemo(int argc, char** argv, const DemoOptions& options) {
     std::string noDisplay;
     std::optional<QApplication> ownApp;
@@ -160,8 +164,9 @@ int runDemo(int argc, char** argv, const DemoOptions& options) {
         noDisplay = "the display could not be opened";
     return reportingBadInput("demo", [&] {
         platform::LineOptions line = options.line;
+        const bool simulate = demoSimulates(options);
         std::unique_ptr<QTemporaryDir> copy;
-        if (options.simulate && noDisplay.empty() && isBundledSample(line.lineDir)) {
+        if (simulate && noDisplay.empty() && isBundledSample(line.lineDir)) {
             copy = copyOfLine(line.lineDir);
             line.lineDir = copy->path().toStdString();
             std::cout << "Running on a copy of the sample line in " << line.lineDir.string()
@@ -171,7 +176,7 @@ int runDemo(int argc, char** argv, const DemoOptions& options) {
         QtEventLoop loop;
         platform::LineHost host(std::move(line), loop);
         if (noDisplay.empty())
-            return showWindow(*app, host, loop, options, lineDir);
+            return showWindow(*app, host, loop, options, simulate, lineDir);
         std::cout << "No display can be opened (" << noDisplay
                   << "); writing a snapshot instead.\n";
         const auto out =

@@ -7,16 +7,22 @@
 #include "rotavist/platform/line/operator_action.h"
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace rotavist::qt {
 
 struct DemoOptions {
     platform::LineOptions line;
-    bool simulate = true;
+    // Whether the line simulator rewrites the current shifts' sheets; unset: see demoSimulates.
+    std::optional<bool> simulate;
     int intervalMs = 3000;
     bool fit = false;
 };
+
+// As asked; unset, only on the bundled sample line, whose demo runs on a temporary copy: a
+// line the user names is never written unless asked.
+bool demoSimulates(const DemoOptions& options);
 
 // Opens the window and runs until it closes or the exit key is pressed; returns 0. The
 // bundled sample line is simulated on a temporary copy, so the checkout stays as it is.

@@ -112,6 +112,7 @@ TEST(Command, BadInputEndsWithStatusTwo) {
                           "show --do press:9",
                           "show --do fly",
                           "show --bogus",
+                          "demo --simulate --no-simulate",
                           "ini-int x y"};
     for (const char* row : rows) {
         SCOPED_TRACE(row);

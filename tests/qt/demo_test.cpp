@@ -128,5 +128,29 @@ TEST_F(SnapshotTest, DemoWithoutDisplayWritesASnapshotInstead) {
     EXPECT_EQ(QImage(QString::fromStdString(png.string())).size(), QSize(1280, 1024));
 }
 
+TEST(Demo, SimulatesANamedLineOnlyWhenAsked) {
+    TempLine named;
+    struct Row {
+        const char* name;
+        std::filesystem::path line;
+        std::optional<bool> asked;
+        bool simulates;
+    };
+    const Row rows[] = {
+        {"bundled sample", ROTAVIST_SAMPLE_DIR, std::nullopt, true},
+        {"bundled sample, --no-simulate", ROTAVIST_SAMPLE_DIR, false, false},
+        {"named line", named.path(), std::nullopt, false},
+        {"named line, --simulate", named.path(), true, true},
+        {"named line, --no-simulate", named.path(), false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        DemoOptions options;
+        options.line.lineDir = row.line;
+        options.simulate = row.asked;
+        EXPECT_EQ(demoSimulates(options), row.simulates);
+    }
+}
+
 } // namespace
 } // namespace rotavist::qt::testing
