@@ -8,7 +8,8 @@ namespace rotavist {
 class TextFile {
 public:
     virtual ~TextFile() = default;
-    // The next line without its terminator (CR or CR LF); false at the end of the file.
+    // The next line without its terminator (CR, CR LF, or a lone LF); false at the end of
+    // the file.
     // Throws Failure when reading fails.
     virtual bool readLine(std::string& line) = 0;
 };

@@ -129,30 +129,6 @@ TEST_F(IniReader, BooleanIsTrueExactlyForTheWordTrue) {
               std::vector<std::string>{notFound("Machine3", "F8", "layout.ini")});
 }
 
-TEST_F(IniReader, LineEndsAtCarriageReturnOrCarriageReturnLineFeed) {
-    struct Row {
-        const char* file;
-        std::int16_t lineCount;
-        const char* entry;
-        const char* value; // nullptr: not found
-    };
-    const Row rows[] = {
-        {"cr_only.ini", 3, "F2", "cr"},
-        {"mixed_endings.ini", 3, "F2", "cr\nF3=lf after cr"},
-        {"mixed_endings.ini", 3, "F3", nullptr},
-        {"lf_only.ini", 1, "F1", nullptr},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.file) + " " + row.entry);
-        provide(row.file);
-        ASSERT_TRUE(open(row.file));
-        EXPECT_EQ(component.iniReader().lineCount, row.lineCount);
-        EXPECT_EQ(FindeIniEintrag(component, "Machine1", row.entry, false),
-                  row.value ? row.value : "");
-        CloseIni(component);
-    }
-}
-
 TEST_F(IniReader, NamesMatchUpperCasedInTheWindowsCodePage) {
     provide("code_page.ini");
     ASSERT_TRUE(open("code_page.ini"));

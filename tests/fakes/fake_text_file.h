@@ -1,6 +1,6 @@
-// A text file read from an in-memory content: lines end at CR or CR LF (a lone LF stays in
-// the line), a last line without terminator is read as well. readFailures() fails the Nth
-// readLine. FakePlatformServices::openTextFile hands these out.
+// A text file read from an in-memory content, as the line's file reader reads one: lines end
+// at CR, CR LF or a lone LF, a last line without terminator is read as well. readFailures() fails
+// the Nth readLine. FakePlatformServices::openTextFile hands these out.
 #pragma once
 
 #include "failure_plan.h"

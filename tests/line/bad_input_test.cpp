@@ -45,6 +45,15 @@ TEST_F(BadInput, ALayoutFileOf20000LinesKeepsItsFirst5000AndReportsOnce) {
     EXPECT_EQ(view["objects"]["Fußzeile"]["keys"][0]["enabled"], true);
 }
 
+TEST_F(BadInput, ALayoutFileSavedWithLinuxLineEndsReadsAsItsLines) {
+    line.write("components/Rotavist/Rotavist.ini",
+               "[Footer]\nF1=Standard\\F_Overview.gif\n[Machine1]\nF1=TRUE\n");
+    const auto view = runShown();
+    EXPECT_EQ(view["objects"]["Fußzeile"]["keys"][0]["picture"], "Standard\\F_Overview.gif");
+    EXPECT_EQ(view["objects"]["Fußzeile"]["keys"][0]["enabled"], true);
+    EXPECT_TRUE(view["messages"].empty());
+}
+
 TEST_F(BadInput, AFooterPictureLeavingTheComponentsFolderShowsNoPicture) {
     line.write("components/Rotavist/Rotavist.ini",
                "[Footer]\r\nF1=..\\..\\x.gif\r\n[Machine1]\r\nF1=TRUE\r\n");
