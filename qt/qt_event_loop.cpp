@@ -101,6 +101,59 @@ void QtEventLoop::attachFile(Watch& watch) {
     watch.fileWatched = true;
 }
 
+bool QtEventLoop::watchDirectory(Watch& watch) {
+    if (!QFileInfo(watch.directory).isDir())
+        return false;
+    addWatcherPath(watch.directory);
+    watch.directoryWatched = m_watcher->directories().contains(watch.directory);
+    if (!watch.directoryWatched) {
+        removeWatcherPath(watch.directory);
+        return false;
+    }
+    attachFile(watch);
+    return true;
+}
+
+// The watcher drops a path that vanished; so does the watch.
+void QtEventLoop::forgetWatcherPaths(Watch& watch) {
+    if (watch.fileWatched)
+        removeWatcherPath(watch.path);
+    if (watch.directoryWatched)
+        removeWatcherPath(watch.directory);
+    watch.fileWatched = false;
+    watch.directoryWatched = false;
+}
+
+void QtEventLoop::startPolling(Id id, Watch& watch) {
+    if (watch.poll != nullptr)
+        return;
+    auto* poll = new QTimer(this);
+    poll->setInterval(std::max(watch.pollInterval, kShortestInterval));
+    connect(poll, &QTimer::timeout, this, [this, id] { onPoll(id); });
+    poll->start();
+    watch.poll = poll;
+}
+
+void QtEventLoop::stopPolling(Watch& watch) {
+    if (watch.poll == nullptr)
+        return;
+    watch.poll->stop();
+    watch.poll->deleteLater(); // it may be the timer whose timeout is running
+    watch.poll = nullptr;
+}
+
+void QtEventLoop::onPoll(Id id) {
+    const auto found = m_watches.find(id);
+    if (found == m_watches.end())
+        return;
+    Watch& watch = found->second;
+    // The directory is back: notification takes over from polling.
+    if (watchDirectory(watch))
+        stopPolling(watch);
+    if (stateOf(watch.path) != watch.last)
+        scheduleDelivery(id, watch);
+}
+
 platform::EventLoop::Id QtEventLoop::watchFile(const std::string& path, Task onChange,
                                                std::chrono::milliseconds pollInterval) {
     const Id id = m_nextId++;
@@ -109,28 +162,10 @@ platform::EventLoop::Id QtEventLoop::watchFile(const std::string& path, Task onC
     watch.directory = QFileInfo(watch.path).absolutePath();
     watch.onChange = std::make_shared<Task>(std::move(onChange));
     watch.last = stateOf(watch.path);
-    if (QFileInfo(watch.directory).isDir()) {
-        addWatcherPath(watch.directory);
-        watch.directoryWatched = m_watcher->directories().contains(watch.directory);
-        if (!watch.directoryWatched)
-            removeWatcherPath(watch.directory);
-    }
-    if (watch.directoryWatched) {
-        attachFile(watch);
-    } else {
-        auto* poll = new QTimer(this);
-        poll->setInterval(std::max(pollInterval, kShortestInterval));
-        connect(poll, &QTimer::timeout, this, [this, id] {
-            const auto found = m_watches.find(id);
-            if (found == m_watches.end())
-                return;
-            if (stateOf(found->second.path) != found->second.last)
-                scheduleDelivery(id, found->second);
-        });
-        poll->start();
-        watch.poll = poll;
-    }
-    m_watches.emplace(id, std::move(watch));
+    watch.pollInterval = pollInterval;
+    Watch& added = m_watches.emplace(id, std::move(watch)).first->second;
+    if (!watchDirectory(added))
+        startPolling(id, added);
     return id;
 }
 
@@ -139,14 +174,8 @@ void QtEventLoop::unwatch(Id id) {
     if (found == m_watches.end())
         return;
     Watch& watch = found->second;
-    if (watch.fileWatched)
-        removeWatcherPath(watch.path);
-    if (watch.directoryWatched)
-        removeWatcherPath(watch.directory);
-    if (watch.poll != nullptr) {
-        watch.poll->stop();
-        watch.poll->deleteLater();
-    }
+    forgetWatcherPaths(watch);
+    stopPolling(watch);
     if (watch.deliveryPending)
         --m_pending;
     m_watches.erase(found);
@@ -172,11 +201,19 @@ void QtEventLoop::onFileChanged(const QString& path) {
 void QtEventLoop::onDirectoryChanged(const QString& directory) {
     std::vector<Id> ids;
     for (auto& [id, watch] : m_watches)
-        if (watch.directory == directory)
+        if (watch.directory == directory && watch.directoryWatched)
             ids.push_back(id);
+    // Removed (perhaps already made again): the watcher has let the directory go.
+    const bool lost = !m_watcher->directories().contains(directory);
     for (const Id id : ids) {
         auto& watch = m_watches.at(id);
-        attachFile(watch);
+        if (lost) {
+            forgetWatcherPaths(watch);
+            if (!watchDirectory(watch))
+                startPolling(id, watch);
+        } else {
+            attachFile(watch);
+        }
         // Other files of the directory come and go; only this file's own change counts.
         if (stateOf(watch.path) != watch.last)
             scheduleDelivery(id, watch);

@@ -31,7 +31,8 @@ public:
 
     void post(Task task) override;
     // A file that does not exist yet, or is replaced by a rename, is seen through its
-    // directory; a directory that cannot be watched is polled at pollInterval.
+    // directory; a directory that cannot be watched, or that vanishes, is polled at
+    // pollInterval until it can be watched again.
     Id watchFile(const std::string& path, Task onChange,
                  std::chrono::milliseconds pollInterval) override;
     void unwatch(Id watch) override;
@@ -64,6 +65,7 @@ private:
         QString directory;
         std::shared_ptr<Task> onChange;
         FileState last;
+        std::chrono::milliseconds pollInterval{0};
         bool deliveryPending = false;
         bool fileWatched = false;
         bool directoryWatched = false;
@@ -74,6 +76,11 @@ private:
     void onFileChanged(const QString& path);
     void onDirectoryChanged(const QString& directory);
     void attachFile(Watch& watch);
+    bool watchDirectory(Watch& watch);
+    void forgetWatcherPaths(Watch& watch);
+    void startPolling(Id id, Watch& watch);
+    void stopPolling(Watch& watch);
+    void onPoll(Id id);
     void addWatcherPath(const QString& path);
     void removeWatcherPath(const QString& path);
     void scheduleDelivery(Id id, Watch& watch);

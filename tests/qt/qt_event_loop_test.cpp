@@ -150,6 +150,58 @@ TEST_F(QtEventLoopTest, FileInMissingDirectoryIsPolled) {
     writeFile(file, "0\n");
     ASSERT_TRUE(waitForChange());
     EXPECT_EQ(changes, 1);
+    loop.runUntilIdle();
+    EXPECT_FALSE(loop.isPolled(id)) << "the folder exists now and is watched";
+}
+
+TEST_F(QtEventLoopTest, DirectoryRemovedAndMadeAgainIsWatchedAgain) {
+    const auto folder = directory.path() / "data";
+    const auto file = folder / "sheet.csv";
+    std::filesystem::create_directories(folder);
+    writeFile(file, "0\n");
+    int changes = 0;
+    const auto id = loop.watchFile(
+        file.string(), [&] { ++changes; }, 20ms);
+    ASSERT_FALSE(loop.isPolled(id));
+
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(waitForChange());
+    loop.runUntilIdle();
+    EXPECT_GE(changes, 1) << "the file went with its folder";
+    EXPECT_TRUE(loop.isPolled(id));
+
+    std::filesystem::create_directories(folder);
+    const int before = changes;
+    writeFile(file, "1\n");
+    ASSERT_TRUE(waitForChange());
+    loop.runUntilIdle();
+    EXPECT_GT(changes, before);
+    EXPECT_FALSE(loop.isPolled(id)) << "notified again once the folder is back";
+
+    // And notified: a later write is seen without polling.
+    const int settled = changes;
+    writeFile(file, "2\n");
+    ASSERT_TRUE(waitForChange());
+    EXPECT_GT(changes, settled);
+}
+
+TEST_F(QtEventLoopTest, DirectoryRemovedAndMadeAgainAtOnceIsStillWatched) {
+    const auto folder = directory.path() / "data";
+    const auto file = folder / "sheet.csv";
+    std::filesystem::create_directories(folder);
+    writeFile(file, "0\n");
+    int changes = 0;
+    const auto id = loop.watchFile(
+        file.string(), [&] { ++changes; }, 5000ms);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(waitForChange());
+    loop.runUntilIdle();
+    EXPECT_FALSE(loop.isPolled(id));
+    const int before = changes;
+    writeFile(file, "1\n");
+    ASSERT_TRUE(waitForChange());
+    EXPECT_GT(changes, before);
 }
 
 TEST_F(QtEventLoopTest, TimerRunsUntilStoppedFromItsOwnCallback) {

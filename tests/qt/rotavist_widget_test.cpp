@@ -171,6 +171,28 @@ TEST_F(RotavistWidgetTest, SheetRewrittenOnDiskIsRepaintedAfterTheWatcherFires) 
     EXPECT_FALSE(recorder.painted.contains(QPoint(640, 50)));
 }
 
+TEST_F(RotavistWidgetTest, DataFolderRemovedAndMadeAgainIsFollowed) {
+    writeShift(1, {"01:00:00", "03:00:00"});
+    start();
+    ASSERT_EQ(runOf(painted(), kBarRow1Y, kCyan, 540).last, 727);
+    const auto data = line.path() / "data";
+    std::filesystem::remove_all(data);
+    // Both data objects hear of it; once the rows are hidden, the folder is being polled.
+    for (int i = 0; i < 10 && runOf(painted(), kBarRow1Y, kCyan, 540).last >= kBarLeft; ++i) {
+        waitForSignal(&loop, &QtEventLoop::fileChangeDelivered, std::chrono::seconds(1));
+        settle();
+    }
+    ASSERT_LT(runOf(painted(), kBarRow1Y, kCyan, 540).last, kBarLeft) << "the rows are hidden";
+
+    std::filesystem::create_directories(data);
+    writeShift(1, {"03:00:00", "01:00:00"});
+    // The folder is polled at the data objects' interval of 5 seconds.
+    ASSERT_TRUE(waitForSignal(&loop, &QtEventLoop::fileChangeDelivered, std::chrono::seconds(15)));
+    settle();
+    EXPECT_EQ(runOf(painted(), kBarRow1Y, kCyan, 540).last, 1085);
+    EXPECT_TRUE(host->reports().empty());
+}
+
 TEST_F(RotavistWidgetTest, MinimisingAndRestoringMakesNoShiftChange) {
     writeShift(1, {"01:00:00"});
     writeShift(3, {"02:00:00"});
