@@ -1,4 +1,5 @@
 // The rotavist command: the control on a line installation, headless or in a window.
+#include "export_command.h"
 #include "ini_commands.h"
 #include "show_command.h"
 #include "simulate_command.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     addShowCommand(app, show, status);
     IniCommands ini;
     addIniCommands(app, ini, status);
+    ExportArguments exportShifts;
+    addExportCommand(app, exportShifts, status);
     SimulateArguments simulate;
     addSimulateCommand(app, simulate, status);
 #if ROTAVIST_WITH_QT

@@ -65,6 +65,15 @@ std::string plural(std::size_t n, const char* one, const char* many) {
 
 } // namespace
 
+std::optional<ArchivedShiftName> parseArchivedShiftName(std::string_view fileName,
+                                                        std::string_view machineName) {
+    ArchivedShift shift;
+    if (!parseName(lowerAscii(fileName), "d" + lowerAscii(machineName) + "_", shift))
+        return std::nullopt;
+    return ArchivedShiftName{shift.year, shift.month, shift.day, shift.shift,
+                             shift.dd + shift.mm + shift.yy + shift.ss};
+}
+
 std::string formatShiftDate(int year, int month, int day, int dateFormat) {
     char text[32];
     if (dateFormat == 1)

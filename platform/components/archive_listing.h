@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,21 @@ inline constexpr std::size_t kMaxArchivedShifts = 1000;
 // that names `shownFolder`. File names match without regard to case; other files are skipped.
 ArchiveListing listArchivedShifts(const std::filesystem::path& folder, std::string_view shownFolder,
                                   std::string_view machineName, int dateFormat);
+
+// What the name of an archived shift's sheet says: its date and shift, and the selection text
+// DDMMYYSS that names it.
+struct ArchivedShiftName {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int shift = 0;
+    std::string selection;
+};
+
+// The shift a file name "d<machine>_<YYMMDD>_<SS>.csv" names (without regard to case), or
+// none for any other name. Never throws but for lack of memory.
+std::optional<ArchivedShiftName> parseArchivedShiftName(std::string_view fileName,
+                                                        std::string_view machineName);
 
 // The date in the shift selection's format: 1 DD.MM.YYYY, 2 YYYY/MM/DD, else MM-DD-YYYY.
 std::string formatShiftDate(int year, int month, int day, int dateFormat);

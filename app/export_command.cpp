@@ -1,0 +1,149 @@
+#include "export_command.h"
+
+#include "progress_line.h"
+#include "rotavist/platform/events/headless_event_loop.h"
+#include "rotavist/platform/figures/replace_file.h"
+#include "rotavist/platform/figures/text_exports.h"
+#include "rotavist/platform/figures/xlsx_export.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace rotavist::app {
+namespace {
+
+enum class Format { Csv, Json, Xlsx };
+
+// --format, else the --out file's extension, else CSV.
+Format chooseFormat(const ExportArguments& a) {
+    std::string format = a.format;
+    if (format.empty()) {
+        const std::string extension = std::filesystem::path(a.out).extension().string();
+        format = extension == ".json" ? "json" : extension == ".xlsx" ? "xlsx" : "csv";
+    }
+    if (format == "csv")
+        return Format::Csv;
+    if (format == "json")
+        return Format::Json;
+    if (format == "xlsx")
+        return Format::Xlsx;
+    throw std::invalid_argument("--format '" + format + "': write csv, json or xlsx");
+}
+
+platform::CsvStyle csvStyle(const ExportArguments& a) {
+    platform::CsvStyle style;
+    const std::string delimiter = a.delimiter == "\\t" || a.delimiter == "tab" ? "\t" : a.delimiter;
+    if (delimiter.size() != 1 || delimiter == "\"" || delimiter == "\r" || delimiter == "\n")
+        throw std::invalid_argument("--delimiter '" + a.delimiter +
+                                    "': one character other than a quote or a line break");
+    style.delimiter = delimiter[0];
+    style.decimalPoint = a.decimalComma ? ',' : '.';
+    if (style.delimiter == style.decimalPoint && style.delimiter == ',')
+        std::cerr << "rotavist export: --decimal-comma with the delimiter ',' quotes every "
+                     "share; --delimiter ';' is what comma locales expect\n";
+    return style;
+}
+
+// The workbook has to be a file: it is written to a temporary one and copied out.
+void xlsxToStandardOutput(const platform::MachineShifts& shifts) {
+    if (::isatty(STDOUT_FILENO))
+        throw std::invalid_argument("an xlsx export is binary: give --out FILE.xlsx or "
+                                    "redirect standard output");
+    char pattern[] = "/tmp/rotavist-export-XXXXXX.xlsx";
+    const int fd = ::mkstemps(pattern, 5);
+    if (fd < 0)
+        throw std::runtime_error("cannot make a temporary file for the workbook");
+    ::close(fd);
+    const std::filesystem::path temporary = pattern;
+    try {
+        platform::xlsxExport(shifts, temporary);
+        std::ifstream in(temporary, std::ios::binary);
+        std::cout << in.rdbuf() << std::flush;
+        if (!std::cout)
+            throw std::runtime_error("cannot write the workbook to standard output");
+    } catch (...) {
+        std::filesystem::remove(temporary);
+        throw;
+    }
+    std::filesystem::remove(temporary);
+}
+
+void write(const ExportArguments& a, Format format, const platform::MachineShifts& shifts) {
+    if (format == Format::Xlsx) {
+        if (a.out.empty())
+            xlsxToStandardOutput(shifts);
+        else
+            platform::replaceFile(a.out, [&](const std::filesystem::path& temporary) {
+                platform::xlsxExport(shifts, temporary);
+            });
+        return;
+    }
+    const std::string text = format == Format::Json ? platform::jsonExport(shifts)
+                                                    : platform::csvExport(shifts, csvStyle(a));
+    if (a.out.empty()) {
+        std::cout << text << std::flush;
+        if (!std::cout)
+            throw std::runtime_error("cannot write to standard output");
+    } else {
+        platform::replaceFileWithText(a.out, text);
+    }
+}
+
+int runExport(const ExportArguments& a) {
+    const platform::ShiftChoice choice = a.choice();
+    const Format format = chooseFormat(a);
+    if (format == Format::Csv)
+        csvStyle(a); // bad options end before any sheet is read
+    platform::HeadlessEventLoop loop;
+    platform::LinePlatform platform(a.line, loop);
+    platform::ShiftSheets sheets(platform, a.machineOn(platform));
+    ProgressLine progress("export", "archived shifts read");
+    const auto gathered =
+        platform::gatherShifts(sheets, choice, [&](std::size_t done, std::size_t total) {
+            loop.runUntilIdle(); // the closed objects' last events, so none pile up
+            progress(done, total);
+        });
+    for (const auto& skipped : gathered.skipped)
+        std::cerr << "rotavist export: skipped " << skipped << "\n";
+    if (gathered.shifts.shifts.empty()) {
+        std::cerr << "rotavist export: nothing exported\n";
+        return kBadInput;
+    }
+    write(a, format, gathered.shifts);
+    return gathered.skipped.empty() || a.allowSkipped ? 0 : 1;
+}
+
+} // namespace
+
+void addExportCommand(CLI::App& app, ExportArguments& arguments, int& status) {
+    auto* command = app.add_subcommand("export", "export shift figures as CSV, JSON or xlsx");
+    arguments.addOptions(*command);
+    command->add_option("--format", arguments.format, "csv, json or xlsx (default: by --out, csv)");
+    command->add_option("--out", arguments.out,
+                        "file to write (replaced only when whole; default: standard output)");
+    command->add_option("--delimiter", arguments.delimiter, "CSV field delimiter (default ',')");
+    command->add_flag("--decimal-comma", arguments.decimalComma,
+                      "CSV numbers with a decimal comma");
+    command->add_flag("--allow-skipped", arguments.allowSkipped,
+                      "exit 0 although some shifts were skipped");
+    command->callback([&arguments, &status] {
+        try {
+            status = runExport(arguments);
+        } catch (const std::invalid_argument& e) {
+            std::cerr << "rotavist export: " << e.what() << "\n";
+            status = kBadInput;
+        } catch (const std::runtime_error& e) {
+            // Unusable line, unknown machine, malformed choice, a file that cannot be written.
+            std::cerr << "rotavist export: " << e.what() << "\n";
+            status = kBadInput;
+        }
+    });
+}
+
+} // namespace rotavist::app

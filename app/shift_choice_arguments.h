@@ -1,0 +1,31 @@
+// The options that choose a machine's shifts, shared by export and report: --line, --machine
+// and one of --shift, --archive and --archived with --from and --to.
+#pragma once
+
+#include "line_arguments.h"
+#include "rotavist/platform/figures/shift_export.h"
+
+#include <CLI/CLI.hpp>
+
+#include <optional>
+#include <string>
+
+namespace rotavist::app {
+
+struct ShiftChoiceArguments {
+    std::string line;
+    std::optional<int> machine;
+    std::optional<int> shift;
+    std::string archive;
+    bool archived = false;
+    std::string from;
+    std::string to;
+
+    void addOptions(CLI::App& command);
+    // Throws platform::ShiftChoiceError for a missing or contradictory choice.
+    platform::ShiftChoice choice() const;
+    // --machine, or the machine the control would show.
+    std::int16_t machineOn(platform::LinePlatform& platform) const;
+};
+
+} // namespace rotavist::app

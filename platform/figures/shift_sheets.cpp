@@ -1,0 +1,206 @@
+#include "rotavist/platform/figures/shift_sheets.h"
+
+#include "rotavist/core/common/failure.h"
+#include "rotavist/core/control/shift_record.h"
+#include "rotavist/core/control/variable_names.h"
+#include "rotavist/platform/framework/scene_object.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+#include <tuple>
+
+namespace rotavist::platform {
+
+namespace {
+
+constexpr std::uint32_t kLongestEntry = 255;
+constexpr std::int32_t kOpenMode = 0;
+constexpr std::int32_t kOpenInterval = 5000;
+
+class IgnoredEvents : public DataAcquisitionSink {
+public:
+    void OnNewData() override {}
+};
+
+bool isDigits(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+int daysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// One range of a link through a fresh object; the object's failure, or none.
+struct RangeRead {
+    Value cells;
+    std::optional<Failure> failure;
+};
+
+std::vector<RangeRead> readRanges(LinePlatform& platform, const std::string& link, int count) {
+    IgnoredEvents events;
+    std::vector<RangeRead> reads(static_cast<std::size_t>(count));
+    auto object = platform.sheets().create(events);
+    try {
+        object->Open(link, kOpenMode, kOpenInterval);
+    } catch (const Failure& failure) {
+        for (auto& read : reads)
+            read.failure = failure;
+        return reads;
+    }
+    for (int i = 0; i < count; ++i) {
+        try {
+            object->ReadRange(i, reads[static_cast<std::size_t>(i)].cells, -1, 1, 0);
+        } catch (const Failure& failure) {
+            reads[static_cast<std::size_t>(i)].failure = failure;
+        }
+    }
+    object->Close();
+    return reads;
+}
+
+} // namespace
+
+Day parseDay(const std::string& text, const std::string& what) {
+    const auto fail = [&] {
+        return ShiftChoiceError(what + " '" + text + "' is no day: write YYYY-MM-DD");
+    };
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
+        !isDigits(text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2)))
+        throw fail();
+    const Day day{std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)),
+                  std::stoi(text.substr(8, 2))};
+    if (day.month < 1 || day.month > 12 || day.day < 1 ||
+        day.day > daysInMonth(day.year, day.month))
+        throw fail();
+    return day;
+}
+
+std::int16_t configuredMachine(LinePlatform& platform) {
+    try {
+        return platform.createVariableServer()->ReadVariable(names::kAktuelleMaschine).toInt16();
+    } catch (const Failure&) {
+        return 0;
+    }
+}
+
+ShiftSheets::ShiftSheets(LinePlatform& platform, std::int16_t machine)
+    : m_platform(platform), m_machine(machine) {
+    const char dp = platform.settings().decimalPoint;
+    const std::string n = Value(machine).toText(dp);
+    const std::string designationName = names::maschinenBez(n);
+    try {
+        m_designation = platform.createVariableServer()->ReadVariable(designationName).toText(dp);
+    } catch (const Failure& failure) {
+        throw ShiftChoiceError("machine " + n +
+                               " does not exist on this line: " + failure.description());
+    }
+    const std::string section = "M0" + n;
+    char buffer[kLongestEntry] = {};
+    std::uint32_t count = 0;
+    try {
+        count = platform.profileFunctions().GetPrivateProfileStringA(
+            section, "Topic", "", buffer, kLongestEntry, names::kKavrinIni);
+    } catch (const Failure& failure) {
+        throw ShiftChoiceError(std::string(names::kKavrinIni) + ": " + failure.description());
+    }
+    m_topic.assign(buffer, std::min(count, kLongestEntry));
+    if (m_topic.empty())
+        throw ShiftChoiceError("machine " + n + " does not exist on this line: " +
+                               names::kKavrinIni + " has no Topic in section [" + section + "]");
+}
+
+const std::filesystem::path& ShiftSheets::archiveDir() const {
+    return m_platform.sheets().locations().archiveDir;
+}
+
+ReadShift ShiftSheets::current(int key) {
+    if (key < 1 || key > record::kRows)
+        throw ShiftChoiceError("shift " + std::to_string(key) + " is no shift key: write 1 to 8");
+    // The source part of a current shift, as the shift change builds it.
+    return read(std::to_string(key), m_topic + "_" + std::to_string(key) + "d");
+}
+
+ReadShift ShiftSheets::archived(const std::string& selection) {
+    if (selection.size() != 8 || !isDigits(selection))
+        throw ShiftChoiceError("archived shift '" + selection + "' is no DDMMYYSS");
+    const int day = std::stoi(selection.substr(0, 2));
+    const int month = std::stoi(selection.substr(2, 2));
+    const int year = 2000 + std::stoi(selection.substr(4, 2));
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
+        throw ShiftChoiceError("archived shift '" + selection + "' names no day");
+    // The source part of an archived shift, as the shift change builds it from DDMMYYSS.
+    const std::string name = "d" + m_designation + "_" + selection.substr(4, 2) +
+                             selection.substr(2, 2) + selection.substr(0, 2) + "_" +
+                             selection.substr(6, 2);
+    return read(selection, m_topic + "_F(" + name + ")");
+}
+
+ReadShift ShiftSheets::read(std::string shift, const std::string& source) {
+    ReadShift result;
+    result.shift = std::move(shift);
+    try {
+        result.sheet = matchFileName(sheetPath(m_platform.sheets().locations(), source));
+    } catch (const Failure& failure) {
+        throw UnreadableShift("shift " + result.shift + ": " + failure.description());
+    }
+    const auto times = readRanges(m_platform, source + record::kShiftRanges, 2);
+    const auto production = readRanges(m_platform, source + record::kProductionRanges, 1);
+    const std::string shiftName = "shift " + result.shift + ": ";
+    if (production[0].failure)
+        throw UnreadableShift(shiftName + production[0].failure->description());
+    result.figures = shiftFigures(production[0].cells, times[0].cells, times[1].cells,
+                                  m_platform.settings().decimalPoint);
+    if (result.figures.recordFaulty)
+        throw UnreadableShift(shiftName + "sheet '" + result.sheet.string() +
+                              "' holds no production record: cell D" +
+                              std::to_string(record::kFirstSheetRow) + " is empty");
+    return result;
+}
+
+ArchiveScan ShiftSheets::archive(std::optional<Day> from, std::optional<Day> to) const {
+    ArchiveScan scan;
+    const std::filesystem::path& folder = archiveDir();
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (error) {
+        scan.problems.push_back("archive folder '" + folder.string() +
+                                "' cannot be read: " + error.message());
+        return scan;
+    }
+    const std::string prefix = "d" + lowerAscii(m_designation) + "_";
+    for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (lowerAscii(name).rfind(prefix, 0) != 0)
+            continue; // another machine's, or no archived sheet at all
+        auto shift = parseArchivedShiftName(name, m_designation);
+        std::error_code typeError;
+        if (!shift || !it->is_regular_file(typeError)) {
+            scan.problems.push_back("'" + it->path().string() + "' is no archived shift (d" +
+                                    m_designation + "_YYMMDD_SS.csv); left out");
+            continue;
+        }
+        const Day day{shift->year, shift->month, shift->day};
+        if ((from && day < *from) || (to && day > *to))
+            continue;
+        scan.shifts.push_back(std::move(*shift));
+    }
+    if (error)
+        scan.problems.push_back("reading archive folder '" + folder.string() +
+                                "' stopped: " + error.message());
+    const auto key = [](const ArchivedShiftName& s) {
+        return std::tie(s.year, s.month, s.day, s.shift);
+    };
+    std::sort(scan.shifts.begin(), scan.shifts.end(),
+              [&](const auto& a, const auto& b) { return key(a) > key(b); });
+    // The same shift in two letter cases is one shift.
+    scan.shifts.erase(std::unique(scan.shifts.begin(), scan.shifts.end(),
+                                  [&](const auto& a, const auto& b) { return key(a) == key(b); }),
+                      scan.shifts.end());
+    return scan;
+}
+
+} // namespace rotavist::platform
