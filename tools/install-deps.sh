@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev libgl-dev
     nlohmann-json3-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    libxlsxwriter-dev poppler-utils unzip
     fonts-dejavu-core
 )
 
