@@ -4,6 +4,7 @@
 #include "show_command.h"
 #include "simulate_command.h"
 #if ROTAVIST_WITH_QT
+#include "report_command.h"
 #include "window_commands.h"
 #endif
 
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
 #if ROTAVIST_WITH_QT
     WindowArguments window;
     addWindowCommands(app, window, argc, argv, status);
+    ReportArguments report;
+    addReportCommand(app, report, argc, argv, status);
 #endif
 
     try {

@@ -29,35 +29,46 @@ void syncFile(const std::filesystem::path& path, const std::filesystem::path& fi
 
 } // namespace
 
-void replaceFile(const std::filesystem::path& file,
-                 const std::function<void(const std::filesystem::path&)>& write) {
+ReplacementFile::ReplacementFile(std::filesystem::path file) : m_file(std::move(file)) {
     const std::filesystem::path folder =
-        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+        m_file.has_parent_path() ? m_file.parent_path() : std::filesystem::path(".");
     std::error_code error;
-    if (std::filesystem::is_directory(file, error))
-        throw failed(file, "it is a folder");
-    std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    if (std::filesystem::is_directory(m_file, error))
+        throw failed(m_file, "it is a folder");
+    std::string pattern = (folder / ("." + m_file.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
-        throw failed(file, std::strerror(errno));
+        throw failed(m_file, std::strerror(errno));
     ::close(fd);
-    const std::filesystem::path temporary = pattern;
-    try {
-        write(temporary);
-        syncFile(temporary, file);
-        // An existing file keeps its permissions; a new one gets the usual ones, not mkstemp's.
-        const auto permissions = std::filesystem::exists(file, error)
-                                     ? std::filesystem::status(file).permissions()
-                                     : std::filesystem::perms(0644);
-        std::filesystem::permissions(temporary, permissions, error);
-        std::filesystem::rename(temporary, file);
-    } catch (const std::filesystem::filesystem_error& e) {
-        std::filesystem::remove(temporary, error);
-        throw failed(file, e.code().message());
-    } catch (...) {
-        std::filesystem::remove(temporary, error);
-        throw;
+    m_temporary = pattern;
+}
+
+ReplacementFile::~ReplacementFile() {
+    if (!m_committed) {
+        std::error_code error;
+        std::filesystem::remove(m_temporary, error);
     }
+}
+
+void ReplacementFile::commit() {
+    syncFile(m_temporary, m_file);
+    std::error_code error;
+    // An existing file keeps its permissions; a new one gets the usual ones, not mkstemp's.
+    const auto permissions = std::filesystem::exists(m_file, error)
+                                 ? std::filesystem::status(m_file, error).permissions()
+                                 : std::filesystem::perms(0644);
+    std::filesystem::permissions(m_temporary, permissions, error);
+    std::filesystem::rename(m_temporary, m_file, error);
+    if (error)
+        throw failed(m_file, error.message());
+    m_committed = true;
+}
+
+void replaceFile(const std::filesystem::path& file,
+                 const std::function<void(const std::filesystem::path&)>& write) {
+    ReplacementFile replacement(file);
+    write(replacement.temporary());
+    replacement.commit();
 }
 
 void replaceFileWithText(const std::filesystem::path& file, std::string_view text) {

@@ -46,6 +46,8 @@ public:
     Component& component() { return *m_component; }
     Scene& scene() { return *m_scene; }
     MemoryVariableServer& variables();
+    // The line's language tables, whose current language the header switches.
+    LanguageService& languages() { return m_factory->languages(); }
     const std::filesystem::path& lineDir() const;
 
     // Creates the control (its start-up) and destroys it (its tear-down). One at a time.

@@ -1,0 +1,70 @@
+#include "report_command.h"
+
+#include "progress_line.h"
+#include "rotavist/qt/shift_report.h"
+
+#include <QApplication>
+
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+
+namespace rotavist::app {
+namespace {
+
+int runReport(int argc, char** argv, const ReportArguments& a) {
+    const platform::ShiftChoice choice = a.choice();
+    std::optional<QApplication> app;
+    if (QCoreApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // a report needs no display
+        app.emplace(argc, argv);
+    }
+    qt::QtEventLoop loop;
+    platform::LineHost host({a.line, {}}, loop);
+    const std::int16_t machine = a.machineOn(host.platform());
+    platform::ShiftSheets sheets(host.platform(), machine);
+    ProgressLine progress("report", "archived shifts read");
+    const auto gathered = platform::gatherShifts(sheets, choice, progress);
+    for (const auto& skipped : gathered.skipped)
+        std::cerr << "rotavist report: skipped " << skipped << "\n";
+    if (gathered.shifts.shifts.empty()) {
+        std::cerr << "rotavist report: nothing reported\n";
+        return kBadInput;
+    }
+    std::vector<std::string> shifts;
+    for (const auto& shift : gathered.shifts.shifts)
+        shifts.push_back(shift.shift);
+    qt::ShiftReport report(host, a.out, QDateTime::currentDateTime());
+    ProgressLine pages("report", "pages drawn");
+    for (std::size_t i = 0; i < shifts.size(); ++i) {
+        qt::addShiftPages(report, host, loop, machine, {shifts[i]});
+        pages(i + 1, shifts.size());
+    }
+    report.finish();
+    return gathered.skipped.empty() || a.allowSkipped ? 0 : 1;
+}
+
+} // namespace
+
+void addReportCommand(CLI::App& app, ReportArguments& arguments, int& argc, char** argv,
+                      int& status) {
+    auto* command = app.add_subcommand("report", "a printable PDF shift report, a page a shift");
+    arguments.addOptions(*command);
+    command->add_option("--out", arguments.out, "PDF file to write (replaced only when whole)")
+        ->required();
+    command->add_flag("--allow-skipped", arguments.allowSkipped,
+                      "exit 0 although some shifts were skipped");
+    command->callback([&arguments, &argc, argv, &status] {
+        try {
+            status = runReport(argc, argv, arguments);
+        } catch (const std::invalid_argument& e) {
+            std::cerr << "rotavist report: " << e.what() << "\n";
+            status = kBadInput;
+        } catch (const std::runtime_error& e) {
+            std::cerr << "rotavist report: " << e.what() << "\n";
+            status = kBadInput;
+        }
+    });
+}
+
+} // namespace rotavist::app
