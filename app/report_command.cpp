@@ -20,9 +20,9 @@ int runReport(int argc, char** argv, const ReportArguments& a) {
         app.emplace(argc, argv);
     }
     qt::QtEventLoop loop;
-    platform::LineHost host({a.line, {}}, loop);
-    const std::int16_t machine = a.machineOn(host.platform());
-    platform::ShiftSheets sheets(host.platform(), machine);
+    platform::LinePlatform platform(a.line, loop);
+    const std::int16_t machine = a.machineOn(platform);
+    platform::ShiftSheets sheets(platform, machine);
     ProgressLine progress("report", "archived shifts read");
     const auto gathered = platform::gatherShifts(sheets, choice, progress);
     for (const auto& skipped : gathered.skipped)
@@ -34,10 +34,10 @@ int runReport(int argc, char** argv, const ReportArguments& a) {
     std::vector<std::string> shifts;
     for (const auto& shift : gathered.shifts.shifts)
         shifts.push_back(shift.shift);
-    qt::ShiftReport report(host, a.out, QDateTime::currentDateTime());
+    qt::ShiftReport report(a.out, QDateTime::currentDateTime());
     ProgressLine pages("report", "pages drawn");
     for (std::size_t i = 0; i < shifts.size(); ++i) {
-        qt::addShiftPages(report, host, loop, machine, {shifts[i]});
+        qt::addShiftPages(report, {a.line, {}}, loop, machine, {shifts[i]});
         pages(i + 1, shifts.size());
     }
     report.finish();
@@ -61,6 +61,7 @@ void addReportCommand(CLI::App& app, ReportArguments& arguments, int& argc, char
             std::cerr << "rotavist report: " << e.what() << "\n";
             status = kBadInput;
         } catch (const std::runtime_error& e) {
+            // Unusable line, unknown machine, malformed choice, a file that cannot be written.
             std::cerr << "rotavist report: " << e.what() << "\n";
             status = kBadInput;
         }

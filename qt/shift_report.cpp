@@ -91,9 +91,8 @@ struct ShiftReport::Writer {
         : file(out), pdf(QString::fromStdString(file.temporary().string())) {}
 };
 
-ShiftReport::ShiftReport(platform::LineHost& host, const std::filesystem::path& file,
-                         QDateTime made)
-    : m_host(host), m_made(std::move(made)), m_writer(std::make_unique<Writer>(file)) {
+ShiftReport::ShiftReport(const std::filesystem::path& file, QDateTime made)
+    : m_made(std::move(made)), m_writer(std::make_unique<Writer>(file)) {
     QPdfWriter& pdf = m_writer->pdf;
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                   QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
@@ -118,7 +117,8 @@ void ShiftReport::addPage(RotavistWidget& display, const ReportPage& page) {
     }
     ++m_pages;
 
-    const auto& languages = m_host.languages();
+    platform::LineHost& host = display.host();
+    const auto& languages = host.languages();
     const auto text = [&](const Text& t) {
         try {
             return qs(languages.text(t.key));
@@ -127,7 +127,7 @@ void ShiftReport::addPage(RotavistWidget& display, const ReportPage& page) {
         }
     };
     QString fontFamily = QStringLiteral("DejaVu Sans");
-    bool rightToLeft = m_host.component().resolution().arabic;
+    bool rightToLeft = host.component().resolution().arabic;
     try {
         const auto& language = languages.current();
         fontFamily = qs(language.fontName);
@@ -213,7 +213,7 @@ void ShiftReport::addPage(RotavistWidget& display, const ReportPage& page) {
         y += line;
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         p.setFont(font(3.6, false));
-        const char dp = m_host.component().decimalPoint();
+        const char dp = host.component().decimalPoint();
         for (const auto& row : f.rows) {
             p.drawText(column(y, line, 0, 110), start, value(qs(row.caption)));
             p.drawText(column(y, line, 110, 150), end, value(qs(row.durationText)));
@@ -247,19 +247,23 @@ void ShiftReport::finish() {
     m_writer->file.commit();
 }
 
-void addShiftPages(ShiftReport& report, platform::LineHost& host, QtEventLoop& loop,
+void addShiftPages(ShiftReport& report, const platform::LineOptions& line, QtEventLoop& loop,
                    std::int16_t machine, const std::vector<std::string>& shifts) {
-    auto& variables = host.variables();
     for (const auto& shift : shifts) {
         const bool archived = shift.size() > 1;
-        variables.set(names::kAktuelleMaschine, Value(machine));
-        variables.set(names::kAngewaehlteSchicht,
-                      Value(static_cast<std::int16_t>(archived ? 8 : std::stoi(shift))));
-        variables.set(names::kDateForArchive, Value(archived ? shift : std::string()));
-        RotavistWidget::Options options;
-        options.twipsPerPixel = host.platform().settings().twipsPerPixel;
-        options.modalMessages = false;
-        RotavistWidget widget(host, options);
+        platform::LineOptions options = line;
+        options.variables.emplace_back(names::kAktuelleMaschine, Value(machine));
+        options.variables.emplace_back(
+            names::kAngewaehlteSchicht,
+            Value(static_cast<std::int16_t>(archived ? 8 : std::stoi(shift))));
+        options.variables.emplace_back(names::kDateForArchive,
+                                       Value(archived ? shift : std::string()));
+        // A host of its own: a scene holds the objects of one control's life.
+        platform::LineHost host(std::move(options), loop);
+        RotavistWidget::Options view;
+        view.twipsPerPixel = host.platform().settings().twipsPerPixel;
+        view.modalMessages = false;
+        RotavistWidget widget(host, view);
         widget.setAttribute(Qt::WA_DontShowOnScreen);
         loop.runUntilIdle();
         widget.show();

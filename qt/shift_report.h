@@ -33,15 +33,15 @@ ReportPage shownPage(platform::LineHost& host);
 
 class ShiftReport {
 public:
-    // Starts the report in a temporary file beside `file`; its texts are those of the host's
-    // current language, and made is printed on every page. Throws std::runtime_error naming
-    // the file when it cannot be written.
-    ShiftReport(platform::LineHost& host, const std::filesystem::path& file, QDateTime made);
+    // Starts the report in a temporary file beside `file`; made is printed on every page.
+    // Throws std::runtime_error naming the file when it cannot be written.
+    ShiftReport(const std::filesystem::path& file, QDateTime made);
     ~ShiftReport(); // without finish the temporary is removed and the file left as it was
     ShiftReport(const ShiftReport&) = delete;
     ShiftReport& operator=(const ShiftReport&) = delete;
 
-    // A new page with the display as the widget paints it now and the page's table.
+    // A new page with the display as the widget paints it now and the page's table, its texts
+    // in the current language of the widget's host.
     void addPage(RotavistWidget& display, const ReportPage& page);
     // Ends the report and puts it in place of the file. Throws std::runtime_error naming the
     // file; the old file then stays as it was.
@@ -51,16 +51,16 @@ public:
 
 private:
     struct Writer;
-    platform::LineHost& m_host;
     QDateTime m_made;
     std::unique_ptr<Writer> m_writer;
     int m_pages = 0;
 };
 
-// The pages of these shifts, each with the display that a control started on it shows:
-// machine, shift key and selection text are set as process variables before each start-up.
-// Throws std::invalid_argument for an archived shift where the line has no archive key.
-void addShiftPages(ShiftReport& report, platform::LineHost& host, QtEventLoop& loop,
+// The pages of these shifts, each with the display of a control started on the line for it:
+// machine, shift key and selection text are set as process variables before its start-up.
+// Throws std::invalid_argument for an archived shift where the line has no archive key,
+// platform::LineError for a line that cannot be used.
+void addShiftPages(ShiftReport& report, const platform::LineOptions& line, QtEventLoop& loop,
                    std::int16_t machine, const std::vector<std::string>& shifts);
 
 } // namespace rotavist::qt
