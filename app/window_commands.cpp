@@ -39,6 +39,10 @@ void addWindowCommands(CLI::App& app, WindowArguments& arguments, int& argc, cha
     demo->add_option("--interval", arguments.intervalMs, "milliseconds between simulator rounds")
         ->check(CLI::Range(100, 3600000));
     demo->add_flag("--fit", arguments.fit, "scale the frame to the window, keeping its aspect");
+    demo->add_option("--report-key", arguments.reportKey,
+                     "footer key 1-10 that writes the shown shift's PDF report into the line's "
+                     "reports folder")
+        ->check(CLI::Range(1, 10));
     demo->callback([&arguments, &argc, argv, &status] {
         status = guarded("demo", [&] {
             qt::DemoOptions options;
@@ -47,6 +51,7 @@ void addWindowCommands(CLI::App& app, WindowArguments& arguments, int& argc, cha
                 options.simulate = arguments.simulate;
             options.intervalMs = arguments.intervalMs;
             options.fit = arguments.fit;
+            options.reportKey = arguments.reportKey;
             return qt::runDemo(argc, argv, options);
         });
     });

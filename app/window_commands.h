@@ -15,6 +15,7 @@ struct WindowArguments {
     bool noSimulate = false;
     int intervalMs = 3000;
     bool fit = false;
+    int reportKey = 0;
     LineArguments snapshotLine;
     std::string out;
 };

@@ -5,6 +5,7 @@
 #include "rotavist/qt/fit_view.h"
 #include "rotavist/qt/qt_event_loop.h"
 #include "rotavist/qt/quit_on_signal.h"
+#include "rotavist/qt/report_key.h"
 #include "rotavist/qt/rotavist_widget.h"
 #include "rotavist/qt/snapshot.h"
 
@@ -116,6 +117,8 @@ int showWindow(QApplication& app, platform::LineHost& host, QtEventLoop& loop,
     if (simulate)
         simulator.emplace(lineDir, loop, std::chrono::milliseconds(options.intervalMs));
     auto* control = new RotavistWidget(host);
+    if (options.reportKey != 0)
+        new ReportKey(*control, options.reportKey); // owned by the widget
     std::unique_ptr<QWidget> window;
     if (options.fit)
         window = std::make_unique<FitView>(control);

@@ -18,6 +18,9 @@ struct DemoOptions {
     std::optional<bool> simulate;
     int intervalMs = 3000;
     bool fit = false;
+    // Footer key 1..10 that writes the shown shift's report into the line's reports folder;
+    // 0 for none.
+    int reportKey = 0;
 };
 
 // As asked; unset, only on the bundled sample line, whose demo runs on a temporary copy: a

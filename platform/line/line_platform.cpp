@@ -11,6 +11,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -49,9 +50,15 @@ LineSettings readSettings(const std::filesystem::path& file) {
             throw LineError("'" + file.string() + "': decimalPoint must be one character");
         settings.decimalPoint = point[0];
         settings.language = json.value("language", settings.language);
+        settings.reportsDir = json.value("reportsDir", settings.reportsDir.string());
     } catch (const nlohmann::json::exception& e) {
         throw LineError("'" + file.string() + "': " + e.what());
     }
+    const auto& reports = settings.reportsDir;
+    if (reports.empty() || reports.is_absolute() ||
+        std::find(reports.begin(), reports.end(), "..") != reports.end())
+        throw LineError("'" + file.string() +
+                        "': reportsDir must be a folder inside the line directory");
     if (!(settings.twipsPerPixel > 0 && settings.twipsPerPixel <= 1440))
         throw LineError("'" + file.string() + "': twipsPerPixel must lie between 0 and 1440");
     return settings;

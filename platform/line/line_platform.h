@@ -31,6 +31,8 @@ struct LineSettings {
     float twipsPerPixel = 15;
     char decimalPoint = '.';
     std::string language = "en";
+    // Where the panel's shift reports go, relative to the line directory.
+    std::filesystem::path reportsDir = "reports";
 };
 
 class LinePlatform : public PlatformServices {

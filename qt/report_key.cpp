@@ -1,0 +1,90 @@
+#include "rotavist/qt/report_key.h"
+
+#include "rotavist/core/common/failure.h"
+#include "rotavist/qt/rotavist_widget.h"
+#include "rotavist/qt/shift_report.h"
+
+#include <stdexcept>
+#include <system_error>
+
+namespace rotavist::qt {
+
+namespace {
+
+constexpr int kKeysPerMachine = 100;
+
+std::string fileSafe(const std::string& text) {
+    std::string safe;
+    for (const char c : text) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_';
+        safe += plain ? c : '_';
+    }
+    return safe.empty() ? "_" : safe;
+}
+
+// The message in the line's language, English where its table lacks it.
+std::string message(platform::LineHost& host, const char* key, const char* english,
+                    const std::string& detail) {
+    QString text = QString::fromUtf8(english);
+    try {
+        text = QString::fromStdString(host.languages().text(key));
+    } catch (const Failure&) {
+    }
+    return text.arg(QString::fromStdString(detail)).toStdString();
+}
+
+} // namespace
+
+std::string reportFileName(const std::string& designation, const std::string& shift,
+                           const QDateTime& made) {
+    const std::string which = shift.size() == 1 ? "shift-" + shift : shift;
+    return fileSafe(designation) + "_" + fileSafe(which) + "_" +
+           made.toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString() + ".pdf";
+}
+
+ReportKey::ReportKey(RotavistWidget& widget, int key, Clock clock)
+    : QObject(&widget), m_widget(widget), m_key(key), m_clock(std::move(clock)) {
+    connect(&widget, &RotavistWidget::footerKeyPressed, this, &ReportKey::pressed);
+}
+
+std::filesystem::path ReportKey::writeReport() {
+    platform::LineHost& host = m_widget.host();
+    if (host.control() == nullptr)
+        throw std::runtime_error("the control is not running");
+    const QDateTime made = m_clock();
+    const ReportPage page = shownPage(host);
+    const std::filesystem::path folder = host.lineDir() / host.platform().settings().reportsDir;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        throw std::runtime_error("cannot make the folder '" + folder.string() +
+                                 "': " + error.message());
+    std::filesystem::path file = folder / reportFileName(page.designation, page.shift, made);
+    // Two presses in one second keep both reports.
+    for (int n = 2; std::filesystem::exists(file, error); ++n)
+        file = folder / (file.stem().string().substr(0, file.stem().string().rfind('~')) + "~" +
+                         std::to_string(n) + ".pdf");
+    ShiftReport report(file, made);
+    report.addPage(m_widget, page);
+    report.finish();
+    return file;
+}
+
+void ReportKey::pressed(std::int16_t number) {
+    if (number % kKeysPerMachine != m_key)
+        return;
+    platform::LineHost& host = m_widget.host();
+    std::string text;
+    try {
+        const auto file = writeReport();
+        text = message(host, "Rotavist.Report.Written", "Shift report written: %1",
+                       std::filesystem::relative(file, host.lineDir()).string());
+    } catch (const std::exception& e) {
+        text =
+            message(host, "Rotavist.Report.NotWritten", "Shift report not written: %1", e.what());
+    }
+    host.platform().messageBox(text);
+}
+
+} // namespace rotavist::qt

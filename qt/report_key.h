@@ -1,0 +1,43 @@
+// A footer key that prints: pressing it writes the report of the shift shown into the line's
+// reports folder and tells the operator, in a message, the file's name or why it was not
+// written.
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+namespace rotavist::qt {
+
+class RotavistWidget;
+
+class ReportKey : public QObject {
+    Q_OBJECT
+
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // key is the footer key 1..10 of any machine. The widget must outlive this object.
+    ReportKey(RotavistWidget& widget, int key, Clock clock = &QDateTime::currentDateTime);
+
+    // Writes the report of what the widget shows now; returns the file written. Throws
+    // std::runtime_error saying why not.
+    std::filesystem::path writeReport();
+
+private:
+    void pressed(std::int16_t number);
+
+    RotavistWidget& m_widget;
+    int m_key;
+    Clock m_clock;
+};
+
+// The report's file name: designation, shift and time, e.g. "M1_shift-3_20261222-061500.pdf";
+// characters that do not belong in a file name become "_".
+std::string reportFileName(const std::string& designation, const std::string& shift,
+                           const QDateTime& made);
+
+} // namespace rotavist::qt

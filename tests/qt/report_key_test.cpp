@@ -1,0 +1,105 @@
+// The panel's report key: a press on the chosen footer key writes the shown shift's report
+// into the line's reports folder and tells the operator, in a message, where or why not.
+#include "qt_test_support.h"
+#include "rotavist/qt/qt_event_loop.h"
+#include "rotavist/qt/report_key.h"
+#include "rotavist/qt/rotavist_widget.h"
+
+#include <QMouseEvent>
+
+#include <optional>
+
+namespace rotavist::qt::testing {
+namespace {
+
+class ReportKeyTest : public ::testing::Test {
+protected:
+    QApplication& app = application();
+
+    void start(int key) {
+        host.emplace(platform::LineOptions{line.path(), {}}, loop);
+        RotavistWidget::Options options;
+        options.twipsPerPixel = 15;
+        options.modalMessages = false;
+        widget = std::make_unique<RotavistWidget>(*host, options);
+        widget->show();
+        loop.runUntilIdle();
+        new ReportKey(*widget, key, [] { return QDateTime(QDate(2026, 12, 22), QTime(6, 15)); });
+    }
+    // Footer key k (1..11) of the 1280 screen, as the operator presses it.
+    void pressFooterKey(int k) {
+        const int keyWidth = 1280 / 11;
+        const QPoint point(keyWidth * (k - 1) + keyWidth / 2, 970);
+        QMouseEvent press(QEvent::MouseButtonPress, point, widget->mapToGlobal(point),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget.get(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, point, widget->mapToGlobal(point),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget.get(), &release);
+    }
+    std::vector<std::string> reports() const {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(line.path() / "reports", error))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempLine line;
+    QtEventLoop loop;
+    std::optional<platform::LineHost> host;
+    std::unique_ptr<RotavistWidget> widget;
+};
+
+TEST_F(ReportKeyTest, ThePrintKeyWritesTheShownShiftAndSaysWhere) {
+    start(5); // machine 1's F5 is the print key
+    pressFooterKey(1);
+    EXPECT_TRUE(reports().empty()) << "another key writes nothing";
+    pressFooterKey(5);
+    ASSERT_EQ(reports(), std::vector<std::string>{"M1_shift-1_20261222-061500.pdf"});
+    ASSERT_EQ(host->messages().size(), 1u);
+    EXPECT_EQ(host->messages().back(),
+              "Shift report written: reports/M1_shift-1_20261222-061500.pdf");
+    if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
+        const std::string command =
+            "pdftotext '" + (line.path() / "reports" / reports()[0]).string() + "' -";
+        std::string text;
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[4096];
+        while (const auto n = std::fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, n);
+        pclose(pipe);
+        EXPECT_NE(text.find("04:57:19"), std::string::npos) << "shift 1's total";
+    }
+    // A second press in the same second keeps the first report.
+    pressFooterKey(5);
+    EXPECT_EQ(reports(), (std::vector<std::string>{"M1_shift-1_20261222-061500.pdf",
+                                                   "M1_shift-1_20261222-061500~2.pdf"}));
+}
+
+TEST_F(ReportKeyTest, AFolderThatCannotBeMadeIsToldToTheOperator) {
+    writeFile(line.path() / "reports", "a file where the folder should be");
+    start(5);
+    pressFooterKey(5);
+    ASSERT_EQ(host->messages().size(), 1u);
+    EXPECT_EQ(host->messages().back().rfind("Shift report not written: cannot make the folder", 0),
+              0u)
+        << host->messages().back();
+}
+
+TEST_F(ReportKeyTest, TheFolderIsASettingOfTheLine) {
+    line.write("line.json", R"({"reportsDir": "print/shift"})");
+    start(5);
+    pressFooterKey(5);
+    EXPECT_TRUE(
+        std::filesystem::exists(line.path() / "print/shift/M1_shift-1_20261222-061500.pdf"));
+    for (const char* outside : {R"({"reportsDir": "../elsewhere"})", R"({"reportsDir": "/tmp"})"}) {
+        line.write("line.json", outside);
+        EXPECT_THROW(platform::LineHost({line.path(), {}}, loop), platform::LineError) << outside;
+    }
+}
+
+} // namespace
+} // namespace rotavist::qt::testing
