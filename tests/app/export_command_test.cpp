@@ -433,3 +433,33 @@ TEST_F(ExportCommand, TheFormatFollowsTheOutFilesExtension) {
 
 } // namespace
 } // namespace rotavist
+
+namespace rotavist {
+namespace {
+
+TEST_F(ExportCommand, TextThatIsNoUtf8ComesOutAsUtf8) {
+    // A caption written on a Windows code page: "Caf" and the Latin-1 byte of e acute.
+    auto sheet = line.read("data/VRX1_1d.csv");
+    const auto at = sheet.find("0-50 /min");
+    ASSERT_NE(at, std::string::npos);
+    sheet.replace(at, 9, "Caf\xE9");
+    line.write("data/VRX1_1d.csv", sheet);
+    for (const char* format : {"csv", "json"}) {
+        SCOPED_TRACE(format);
+        const auto run = exportShifts(std::string("--shift 1 --format ") + format);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("Caf\xEF\xBF\xBD"), std::string::npos);
+        EXPECT_EQ(run.out.find("Caf\xE9"), std::string::npos);
+    }
+}
+
+TEST_F(ExportCommand, AWorkbookGoesToARedirectedStandardOutput) {
+    const auto file = scratch.path() / "piped.xlsx";
+    const auto run = rotavist("export --line " + quoted(line.path().string()) +
+                              " --shift 1 --format xlsx > " + quoted(file.string()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(testing::readFile(file).substr(0, 2), "PK") << "a zip container";
+}
+
+} // namespace
+} // namespace rotavist
