@@ -1,6 +1,7 @@
 #include "rotavist/qt/report_key.h"
 
 #include "rotavist/core/common/failure.h"
+#include "rotavist/platform/framework/component_host.h"
 #include "rotavist/qt/rotavist_widget.h"
 #include "rotavist/qt/shift_report.h"
 
@@ -52,6 +53,11 @@ std::filesystem::path ReportKey::writeReport() {
     platform::LineHost& host = m_widget.host();
     if (host.control() == nullptr)
         throw std::runtime_error("the control is not running");
+    // While the operator chooses, the display's figures are not those of the chosen shift.
+    const auto* picker =
+        dynamic_cast<const platform::ComponentHost*>(host.scene().find("VRXShiftSelect"));
+    if (picker != nullptr && picker->placement().visible)
+        throw std::runtime_error("the shift selection is open; choose a shift first");
     const QDateTime made = m_clock();
     const ReportPage page = shownPage(host);
     const std::filesystem::path folder = host.lineDir() / host.platform().settings().reportsDir;

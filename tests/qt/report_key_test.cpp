@@ -89,6 +89,17 @@ TEST_F(ReportKeyTest, AFolderThatCannotBeMadeIsToldToTheOperator) {
         << host->messages().back();
 }
 
+TEST_F(ReportKeyTest, NoReportWhileTheShiftSelectionIsOpen) {
+    start(5);
+    host->perform(platform::parseOperatorAction("press:8")); // the archive key
+    loop.runUntilIdle();
+    pressFooterKey(5);
+    EXPECT_TRUE(reports().empty());
+    ASSERT_EQ(host->messages().size(), 1u);
+    EXPECT_EQ(host->messages().back(),
+              "Shift report not written: the shift selection is open; choose a shift first");
+}
+
 TEST_F(ReportKeyTest, TheFolderIsASettingOfTheLine) {
     line.write("line.json", R"({"reportsDir": "print/shift"})");
     start(5);
