@@ -431,11 +431,6 @@ TEST_F(ExportCommand, TheFormatFollowsTheOutFilesExtension) {
     EXPECT_EQ(keys, kFields) << "the keys in the order of the fields";
 }
 
-} // namespace
-} // namespace rotavist
-
-namespace rotavist {
-namespace {
 
 TEST_F(ExportCommand, TextThatIsNoUtf8ComesOutAsUtf8) {
     // A caption written on a Windows code page: "Caf" and the Latin-1 byte of e acute.
@@ -459,6 +454,31 @@ TEST_F(ExportCommand, AWorkbookGoesToARedirectedStandardOutput) {
                               " --shift 1 --format xlsx > " + quoted(file.string()));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(testing::readFile(file).substr(0, 2), "PK") << "a zip container";
+}
+
+
+TEST_F(ExportCommand, ReportWritesAPdfWithTheSameStatuses) {
+    if (rotavist("report --help").status != 0)
+        GTEST_SKIP() << "this build has no Qt host, so no report command";
+    const auto pdf = scratch.path() / "shift.pdf";
+    const auto report = [&](const std::string& arguments) {
+        return rotavist("report --line " + quoted(line.path().string()) + " --out " +
+                        quoted(pdf.string()) + " " + arguments);
+    };
+    const auto run = report("--shift 2");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(testing::readFile(pdf).substr(0, 5), "%PDF-");
+    const std::string written = testing::readFile(pdf);
+
+    const auto nothing = report("--archive 01012601");
+    EXPECT_EQ(nothing.status, 2);
+    EXPECT_NE(nothing.err.find("nothing reported"), std::string::npos) << nothing.err;
+    EXPECT_EQ(testing::readFile(pdf), written) << "the earlier report stays";
+
+    line.write("drives/d/Archiv/VRX/dM1_261222_01.csv", "\"open\n");
+    EXPECT_EQ(report("--archived --from 2026-12-21").status, 1);
+    EXPECT_EQ(report("--archived --from 2026-12-21 --allow-skipped").status, 0);
+    EXPECT_EQ(rotavist("report --shift 1").status, 2) << "--out is required";
 }
 
 } // namespace
