@@ -431,7 +431,6 @@ TEST_F(ExportCommand, TheFormatFollowsTheOutFilesExtension) {
     EXPECT_EQ(keys, kFields) << "the keys in the order of the fields";
 }
 
-
 TEST_F(ExportCommand, TextThatIsNoUtf8ComesOutAsUtf8) {
     // A caption written on a Windows code page: "Caf" and the Latin-1 byte of e acute.
     auto sheet = line.read("data/VRX1_1d.csv");
@@ -455,7 +454,6 @@ TEST_F(ExportCommand, AWorkbookGoesToARedirectedStandardOutput) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(testing::readFile(file).substr(0, 2), "PK") << "a zip container";
 }
-
 
 TEST_F(ExportCommand, ReportWritesAPdfWithTheSameStatuses) {
     if (rotavist("report --help").status != 0)
