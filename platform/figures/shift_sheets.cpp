@@ -113,8 +113,8 @@ ShiftSheets::ShiftSheets(LinePlatform& platform, std::int16_t machine)
                                names::kKavrinIni + " has no Topic in section [" + section + "]");
 }
 
-const std::filesystem::path& ShiftSheets::archiveDir() const {
-    return m_platform.sheets().locations().archiveDir;
+std::filesystem::path ShiftSheets::archiveDir() const {
+    return m_platform.sheets().locations().archiveDir();
 }
 
 ReadShift ShiftSheets::current(int key) {
@@ -163,7 +163,13 @@ ReadShift ShiftSheets::read(std::string shift, const std::string& source) {
 
 ArchiveScan ShiftSheets::archive(std::optional<Day> from, std::optional<Day> to) const {
     ArchiveScan scan;
-    const std::filesystem::path& folder = archiveDir();
+    std::filesystem::path folder;
+    try {
+        folder = archiveDir();
+    } catch (const Failure& failure) {
+        scan.problems.push_back("the archive folder cannot be used: " + failure.description());
+        return scan;
+    }
     std::error_code error;
     std::filesystem::directory_iterator it(folder, error);
     if (error) {

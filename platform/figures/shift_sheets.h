@@ -62,7 +62,8 @@ public:
     std::int16_t machine() const { return m_machine; }
     const std::string& designation() const { return m_designation; }
     const std::string& topic() const { return m_topic; }
-    const std::filesystem::path& archiveDir() const;
+    // The archive folder; throws Failure when the configured one cannot be used.
+    std::filesystem::path archiveDir() const;
 
     // Shift key 1..8 (ShiftChoiceError outside). Throws UnreadableShift naming the sheet.
     ReadShift current(int key);

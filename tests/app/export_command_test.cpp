@@ -387,6 +387,16 @@ TEST_F(ExportCommand, BadUsageAndNothingExportedEndWithStatus2) {
     EXPECT_EQ(missingLine.status, 2);
 }
 
+TEST_F(ExportCommand, AnArchiveFolderThatCannotBeUsedIsSaid) {
+    auto ini = line.read("drives/c/TalvorVRX/Kavrin.ini");
+    ini.replace(ini.find("ArchivDir=d:\\Archiv\\VRX"), 23, "ArchivDir=Archiv");
+    line.write("drives/c/TalvorVRX/Kavrin.ini", ini);
+    const auto run = exportShifts("--archived");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("the archive folder cannot be used"), std::string::npos) << run.err;
+    EXPECT_EQ(exportShifts("--shift 1").status, 0) << "the current shifts still export";
+}
+
 TEST_F(ExportCommand, AShiftWithoutASheetIsSkipped) {
     std::filesystem::remove(line.sheet("VRX1_4d"));
     const auto run = exportShifts("--shift 4");
