@@ -101,7 +101,7 @@ int runExport(const ExportArguments& a) {
     if (format == Format::Csv)
         csvStyle(a); // bad options end before any sheet is read
     platform::HeadlessEventLoop loop;
-    platform::LinePlatform platform(a.line, loop);
+    platform::LinePlatform platform(a.lineDir(), loop);
     platform::ShiftSheets sheets(platform, a.machineOn(platform));
     ProgressLine progress("export", "archived shifts read");
     const auto gathered =

@@ -1,5 +1,6 @@
 #include "ini_commands.h"
 
+#include "bundled_sample.h"
 #include "line_arguments.h"
 #include "rotavist/core/common/failure.h"
 #include "rotavist/platform/profile/drive_map.h"
@@ -15,25 +16,33 @@ namespace {
 
 CLI::App* addLookup(CLI::App& app, const char* name, const char* help, IniArguments& arguments) {
     auto* command = app.add_subcommand(name, help);
-    arguments.line = ROTAVIST_SAMPLE_DIR;
     command->add_option("file", arguments.file, "Windows path, e.g. C:\\TalvorVRX\\Kavrin.ini")
         ->required();
     command->add_option("section", arguments.section, "section name")->required();
     command->add_option("entry", arguments.entry, "entry name")->required();
-    command->add_option("--line", arguments.line, "line directory whose drives/ are the disks");
+    command->add_option("--line", arguments.line,
+                        "line directory whose drives/ are the disks (default: the bundled sample)");
     return command;
 }
 
 // Runs a look-up, turning a refused path or a missing line into status 2.
 template <class Lookup>
 int runLookup(const IniArguments& arguments, const char* name, Lookup lookup) {
+    std::string line = arguments.line;
+    if (line.empty()) {
+        try {
+            line = bundledSampleDir().string();
+        } catch (const platform::LineError& e) {
+            std::cerr << "rotavist " << name << ": " << e.what() << "\n";
+            return kBadInput;
+        }
+    }
     std::error_code error;
-    if (!std::filesystem::is_directory(arguments.line, error)) {
-        std::cerr << "rotavist " << name << ": line directory '" << arguments.line
-                  << "' does not exist\n";
+    if (!std::filesystem::is_directory(line, error)) {
+        std::cerr << "rotavist " << name << ": line directory '" << line << "' does not exist\n";
         return kBadInput;
     }
-    platform::WindowsProfile profile(platform::DriveMap::forLine(arguments.line));
+    platform::WindowsProfile profile(platform::DriveMap::forLine(line));
     try {
         return lookup(profile);
     } catch (const Failure& failure) {

@@ -9,7 +9,7 @@
 namespace rotavist::app {
 
 struct IniArguments {
-    std::string line;
+    std::string line; // empty: the bundled sample
     std::string file;
     std::string section;
     std::string entry;

@@ -8,8 +8,11 @@
 namespace rotavist::app {
 
 void LineArguments::addLineOption(CLI::App& command) {
-    line = ROTAVIST_SAMPLE_DIR;
-    command.add_option("--line", line, "line directory (default: the bundled sample line)");
+    command.add_option("--line", line, "line directory (default: a copy of the bundled sample)");
+}
+
+bool LineArguments::onBundledSample() const {
+    return line.empty() || isBundledSample(line);
 }
 
 void LineArguments::addSetOption(CLI::App& command) {
@@ -25,6 +28,12 @@ void LineArguments::addDoOption(CLI::App& command) {
 platform::LineOptions LineArguments::lineOptions() const {
     platform::LineOptions options;
     options.lineDir = line;
+    if (onBundledSample()) {
+        if (!m_copy)
+            m_copy = std::make_shared<LineCopy>(line.empty() ? bundledSampleDir()
+                                                             : std::filesystem::path(line));
+        options.lineDir = m_copy->path();
+    }
     for (const auto& set : sets) {
         const auto equals = set.find('=');
         if (equals == std::string::npos || equals == 0)

@@ -1,18 +1,21 @@
 // The options every command that runs the control shares: --line and --set.
 #pragma once
 
+#include "bundled_sample.h"
+
 #include "rotavist/platform/line/line_host.h"
 #include "rotavist/platform/line/operator_action.h"
 
 #include <CLI/CLI.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace rotavist::app {
 
 struct LineArguments {
-    std::string line;
+    std::string line;                 // empty: the bundled sample
     std::vector<std::string> sets;    // NAME=JSON
     std::vector<std::string> actions; // --do
 
@@ -20,9 +23,15 @@ struct LineArguments {
     void addSetOption(CLI::App& command);
     void addDoOption(CLI::App& command);
 
-    // Throws std::invalid_argument naming the malformed --set or --do.
+    // Throws std::invalid_argument naming the malformed --set or --do. The bundled sample
+    // line (by default or named) is copied first; the copy lives as long as these arguments.
     platform::LineOptions lineOptions() const;
+    // Whether the line is the bundled sample (then lineOptions() gives a copy of it).
+    bool onBundledSample() const;
     std::vector<platform::OperatorAction> operatorActions() const;
+
+private:
+    mutable std::shared_ptr<LineCopy> m_copy;
 };
 
 // The exit status of a command given bad input: a missing line, a malformed option.

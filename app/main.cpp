@@ -3,8 +3,10 @@
 #include "ini_commands.h"
 #include "show_command.h"
 #include "simulate_command.h"
+#include "version.h"
 #if ROTAVIST_WITH_QT
 #include "report_command.h"
+#include "run_command.h"
 #include "window_commands.h"
 #endif
 
@@ -16,6 +18,7 @@
 int main(int argc, char** argv) {
     using namespace rotavist::app;
     CLI::App app{"Rotavist: production figures of one packing-line machine"};
+    app.set_version_flag("--version", versionText());
     app.require_subcommand(1);
     int status = 0;
 
@@ -32,6 +35,8 @@ int main(int argc, char** argv) {
     addWindowCommands(app, window, argc, argv, status);
     ReportArguments report;
     addReportCommand(app, report, argc, argv, status);
+    RunArguments run;
+    addRunCommand(app, run, argc, argv, status);
 #endif
 
     try {

@@ -20,7 +20,7 @@ int runReport(int argc, char** argv, const ReportArguments& a) {
         app.emplace(argc, argv);
     }
     qt::QtEventLoop loop;
-    platform::LinePlatform platform(a.line, loop);
+    platform::LinePlatform platform(a.lineDir(), loop);
     const std::int16_t machine = a.machineOn(platform);
     platform::ShiftSheets sheets(platform, machine);
     ProgressLine progress("report", "archived shifts read");
@@ -37,7 +37,7 @@ int runReport(int argc, char** argv, const ReportArguments& a) {
     qt::ShiftReport report(a.out, QDateTime::currentDateTime());
     ProgressLine pages("report", "pages drawn");
     for (std::size_t i = 0; i < shifts.size(); ++i) {
-        qt::addShiftPages(report, {a.line, {}}, loop, machine, {shifts[i]});
+        qt::addShiftPages(report, {platform.lineDir(), {}}, loop, machine, {shifts[i]});
         pages(i + 1, shifts.size());
     }
     report.finish();

@@ -3,8 +3,7 @@
 namespace rotavist::app {
 
 void ShiftChoiceArguments::addOptions(CLI::App& command) {
-    line = ROTAVIST_SAMPLE_DIR;
-    command.add_option("--line", line, "line directory (default: the bundled sample line)");
+    command.add_option("--line", line, "line directory (default: a copy of the bundled sample)");
     command
         .add_option("--machine", machine, "machine number (default: the machine the control shows)")
         ->check(CLI::Range(-32768, 32767));
@@ -13,6 +12,15 @@ void ShiftChoiceArguments::addOptions(CLI::App& command) {
     command.add_flag("--archived", archived, "every archived shift, newest first");
     command.add_option("--from", from, "with --archived: first day, YYYY-MM-DD");
     command.add_option("--to", to, "with --archived: last day, YYYY-MM-DD");
+}
+
+std::filesystem::path ShiftChoiceArguments::lineDir() const {
+    if (!line.empty() && !isBundledSample(line))
+        return line;
+    if (!m_copy)
+        m_copy = std::make_shared<LineCopy>(line.empty() ? bundledSampleDir()
+                                                         : std::filesystem::path(line));
+    return m_copy->path();
 }
 
 platform::ShiftChoice ShiftChoiceArguments::choice() const {

@@ -7,13 +7,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace rotavist::app {
 
 struct ShiftChoiceArguments {
-    std::string line;
+    std::string line; // empty: the bundled sample
     std::optional<int> machine;
     std::optional<int> shift;
     std::string archive;
@@ -22,10 +24,16 @@ struct ShiftChoiceArguments {
     std::string to;
 
     void addOptions(CLI::App& command);
+    // The line to read; for the bundled sample (by default or named) a copy of it, made on the
+    // first call. Throws platform::LineError when the copy cannot be made.
+    std::filesystem::path lineDir() const;
     // Throws platform::ShiftChoiceError for a missing or contradictory choice.
     platform::ShiftChoice choice() const;
     // --machine, or the machine the control would show.
     std::int16_t machineOn(platform::LinePlatform& platform) const;
+
+private:
+    mutable std::shared_ptr<LineCopy> m_copy;
 };
 
 } // namespace rotavist::app

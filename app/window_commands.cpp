@@ -47,6 +47,7 @@ void addWindowCommands(CLI::App& app, WindowArguments& arguments, int& argc, cha
         status = guarded("demo", [&] {
             qt::DemoOptions options;
             options.line = arguments.demoLine.lineOptions();
+            options.bundledSample = arguments.demoLine.onBundledSample();
             if (arguments.simulate || arguments.noSimulate)
                 options.simulate = arguments.simulate;
             options.intervalMs = arguments.intervalMs;

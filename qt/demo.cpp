@@ -2,7 +2,9 @@
 
 #include "rotavist/platform/line/line_platform.h"
 #include "rotavist/platform/line/line_simulator.h"
+#include "rotavist/qt/display.h"
 #include "rotavist/qt/fit_view.h"
+#include "rotavist/qt/journal_log.h"
 #include "rotavist/qt/qt_event_loop.h"
 #include "rotavist/qt/quit_on_signal.h"
 #include "rotavist/qt/report_key.h"
@@ -11,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <iostream>
@@ -19,68 +20,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 namespace rotavist::qt {
 
 namespace {
 
-constexpr const char* kPlatformVariable = "QT_QPA_PLATFORM";
 constexpr int kExitKey = 11; // footer key 11 of any machine: 1000 + 100 × machine + 11
-
-bool isWindowless(const QString& platform) {
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-}
-
-// Chooses Qt's platform before the application exists. Returns why no display can be
-// opened, or nothing; where one may open, offscreen is the fallback Qt takes when it cannot
-// (instead of ending the process).
-std::string choosePlatform() {
-    const QString chosen = qEnvironmentVariable(kPlatformVariable);
-    if (!chosen.isEmpty()) {
-        if (isWindowless(chosen.section(';', 0, 0)))
-            return kPlatformVariable + std::string(" is ") + chosen.toStdString();
-        if (!chosen.split(';').contains(QLatin1String("offscreen")))
-            qputenv(kPlatformVariable, (chosen + QStringLiteral(";offscreen")).toUtf8());
-        return {};
-    }
-    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
-    if (!wayland && !x11) {
-        qputenv(kPlatformVariable, "offscreen");
-        return "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    }
-    QByteArray platforms;
-    if (wayland)
-        platforms += "wayland;";
-    if (x11)
-        platforms += "xcb;";
-    qputenv(kPlatformVariable, platforms + "offscreen");
-    return {};
-}
-
-bool isBundledSample(const std::filesystem::path& lineDir) {
-    std::error_code error;
-    const auto line = std::filesystem::weakly_canonical(lineDir, error);
-    const auto sample = std::filesystem::weakly_canonical(ROTAVIST_SAMPLE_DIR, error);
-    return !error && line == sample;
-}
-
-// The simulator rewrites sheets and the control appends to its error log: on the bundled
-// sample line both would change the checkout.
-std::unique_ptr<QTemporaryDir> copyOfLine(const std::filesystem::path& lineDir) {
-    auto copy = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/rotavist-demo-XXXXXX");
-    if (!copy->isValid())
-        throw platform::LineError("cannot make a temporary folder for the sample line: " +
-                                  copy->errorString().toStdString());
-    std::error_code error;
-    std::filesystem::copy(lineDir, copy->path().toStdString(),
-                          std::filesystem::copy_options::recursive, error);
-    if (error)
-        throw platform::LineError("cannot copy the sample line to '" + copy->path().toStdString() +
-                                  "': " + error.message());
-    return copy;
-}
 
 int writeSnapshot(platform::LineHost& host, QtEventLoop& loop,
                   const std::vector<platform::OperatorAction>& actions,
@@ -119,6 +64,7 @@ int showWindow(QApplication& app, platform::LineHost& host, QtEventLoop& loop,
     auto* control = new RotavistWidget(host);
     if (options.reportKey != 0)
         new ReportKey(*control, options.reportKey); // owned by the widget
+    JournalLog journal(*control, std::cerr);
     std::unique_ptr<QWidget> window;
     if (options.fit)
         window = std::make_unique<FitView>(control);
@@ -147,14 +93,17 @@ int showWindow(QApplication& app, platform::LineHost& host, QtEventLoop& loop,
 } // namespace
 
 bool demoSimulates(const DemoOptions& options) {
-    return options.simulate.value_or(isBundledSample(options.line.lineDir));
+    return options.simulate.value_or(options.bundledSample);
 }
 
 int runDemo(int argc, char** argv, const DemoOptions& options) {
     std::string noDisplay;
     std::optional<QApplication> ownApp;
     if (QCoreApplication::instance() == nullptr) {
-        noDisplay = choosePlatform();
+        const auto request = chooseDisplay();
+        noDisplay = request.windowless ? "QT_QPA_PLATFORM is " +
+                                             qEnvironmentVariable("QT_QPA_PLATFORM").toStdString()
+                                       : request.missing;
         ownApp.emplace(argc, argv);
         QApplication::setApplicationDisplayName(QStringLiteral("Rotavist"));
     }
@@ -165,18 +114,18 @@ int runDemo(int argc, char** argv, const DemoOptions& options) {
     }
     if (noDisplay.empty() && isWindowless(QGuiApplication::platformName()))
         noDisplay = "the display could not be opened";
+    if (!noDisplay.empty() && !options.bundledSample) {
+        writeJournal(std::cerr, Priority::Error,
+                     "rotavist demo: no display can be opened: " + noDisplay);
+        return 1;
+    }
     return reportingBadInput("demo", [&] {
-        platform::LineOptions line = options.line;
         const bool simulate = demoSimulates(options);
-        std::unique_ptr<QTemporaryDir> copy;
-        if (simulate && noDisplay.empty() && isBundledSample(line.lineDir)) {
-            copy = copyOfLine(line.lineDir);
-            line.lineDir = copy->path().toStdString();
-            std::cout << "Running on a copy of the sample line in " << line.lineDir.string()
-                      << "\n";
-        }
-        const std::filesystem::path lineDir = line.lineDir;
+        const std::filesystem::path lineDir = options.line.lineDir;
         QtEventLoop loop;
+        platform::LineOptions line = options.line;
+        if (noDisplay.empty())
+            line.reportPrefix = journalPrefix(Priority::Error);
         platform::LineHost host(std::move(line), loop);
         if (noDisplay.empty())
             return showWindow(*app, host, loop, options, simulate, lineDir);
@@ -195,7 +144,7 @@ int runSnapshot(int argc, char** argv, const SnapshotOptions& options) {
     std::optional<QApplication> app;
     if (QCoreApplication::instance() == nullptr) {
         // A frame needs no display.
-        qputenv(kPlatformVariable, "offscreen");
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         app.emplace(argc, argv);
     }
     return reportingBadInput("snapshot", [&] {

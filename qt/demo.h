@@ -21,16 +21,20 @@ struct DemoOptions {
     // Footer key 1..10 that writes the shown shift's report into the line's reports folder;
     // 0 for none.
     int reportKey = 0;
+    // The line is (a copy of) the bundled sample: without a display a snapshot of it is written
+    // instead of failing.
+    bool bundledSample = false;
 };
 
 // As asked; unset, only on the bundled sample line, whose demo runs on a temporary copy: a
 // line the user names is never written unless asked.
 bool demoSimulates(const DemoOptions& options);
 
-// Opens the window and runs until it closes or the exit key is pressed; returns 0. The
-// bundled sample line is simulated on a temporary copy, so the checkout stays as it is.
-// Without a display it says so, writes <temp>/rotavist-demo.png, prints its path and returns
-// 0. A line that cannot be used: a message on standard error and 2.
+// Opens the window and runs until it closes or the exit key is pressed; returns 0. Without a
+// display, on the bundled sample it says so, writes <temp>/rotavist-demo.png, prints its path
+// and returns 0; on any other line it ends with a message and 1. A line that cannot be used: a
+// message on standard error and 2. Reports and messages also go to standard error as journal
+// lines.
 int runDemo(int argc, char** argv, const DemoOptions& options);
 
 struct SnapshotOptions {

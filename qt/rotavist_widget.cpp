@@ -1,5 +1,7 @@
 #include "rotavist/qt/rotavist_widget.h"
 
+#include "rotavist/core/control/rotavist_control.h"
+#include "rotavist/core/control/variable_names.h"
 #include "rotavist/platform/components/shift_select_component.h"
 #include "rotavist/platform/framework/component_host.h"
 
@@ -10,8 +12,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
-
-#include <iostream>
 
 namespace rotavist::qt {
 
@@ -27,12 +27,31 @@ RotavistWidget::RotavistWidget(platform::LineHost& host, Options options, QWidge
     m_host.createControl();
     rememberBounds();
     resize(controlPixelSize());
+    m_constructed = true;
+}
+
+template <class Emission> void RotavistWidget::tell(Emission emission) {
+    if (m_constructed && m_queued == 0) {
+        emission();
+        return;
+    }
+    // Once one waits, the later ones wait behind it: the host hears them in order.
+    ++m_queued;
+    QMetaObject::invokeMethod(
+        this,
+        [this, emission] {
+            --m_queued;
+            emission();
+        },
+        Qt::QueuedConnection);
 }
 
 RotavistWidget::~RotavistWidget() {
     m_host.destroyControl();
     m_host.scene().setChangeListener({});
     m_host.setFooterKeyHook({});
+    m_host.platform().setWriteListener({});
+    m_host.platform().setReportListener({});
     m_host.platform().setMessageBoxHook({});
     m_host.platform().setPictureLoader({});
 }
@@ -54,20 +73,36 @@ void RotavistWidget::installHooks(const Options& options) {
     platform.setTwipsPerPixel(tpp.x, tpp.y);
     m_painter.setTwipsPerPixel(tpp);
     m_host.setFooterKeyHook([this](std::int16_t number) { emit footerKeyPressed(number); });
+    platform.setReportListener([this](const platform::ErrorReport& report) {
+        tell([this, report] {
+            emit errorReported(report.number, QString::fromStdString(report.description),
+                               QString::fromStdString(report.source),
+                               QString::fromStdString(report.procedure));
+        });
+    });
+    // A shift change publishes the shift, then the archive text: the second write ends it.
+    platform.setWriteListener([this](const std::string& name) {
+        const auto* control = m_host.control();
+        if (name != names::kDateForArchive || control == nullptr)
+            return;
+        const int shift = control->state().AngewaehlteSchicht;
+        const QString archive = QString::fromStdString(control->state().DateForArchive);
+        tell([this, shift, archive] { emit shiftChanged(shift, archive); });
+    });
     m_host.scene().setChangeListener(
         [this](const platform::Scene::Entry& entry) { onSceneChanged(entry); });
 }
 
 void RotavistWidget::showMessage(const std::string& text) {
-    if (!m_modalMessages) {
-        std::cerr << "rotavist: message: " << text << "\n";
-        return;
+    const QString message = QString::fromStdString(text);
+    if (m_modalMessages) {
+        QWidget* parent = m_dialogParent ? m_dialogParent.data() : window();
+        QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), message,
+                        QMessageBox::Ok, parent);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
     }
-    QWidget* parent = m_dialogParent ? m_dialogParent.data() : window();
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                    QString::fromStdString(text), QMessageBox::Ok, parent);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    tell([this, message] { emit messageShown(message); });
 }
 
 QSize RotavistWidget::controlPixelSize() const {

@@ -30,7 +30,8 @@ public:
     struct Options {
         // Twips per pixel; 0 takes 1440 ÷ the screen's logical dots per inch.
         float twipsPerPixel = 0;
-        // false: a message goes to standard error instead of a modal box (for snapshots).
+        // false: a message is answered at once instead of in a modal box (for snapshots); the
+        // host still learns of it through messageShown.
         bool modalMessages = true;
     };
 
@@ -63,8 +64,20 @@ public:
     void setDialogParent(QWidget* parent) { m_dialogParent = parent; }
 
 signals:
+    // Each is emitted while the control handles the event; a slot that would destroy the
+    // widget or its host must be connected queued.
+
     // A press on a footer key in use, with its key number (1000 + 100 × machine + key).
     void footerKeyPressed(qint16 number);
+    // The control put a shift into effect (each showing, each new selection): the shift key
+    // and the archive text (an archived shift's date and shift, DDMMYYSS) it publishes.
+    void shiftChanged(int shift, const QString& archive);
+    // A failure the control reported (it goes on), as the line's error log records it. Reports
+    // and messages of the start-up, made inside the constructor, follow once events are run.
+    void errorReported(double number, const QString& description, const QString& source,
+                       const QString& procedure);
+    // A message box the control showed, after the operator confirmed it.
+    void messageShown(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -76,6 +89,8 @@ protected:
 
 private:
     void installHooks(const Options& options);
+    // Runs the emission now, or once events run when the constructor has not returned yet.
+    template <class Emission> void tell(Emission emission);
     void showMessage(const std::string& text);
     void onSceneChanged(const platform::Scene::Entry& entry);
     void followControlSize();
@@ -97,6 +112,8 @@ private:
     PickerView m_pickerView;
     bool m_pickerShown = false;
     bool m_modalMessages = true;
+    bool m_constructed = false;
+    int m_queued = 0; // emissions waiting for the event loop
     QPointer<QWidget> m_dialogParent;
     std::map<const platform::SceneObject*, QRect> m_shownBounds; // what each object covered
 };

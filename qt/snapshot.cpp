@@ -2,6 +2,8 @@
 
 #include "rotavist/qt/rotavist_widget.h"
 
+#include <iostream>
+
 namespace rotavist::qt {
 
 QImage snapshotFrame(platform::LineHost& host, QtEventLoop& loop,
@@ -10,6 +12,9 @@ QImage snapshotFrame(platform::LineHost& host, QtEventLoop& loop,
     options.twipsPerPixel = host.platform().settings().twipsPerPixel;
     options.modalMessages = false;
     RotavistWidget widget(host, options);
+    QObject::connect(&widget, &RotavistWidget::messageShown, [](const QString& text) {
+        std::cerr << "rotavist: message: " << text.toStdString() << "\n";
+    });
     // Never on screen, but shown as a window shows it, so the control's showing runs.
     widget.setAttribute(Qt::WA_DontShowOnScreen);
     loop.runUntilIdle();

@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libxlsxwriter-dev poppler-utils unzip
     fonts-dejavu-core
+    dpkg-dev file
 )
 
 missing=()

@@ -129,7 +129,7 @@ void ErrorMessageComponent::openLog() {
         return;
     }
     if (!m_openFailureNoted) {
-        *m_errors << "Cannot open the error log '" << m_logFile.string()
+        *m_errors << m_errorsPrefix << "Cannot open the error log '" << m_logFile.string()
                   << "'; reports go to standard error only\n";
         m_openFailureNoted = true;
     }
@@ -144,7 +144,7 @@ void ErrorMessageComponent::report(const ErrorReport& report) {
         // A full disk must not silence later reports once space is back.
         m_log.clear();
     }
-    *m_errors << line << '\n';
+    *m_errors << m_errorsPrefix << line << '\n';
     m_errors->flush();
     if (m_listener)
         m_listener(report);

@@ -26,6 +26,8 @@ public:
                                    std::ostream* errors = nullptr, Clock clock = {});
 
     std::string typeName() const override { return "ErrMessage"; }
+    // Put before each line on standard error (not in the log), e.g. a journal priority "<3>".
+    void setStandardErrorPrefix(std::string prefix) { m_errorsPrefix = std::move(prefix); }
 
     // "ErrMessage"(number, description, source, procedure[, first]) logs one report; a log
     // that cannot be opened or written is noted on standard error and never fails the call.
@@ -45,6 +47,7 @@ private:
     std::filesystem::path m_logFile;
     Listener m_listener;
     std::ostream* m_errors;
+    std::string m_errorsPrefix;
     Clock m_clock;
     std::ofstream m_log;
     bool m_openFailureNoted = false;

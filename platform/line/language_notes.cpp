@@ -8,11 +8,12 @@
 namespace rotavist::platform {
 
 void sayLanguageNotes(const LanguageService& languages, const std::filesystem::path& logFile,
-                      std::ostream* errors) {
+                      const std::string& prefix, std::ostream* errors) {
     if (languages.loadFailures().empty() && languages.choiceNote().empty())
         return;
     // The notes come from no procedure of the control: their procedure field stays empty.
     ErrorMessageComponent log(logFile, {}, errors);
+    log.setStandardErrorPrefix(prefix);
     const auto say = [&log](double number, const std::string& text) {
         std::vector<Value> args{Value(number), Value(text), Value(std::string(kLanguageSource)),
                                 Value(std::string())};

@@ -6,13 +6,14 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 
 namespace rotavist::platform {
 
 // One line per note in the log (appended, as the error log's lines are) and on errors; an
-// empty log path writes to errors only. Nothing when every table loaded and the default is
-// current.
+// empty log path writes to errors only, each line there after prefix. Nothing when every
+// table loaded and the default is current.
 void sayLanguageNotes(const LanguageService& languages, const std::filesystem::path& logFile,
-                      std::ostream* errors = nullptr);
+                      const std::string& prefix = {}, std::ostream* errors = nullptr);
 
 } // namespace rotavist::platform

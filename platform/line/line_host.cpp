@@ -35,12 +35,13 @@ LineHost::LineHost(LineOptions options, EventLoop& loop)
     : m_platform(std::make_unique<LinePlatform>(std::move(options.lineDir), loop)) {
     for (auto& [name, value] : options.variables)
         m_platform->variables().set(name, std::move(value));
+    m_platform->setReportPrefix(options.reportPrefix);
     m_factory = std::make_unique<LineComponentFactory>(
         environmentOf(*m_platform, [this](std::int16_t number) {
             if (m_footerKeyHook)
                 m_footerKeyHook(number);
         }));
-    sayLanguageNotes(m_factory->languages(), m_platform->errorLogFile());
+    sayLanguageNotes(m_factory->languages(), m_platform->errorLogFile(), options.reportPrefix);
     m_scene = std::make_unique<Scene>(*m_factory);
     m_component = std::make_unique<Component>(*m_platform, m_platform->settings().decimalPoint);
 }

@@ -32,6 +32,9 @@ struct LineOptions {
     std::filesystem::path lineDir;
     // Process variables set before the control starts, over those of variables.json.
     std::vector<std::pair<std::string, Value>> variables;
+    // Put before each line the error log copies to standard error (reports, language notes),
+    // e.g. the systemd journal's priority "<3>".
+    std::string reportPrefix = {};
 };
 
 class LineHost {

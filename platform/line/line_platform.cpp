@@ -6,6 +6,7 @@
 #include "rotavist/platform/framework/picture_file.h"
 #include "rotavist/platform/profile/file_text_file.h"
 #include "rotavist/platform/profile/line_path_resolver.h"
+#include "rotavist/platform/variables/watched_variable_server.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,8 +28,6 @@ std::filesystem::path checkedLineDir(std::filesystem::path lineDir) {
         throw LineError("line directory '" + lineDir.string() +
                         "' does not exist or is not a "
                         "directory");
-    if (!std::filesystem::exists(lineDir / "variables.json", error))
-        throw LineError("line directory '" + lineDir.string() + "' has no variables.json");
     return lineDir;
 }
 
@@ -90,10 +89,17 @@ LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop)
       m_settings(readSettings(m_lineDir / "line.json")), m_drives(DriveMap::forLine(m_lineDir)),
       m_profile(m_drives, {m_lineDir}), m_variables(std::make_shared<MemoryVariableServer>()),
       m_twipsX(m_settings.twipsPerPixel), m_twipsY(m_settings.twipsPerPixel) {
-    try {
-        m_variables->loadFile(m_lineDir / "variables.json");
-    } catch (const Failure& failure) {
-        throw LineError(failure.description());
+    // Without variables.json the line starts with no variables: the control reports each one
+    // it cannot read. An HMI's own server usually replaces them anyway.
+    const auto variablesFile = m_lineDir / "variables.json";
+    std::error_code error;
+    if (std::filesystem::symlink_status(variablesFile, error).type() !=
+        std::filesystem::file_type::not_found) {
+        try {
+            m_variables->loadFile(variablesFile);
+        } catch (const Failure& failure) {
+            throw LineError(failure.description());
+        }
     }
     m_sheets = std::make_unique<SheetAcquisitionFactory>(
         loop, SheetLocations{m_lineDir / "data", archiveFolder(m_profile, m_drives)});
@@ -131,17 +137,28 @@ LinePlatform::createDataAcquisitionObject(DataAcquisitionSink& sink) {
     return m_sheets->create(sink);
 }
 
+std::shared_ptr<VariableServer> LinePlatform::createVariableServer() {
+    auto server =
+        m_variableServer ? m_variableServer : std::static_pointer_cast<VariableServer>(m_variables);
+    return std::make_shared<WatchedVariableServer>(std::move(server), [this](const auto& name) {
+        if (m_writeListener)
+            m_writeListener(name);
+    });
+}
+
 std::shared_ptr<PathResolver> LinePlatform::createPathResolver() {
     return std::make_shared<LinePathResolver>(componentsDir());
 }
 
 std::shared_ptr<AutomationObject> LinePlatform::createErrorMessageComponent() {
-    return std::make_shared<ErrorMessageComponent>(errorLogFile(),
-                                                   [this](const ErrorReport& report) {
-                                                       m_reports.push_back(report);
-                                                       if (m_reportListener)
-                                                           m_reportListener(report);
-                                                   });
+    auto component =
+        std::make_shared<ErrorMessageComponent>(errorLogFile(), [this](const ErrorReport& report) {
+            m_reports.push_back(report);
+            if (m_reportListener)
+                m_reportListener(report);
+        });
+    component->setStandardErrorPrefix(m_reportPrefix);
+    return component;
 }
 
 } // namespace rotavist::platform

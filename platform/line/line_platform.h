@@ -40,7 +40,7 @@ public:
     using MessageBox = std::function<void(const std::string&)>;
     using PictureLoader = std::function<std::shared_ptr<AutomationObject>(const std::string&)>;
 
-    // Reads line.json (optional) and variables.json; throws LineError naming the problem.
+    // Reads line.json and variables.json, both optional; throws LineError naming the problem.
     LinePlatform(std::filesystem::path lineDir, EventLoop& loop);
 
     const std::filesystem::path& lineDir() const { return m_lineDir; }
@@ -76,6 +76,14 @@ public:
     void setReportListener(std::function<void(const ErrorReport&)> listener) {
         m_reportListener = std::move(listener);
     }
+    // Told the name of each process variable the control writes, after the write (also when
+    // the server refused it); set it before the control is created.
+    void setWriteListener(std::function<void(const std::string&)> listener) {
+        m_writeListener = std::move(listener);
+    }
+    // Put before each report the error log copies to standard error (LineOptions::reportPrefix);
+    // set it before the first report.
+    void setReportPrefix(std::string prefix) { m_reportPrefix = std::move(prefix); }
 
     const std::vector<std::string>& messages() const { return m_messages; }
     const std::vector<ErrorReport>& reports() const { return m_reports; }
@@ -90,9 +98,8 @@ public:
     std::unique_ptr<TextFile> openTextFile(const std::string& path) override;
     std::shared_ptr<DataAcquisitionObject>
     createDataAcquisitionObject(DataAcquisitionSink& sink) override;
-    std::shared_ptr<VariableServer> createVariableServer() override {
-        return m_variableServer ? m_variableServer : m_variables;
-    }
+    // The server the control is given: the HMI's or the line's, watched for writes.
+    std::shared_ptr<VariableServer> createVariableServer() override;
     std::shared_ptr<PathResolver> createPathResolver() override;
     std::shared_ptr<AutomationObject> createErrorMessageComponent() override;
 
@@ -110,6 +117,8 @@ private:
     float m_twipsX = 15;
     float m_twipsY = 15;
     std::function<void(const ErrorReport&)> m_reportListener;
+    std::function<void(const std::string&)> m_writeListener;
+    std::string m_reportPrefix;
     std::vector<std::string> m_messages;
     std::vector<ErrorReport> m_reports;
 };

@@ -5,7 +5,11 @@
 #include "rotavist/platform/line/line_simulator.h"
 #include "support/temp_line.h"
 
+#include "rotavist/core/common/failure.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace rotavist::platform {
 namespace {
@@ -143,6 +147,60 @@ TEST_F(LineHostTest, AnUnusableLineIsALineError) {
     line.write("line.json", "{}");
     line.write("variables.json", "[1, 2]");
     EXPECT_THROW(LineHost({line.path(), {}}, loop), LineError);
+}
+
+TEST_F(LineHostTest, ALineWithoutVariablesStartsAndReportsEachOneItCannotRead) {
+    std::filesystem::remove(line.path() / "variables.json");
+    LineHost host({line.path(), {}}, loop);
+    startShown(host);
+    std::vector<std::string> unknown;
+    for (const auto& report : host.reports())
+        unknown.push_back(report.description);
+    EXPECT_NE(std::find(unknown.begin(), unknown.end(),
+                        "Variable 'Ch-1.intern<.aktuelle_maschine>' is unknown"),
+              unknown.end());
+    EXPECT_NE(
+        std::find(unknown.begin(), unknown.end(), "Variable 'parameter<.aufloesung>' is unknown"),
+        unknown.end());
+    // What the control publishes is still written.
+    EXPECT_EQ(host.describe()["written"][0]["name"], "Ch-1.intern<.ocxname>");
+}
+
+TEST_F(LineHostTest, AVariablesFileThatIsABrokenLinkIsALineError) {
+    std::filesystem::remove(line.path() / "variables.json");
+    std::filesystem::create_symlink(line.path() / "nowhere.json", line.path() / "variables.json");
+    EXPECT_THROW(LineHost({line.path(), {}}, loop), LineError);
+}
+
+TEST_F(LineHostTest, TheWriteListenerHearsEachPublishedVariableWhicheverServerIsUsed) {
+    // A server that refuses every write: the control reports it, the listener still hears it.
+    class Refusing : public VariableServer {
+    public:
+        void WriteVariable(const std::string& name, const Value&) override {
+            throw Failure(5, "'" + name + "' is read-only", "Refusing");
+        }
+        Value ReadVariable(const std::string&) override { return Value(std::int16_t{1}); }
+    };
+    for (const bool refusing : {false, true}) {
+        SCOPED_TRACE(refusing ? "refusing server" : "line's server");
+        LineHost host({line.path(), {}}, loop);
+        if (refusing)
+            host.platform().setVariableServer(std::make_shared<Refusing>());
+        std::vector<std::string> heard;
+        host.platform().setWriteListener(
+            [&heard](const std::string& name) { heard.push_back(name); });
+        startShown(host);
+        host.perform(parseOperatorAction("press:3"));
+        loop.runUntilIdle();
+        const std::vector<std::string> expected = {"Ch-1.intern<.ocxname>",
+                                                   "Ch-1.param_client<.bildkennung>",
+                                                   "Ch-1.intern<.angewaehlteschicht>",
+                                                   "tr1<.dateforarchive>",
+                                                   "Ch-1.intern<.angewaehlteschicht>",
+                                                   "tr1<.dateforarchive>"};
+        EXPECT_EQ(heard, expected);
+        EXPECT_EQ(host.reports().size(), refusing ? expected.size() : 0u);
+    }
 }
 
 TEST_F(LineHostTest, LineSettingsSetTwipsAndNumberFormat) {

@@ -105,12 +105,13 @@ TEST_F(SnapshotTest, BadInputEndsWithTwo) {
     }
 }
 
-TEST_F(SnapshotTest, DemoWithoutDisplayWritesASnapshotInstead) {
+TEST_F(SnapshotTest, DemoWithoutDisplayWritesASnapshotOfTheSampleInstead) {
     // The tests run on the offscreen platform: no window can be seen there.
     const QByteArray temp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QByteArray::fromStdString(output.path().string()));
     DemoOptions options;
     options.line.lineDir = line.path();
+    options.bundledSample = true;
     static char name[] = "rotavist";
     char* argv[] = {name, nullptr};
     ::testing::internal::CaptureStdout();
@@ -132,24 +133,38 @@ TEST(Demo, SimulatesANamedLineOnlyWhenAsked) {
     TempLine named;
     struct Row {
         const char* name;
-        std::filesystem::path line;
+        bool bundledSample;
         std::optional<bool> asked;
         bool simulates;
     };
     const Row rows[] = {
-        {"bundled sample", ROTAVIST_SAMPLE_DIR, std::nullopt, true},
-        {"bundled sample, --no-simulate", ROTAVIST_SAMPLE_DIR, false, false},
-        {"named line", named.path(), std::nullopt, false},
-        {"named line, --simulate", named.path(), true, true},
-        {"named line, --no-simulate", named.path(), false, false},
+        {"bundled sample", true, std::nullopt, true},
+        {"bundled sample, --no-simulate", true, false, false},
+        {"named line", false, std::nullopt, false},
+        {"named line, --simulate", false, true, true},
+        {"named line, --no-simulate", false, false, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         DemoOptions options;
-        options.line.lineDir = row.line;
+        options.line.lineDir = named.path();
+        options.bundledSample = row.bundledSample;
         options.simulate = row.asked;
         EXPECT_EQ(demoSimulates(options), row.simulates);
     }
+}
+
+TEST_F(SnapshotTest, DemoWithoutDisplayOnAnyOtherLineFails) {
+    DemoOptions options;
+    options.line.lineDir = line.path();
+    static char name[] = "rotavist";
+    char* argv[] = {name, nullptr};
+    ::testing::internal::CaptureStderr();
+    const int status = runDemo(1, argv, options);
+    const auto said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(said, "<3>rotavist demo: no display can be opened: the display could not be "
+                    "opened\n");
 }
 
 } // namespace

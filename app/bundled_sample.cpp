@@ -1,0 +1,75 @@
+#include "bundled_sample.h"
+
+#include "rotavist/platform/line/line_platform.h"
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace rotavist::app {
+namespace {
+
+std::vector<std::filesystem::path> candidates() {
+    std::error_code error;
+    const auto command = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        throw platform::LineError("cannot find the rotavist command itself: " + error.message());
+    const auto folder = command.parent_path();
+    return {(folder / ROTAVIST_SAMPLE_FROM_COMMAND).lexically_normal(), folder / "sample"};
+}
+
+// The line's files without the error log an earlier run left there.
+void copyLine(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code error;
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, error);
+    if (error)
+        throw platform::LineError("cannot copy the sample line to '" + to.string() +
+                                  "': " + error.message());
+    std::filesystem::remove(to / "errors.log", error);
+}
+
+} // namespace
+
+std::filesystem::path bundledSampleDir() {
+    const auto places = candidates();
+    std::error_code error;
+    for (const auto& place : places)
+        if (std::filesystem::is_directory(place, error))
+            return place;
+    throw platform::LineError("no bundled sample line: neither '" + places[0].string() + "' nor '" +
+                              places[1].string() + "' exists; give --line");
+}
+
+bool isBundledSample(const std::filesystem::path& lineDir) {
+    std::error_code error;
+    const auto line = std::filesystem::weakly_canonical(lineDir, error);
+    if (error)
+        return false;
+    for (const auto& place : candidates())
+        if (std::filesystem::is_directory(place, error) &&
+            std::filesystem::weakly_canonical(place, error) == line && !error)
+            return true;
+    return false;
+}
+
+LineCopy::LineCopy(const std::filesystem::path& lineDir) {
+    std::error_code error;
+    auto pattern = (std::filesystem::temp_directory_path(error) / "rotavist-line-XXXXXX").string();
+    if (error || ::mkdtemp(pattern.data()) == nullptr)
+        throw platform::LineError("cannot make a temporary folder for a copy of the line");
+    m_path = pattern;
+    try {
+        copyLine(lineDir, m_path);
+    } catch (...) {
+        std::filesystem::remove_all(m_path, error);
+        throw;
+    }
+}
+
+LineCopy::~LineCopy() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+} // namespace rotavist::app

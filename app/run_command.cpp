@@ -1,0 +1,46 @@
+#include "run_command.h"
+
+#include "rotavist/platform/line/line_platform.h"
+#include "rotavist/qt/journal_log.h"
+#include "rotavist/qt/run_window.h"
+
+#include <iostream>
+#include <stdexcept>
+
+namespace rotavist::app {
+
+void addRunCommand(CLI::App& app, RunArguments& arguments, int& argc, char** argv, int& status) {
+    auto* run = app.add_subcommand("run", "the control in a window on a line, for production");
+    run->add_option("--line", arguments.line.line, "line directory")->required();
+    arguments.line.addSetOption(*run);
+    run->add_flag("--fullscreen", arguments.fullscreen,
+                  "cover the screen, the frame scaled to fit it");
+    run->add_flag("--hide-cursor", arguments.hideCursor, "no mouse pointer over the window");
+    run->add_option("--screen", arguments.screen, "the screen to open on, from 0")
+        ->check(CLI::NonNegativeNumber);
+    run->add_option("--screenshot", arguments.screenshot,
+                    "write the first frame shown to this PNG file and end");
+    run->callback([&arguments, &argc, argv, &status] {
+        qt::RunOptions options;
+        try {
+            options.line = arguments.line.lineOptions();
+        } catch (const std::invalid_argument& e) {
+            qt::writeJournal(std::cerr, qt::Priority::Error,
+                             std::string("rotavist run: ") + e.what());
+            status = kBadInput;
+            return;
+        } catch (const platform::LineError& e) {
+            qt::writeJournal(std::cerr, qt::Priority::Error,
+                             std::string("rotavist run: ") + e.what());
+            status = kBadInput;
+            return;
+        }
+        options.fullscreen = arguments.fullscreen;
+        options.hideCursor = arguments.hideCursor;
+        options.screen = arguments.screen;
+        options.screenshot = arguments.screenshot;
+        status = qt::runLine(argc, argv, options);
+    });
+}
+
+} // namespace rotavist::app
