@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -19,8 +20,12 @@ constexpr int kRows = 8;
 constexpr int kFirstRow = 13;      // D13..D20 captions, E13..E20 durations
 constexpr int kCaptionColumn = 4;  // D
 constexpr int kDurationColumn = 5; // E
+constexpr int kTotalRow = 21;      // E21
 constexpr int kSummaryRow = 22;    // E22
-constexpr double kShiftSeconds = 8 * 3600;
+constexpr int kDateRow = 7;        // B7
+constexpr int kTimesRow = 8;       // B8 start, C8 end
+constexpr double kDaySeconds = 24 * 3600;
+constexpr double kDefaultShiftSeconds = 8 * 3600;
 // Each round stands for this many seconds of production, so the display visibly moves.
 constexpr double kSecondsPerRound = 60;
 
@@ -46,13 +51,60 @@ std::string formatDuration(double seconds) {
     return text;
 }
 
-// The speed a row stands for: the first number of its caption, else its place.
+// The speed a row stands for: the mid-point of its class "a-b", a single figure as it is,
+// else the mid-point of the place's 50-wide class.
 double rowSpeed(const std::string& caption, int row) {
-    double speed = 0;
     const auto start = caption.find_first_of("0123456789");
-    if (start != std::string::npos && std::sscanf(caption.c_str() + start, "%lf", &speed) == 1)
-        return speed;
-    return 50.0 * (row + 1);
+    if (start != std::string::npos) {
+        double low = 0, high = 0;
+        const int read = std::sscanf(caption.c_str() + start, "%lf - %lf", &low, &high);
+        if (read == 2 && high >= low)
+            return (low + high) / 2;
+        if (read >= 1)
+            return low;
+    }
+    return 50.0 * row + 25.0;
+}
+
+// A sheet's date cell as the logger writes it, YYYY-MM-DD; false for anything else.
+bool parseDate(const std::string& field, int& year, int& month, int& day) {
+    return std::sscanf(field.c_str(), "%4d-%2d-%2d", &year, &month, &day) == 3 && month >= 1 &&
+           month <= 12 && day >= 1 && day <= 31;
+}
+
+std::string dayAfter(int year, int month, int day) {
+    std::tm parts{};
+    parts.tm_year = year - 1900;
+    parts.tm_mon = month - 1;
+    parts.tm_mday = day + 1;
+    parts.tm_hour = 12; // clear of any daylight-saving edge
+    std::mktime(&parts);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", parts.tm_year + 1900, parts.tm_mon + 1,
+                  parts.tm_mday);
+    return text;
+}
+
+// The length of the sheet's shift from its start and end times; a shift may pass midnight.
+double shiftSeconds(const SheetText& sheet) {
+    const double start = parseDuration(sheet.field(2, kTimesRow));
+    const double end = parseDuration(sheet.field(3, kTimesRow));
+    double length = std::fmod(end - start + kDaySeconds, kDaySeconds);
+    return length > 0 ? length : kDefaultShiftSeconds;
+}
+
+// The logger starts the next shift: it begins where the last one ended, as long as it, and
+// its date is the day it begins on.
+void startNextShift(SheetText& sheet) {
+    const double start = parseDuration(sheet.field(2, kTimesRow));
+    const double length = shiftSeconds(sheet);
+    const double nextStart = start + length;
+    const double nextEnd = nextStart + length;
+    int year = 0, month = 0, day = 0;
+    if (nextStart >= kDaySeconds && parseDate(sheet.field(2, kDateRow), year, month, day))
+        sheet.setField(2, kDateRow, dayAfter(year, month, day));
+    sheet.setField(2, kTimesRow, formatDuration(std::fmod(nextStart, kDaySeconds)));
+    sheet.setField(3, kTimesRow, formatDuration(std::fmod(nextEnd, kDaySeconds)));
 }
 
 } // namespace
@@ -114,9 +166,10 @@ std::vector<std::filesystem::path> LineSimulator::step() {
             seconds[r] = parseDuration(sheet.field(kDurationColumn, kFirstRow + r));
             total += seconds[r];
         }
-        if (total + kSecondsPerRound > kShiftSeconds) {
-            seconds.fill(0); // the shift is over: the logger starts the next one
+        if (total + kSecondsPerRound > shiftSeconds(sheet)) {
+            seconds.fill(0);
             total = 0;
+            startNextShift(sheet);
         }
         machine.preferredRow =
             std::clamp(machine.preferredRow + wander(m_random), 0.0, kRows - 1.0);
@@ -129,6 +182,7 @@ std::vector<std::filesystem::path> LineSimulator::step() {
             sheet.setField(kDurationColumn, kFirstRow + r, formatDuration(seconds[r]));
             weighted += seconds[r] * rowSpeed(sheet.field(kCaptionColumn, kFirstRow + r), r);
         }
+        sheet.setField(kDurationColumn, kTotalRow, formatDuration(total));
         char average[32];
         std::snprintf(average, sizeof average, "%.1f", weighted / total);
         sheet.setField(kDurationColumn, kSummaryRow, average);

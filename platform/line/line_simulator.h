@@ -1,6 +1,8 @@
 // The line simulator: a stand-in data logger that rewrites the current shift's sheet of every
-// machine of a line every few seconds, with figures that drift believably. Each sheet is
-// written to a temporary file and renamed over the old one, as data loggers do.
+// machine of a line every few seconds, with figures that drift believably: the total and the
+// average (class mid-points weighted by time) kept in step, and a shift that ends followed by
+// the next one's date and times. Each sheet is written to a temporary file and renamed over
+// the old one, as data loggers do.
 #pragma once
 
 #include "rotavist/platform/events/event_loop.h"

@@ -1,5 +1,7 @@
 #include "control_fixture.h"
 
+#include <ostream>
+
 namespace rotavist::testing {
 namespace {
 
@@ -24,6 +26,11 @@ const Screen kScreens[] = {
     {"1280", 1280, 19200, 15360, 9735, 2445, 645,  660,   9075, 660,
      645,    4920, 450,   405,   8595, 2,    8230, 10740, 435,  10740},
 };
+
+// gtest names the case by this instead of dumping the struct's bytes.
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << "screen " << screen.name;
+}
 
 class LayoutAt : public ControlTest, public ::testing::WithParamInterface<Screen> {};
 
