@@ -81,7 +81,8 @@ int showWindow(QApplication& app, platform::LineHost& host, QtEventLoop& loop,
         simulator->start();
     window->show();
     std::cout << "Rotavist on " << lineDir.string() << (simulator ? ", simulator running" : "")
-              << "; the exit key (F11) or closing the window ends the demo.\n"
+              << "; keys 1-8 choose the shift, F1-F11 press the footer keys; the exit key (F11) "
+                 "or closing the window ends the demo.\n"
               << std::flush;
     const int status = app.exec();
     if (simulator)

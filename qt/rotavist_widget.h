@@ -57,7 +57,8 @@ public:
 
     // An operator's press at a point in control pixels, as the mouse gives it.
     void pressAt(const QPoint& point);
-    // An operator's key, as the keyboard gives it; true when it meant something here.
+    // An operator's key, as the keyboard gives it; true when it meant something here. 1-8
+    // press the shift keys, F1-F11 the footer keys of the same numbers.
     bool pressKey(int key);
 
     // Where modal message boxes open (default: this widget's window).
@@ -98,6 +99,7 @@ private:
 
     // The shift selection when it is shown, with its pixel rectangle.
     platform::ShiftSelectComponent* shownPicker(QRect* rect = nullptr) const;
+    bool pressFooterKey(int k);
     void pickerOpened(platform::ShiftSelectComponent& picker);
     void movePickerCursor(int by);
     void scrollPicker(int by);

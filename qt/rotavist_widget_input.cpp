@@ -197,6 +197,8 @@ bool RotavistWidget::pressKey(int key) {
             break;
         }
     }
+    if (key >= Qt::Key_F1 && key < Qt::Key_F1 + kFooterKeys)
+        return pressFooterKey(key - Qt::Key_F1 + 1);
     if (key < Qt::Key_1 || key >= Qt::Key_1 + kShiftKeys)
         return false;
     const int k = key - Qt::Key_1 + 1;
@@ -207,6 +209,19 @@ bool RotavistWidget::pressKey(int key) {
     if (auto* shiftKey = dynamic_cast<platform::KeyComponent*>(host->component().get()))
         guarded("key", [shiftKey] { shiftKey->press(); });
     return true;
+}
+
+bool RotavistWidget::pressFooterKey(int k) {
+    for (const auto& entry : m_host.scene().objects()) {
+        const auto* host = hostOf(entry);
+        if (host == nullptr || !host->placement().visible)
+            continue;
+        if (auto* footer = dynamic_cast<platform::FooterComponent*>(host->component().get())) {
+            guarded("footer", [footer, k] { footer->pressKey(k); });
+            return true;
+        }
+    }
+    return false;
 }
 
 void RotavistWidget::mousePressEvent(QMouseEvent* event) {

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
@@ -262,6 +263,24 @@ TEST_F(RotavistWidgetTest, FooterKeyInUseSignalsItsNumber) {
     click(QPoint(keyWidth * 3 + keyWidth / 2, 970));  // key 4: not in use for machine 1
     click(QPoint(keyWidth / 2, 970));                 // key 1
     EXPECT_EQ(numbers, (std::vector<int>{1111, 1101}));
+}
+
+TEST_F(RotavistWidgetTest, FunctionKeysPressTheFooterKeysOfTheirNumbers) {
+    writeShift(1, {"01:00:00"});
+    start();
+    std::vector<int> numbers;
+    QObject::connect(widget.get(), &RotavistWidget::footerKeyPressed,
+                     [&](qint16 number) { numbers.push_back(number); });
+    const auto type = [&](int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget.get(), &press);
+    };
+    type(Qt::Key_F11); // the exit key
+    type(Qt::Key_F4);  // not in use for machine 1: no number
+    type(Qt::Key_F1);
+    type(Qt::Key_F9);
+    EXPECT_FALSE(widget->pressKey(Qt::Key_F12));
+    EXPECT_EQ(numbers, (std::vector<int>{1111, 1101, 1109}));
 }
 
 TEST_F(RotavistWidgetTest, HeaderLanguageButtonChangesTheLanguage) {
