@@ -59,6 +59,10 @@ void addIniCommands(CLI::App& app, IniCommands& commands, int& status) {
     auto* text = addLookup(app, "ini-string", "GetPrivateProfileStringA on the line's drives",
                            stringArguments);
     text->add_option("--default", stringArguments.defaultText, "default value");
+    text->footer("Examples:\n"
+                 "  rotavist ini-string 'C:\\TalvorVRX\\Kavrin.ini' M01 Topic\n"
+                 "  rotavist ini-string 'C:\\TalvorVRX\\Kavrin.ini' GENERAL ArchivDir "
+                 "--line /srv/line2 --default none");
     text->callback([&stringArguments, &status] {
         status = runLookup(
             stringArguments, "ini-string", [&stringArguments](platform::WindowsProfile& profile) {
@@ -74,6 +78,10 @@ void addIniCommands(CLI::App& app, IniCommands& commands, int& status) {
     auto* number =
         addLookup(app, "ini-int", "GetPrivateProfileIntA on the line's drives", intArguments);
     number->add_option("--default", intArguments.defaultNumber, "default value");
+    number->footer("Examples:\n"
+                   "  rotavist ini-int 'C:\\TalvorVRX\\Kavrin.ini' GENERAL ArchivMaxAgeInDays\n"
+                   "  rotavist ini-int 'C:\\TalvorVRX\\Kavrin.ini' GENERAL ArchivMaxAgeInDays "
+                   "--line /srv/line2 --default 0");
     number->callback([&intArguments, &status] {
         status =
             runLookup(intArguments, "ini-int", [&intArguments](platform::WindowsProfile& profile) {

@@ -7,6 +7,21 @@
 
 namespace rotavist::app {
 
+namespace {
+
+// A bare word is most often meant as a text, which JSON wants in double quotes.
+std::string textHint(const std::string& name, const std::string& value) {
+    if (value.empty() || value.front() == '"' || value.front() == '[' || value.front() == '{')
+        return {};
+    std::string quoted = name + "=\"" + value + "\"";
+    std::string shell;
+    for (char c : quoted)
+        shell += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return "; a text is written in double quotes: --set '" + shell + "'";
+}
+
+} // namespace
+
 void LineArguments::addLineOption(CLI::App& command) {
     command.add_option("--line", line, "line directory (default: a copy of the bundled sample)");
 }
@@ -16,7 +31,9 @@ bool LineArguments::onBundledSample() const {
 }
 
 void LineArguments::addSetOption(CLI::App& command) {
-    command.add_option("--set", sets, "set a process variable before start-up: NAME=JSON");
+    command.add_option("--set", sets,
+                       "set a process variable before start-up: NAME=JSON (a text in double "
+                       "quotes: --set 'x=\"text\"')");
 }
 
 void LineArguments::addDoOption(CLI::App& command) {
@@ -42,7 +59,8 @@ platform::LineOptions LineArguments::lineOptions() const {
             options.variables.emplace_back(set.substr(0, equals),
                                            platform::valueFromJsonText(set.substr(equals + 1)));
         } catch (const Failure& failure) {
-            throw std::invalid_argument("--set '" + set + "': " + failure.description());
+            throw std::invalid_argument("--set '" + set + "': " + failure.description() +
+                                        textHint(set.substr(0, equals), set.substr(equals + 1)));
         }
     }
     return options;

@@ -13,7 +13,27 @@
 #include <CLI/CLI.hpp>
 
 #include <exception>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+bool isCommand(CLI::App& app, const std::string& name) {
+    return !app.get_subcommands([&name](CLI::App* command) { return command->check_name(name); })
+                .empty();
+}
+
+std::string commandList(CLI::App& app) {
+    std::ostringstream list;
+    for (const auto* command : app.get_subcommands([](CLI::App*) { return true; }))
+        list << "  " << std::left << std::setw(12) << command->get_name()
+             << command->get_description() << "\n";
+    return list.str();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     using namespace rotavist::app;
@@ -39,6 +59,11 @@ int main(int argc, char** argv) {
     addRunCommand(app, run, argc, argv, status);
 #endif
 
+    if (argc > 1 && argv[1][0] != '-' && !isCommand(app, argv[1])) {
+        std::cerr << "rotavist: '" << argv[1] << "' is not a rotavist command. The commands:\n"
+                  << commandList(app) << "Run 'rotavist COMMAND --help' for one of them.\n";
+        return kBadInput;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

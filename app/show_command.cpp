@@ -5,6 +5,7 @@
 
 #include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 
 namespace rotavist::app {
@@ -20,6 +21,15 @@ bool visible(const nlohmann::json& object) {
     return object.is_object() && object.value("visible", false);
 }
 
+// A bar's width in twips and as a share of the full bar the layout gave the control.
+std::string barText(double width, double fullWidth) {
+    std::ostringstream text;
+    text << width;
+    if (fullWidth > 0)
+        text << " (" << std::fixed << std::setprecision(1) << 100.0 * width / fullWidth << " %)";
+    return text.str();
+}
+
 void printSummary(platform::LineHost& host, std::ostream& out) {
     const auto scene = host.describe();
     const auto& objects = scene["objects"];
@@ -30,9 +40,10 @@ void printSummary(platform::LineHost& host, std::ostream& out) {
         << (control ? control->state().MaschinenBez : std::string()) << "\n";
     out << "Date " << text(objects["DatumAnzeige"], "caption") << ", times "
         << text(objects["ZeitAnzeige"], "caption") << "\n\n";
+    const double fullBar = control ? control->state().BalkenMax : 0;
     out << std::left << std::setw(30) << text(objects["Über(1)"], "caption") << std::setw(10)
         << "time"
-        << "bar\n";
+        << "bar (twips, % of the full bar)\n";
     for (int i = 1; i <= 8; ++i) {
         const auto index = "(" + std::to_string(i) + ")";
         const auto& caption = objects["DrehBeschriftung" + index];
@@ -40,17 +51,21 @@ void printSummary(platform::LineHost& host, std::ostream& out) {
             continue;
         const auto& bar = objects["DrehBalken" + index];
         out << std::setw(30) << text(caption, "caption") << std::setw(10)
-            << text(objects["Zeit" + index], "caption") << bar.value("width", 0.0) << "\n";
+            << text(objects["Zeit" + index], "caption") << barText(bar.value("width", 0.0), fullBar)
+            << "\n";
     }
     const auto& total = objects["DrehGesammt"];
     out << std::setw(30) << "total" << (visible(total) ? text(total, "caption") : "-") << "\n";
     const auto& summary = objects["DurchZahl"];
     out << std::setw(30) << text(objects["DurchBeschriftung"], "caption")
         << (visible(summary) ? text(summary, "caption") : "-") << "\n";
-    if (!host.messages().empty() || !host.reports().empty())
+    if (!host.messages().empty())
+        out << "\n";
+    for (const auto& message : host.messages())
+        out << "Message: " << message << "\n";
+    if (!host.reports().empty())
         out << "\n"
-            << host.messages().size() << " message(s), " << host.reports().size()
-            << " error report(s); see --json\n";
+            << host.reports().size() << " error report(s); see --json or the line's errors.log\n";
 }
 
 int runShow(const ShowArguments& arguments) {
@@ -81,6 +96,11 @@ void addShowCommand(CLI::App& app, ShowArguments& arguments, int& status) {
     arguments.addSetOption(*command);
     arguments.addDoOption(*command);
     command->add_flag("--json", arguments.json, "print every object, message, report and write");
+    command->footer("Examples:\n"
+                    "  rotavist show\n"
+                    "  rotavist show --line /srv/line2 --do press:3 --do language:de\n"
+                    "  rotavist show --set 'parameter<.aufloesung>=1024' --do press:8 "
+                    "--do pick:21122603 --json");
     command->callback([&arguments, &status] {
         try {
             status = runShow(arguments);

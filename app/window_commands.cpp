@@ -37,12 +37,19 @@ void addWindowCommands(CLI::App& app, WindowArguments& arguments, int& argc, cha
                    "leave the sheets as they are (the default for any line but the bundled sample)")
         ->excludes(simulate);
     demo->add_option("--interval", arguments.intervalMs, "milliseconds between simulator rounds")
-        ->check(CLI::Range(100, 3600000));
+        ->check(CLI::Range(100, 3600000))
+        ->capture_default_str();
     demo->add_flag("--fit", arguments.fit, "scale the frame to the window, keeping its aspect");
     demo->add_option("--report-key", arguments.reportKey,
                      "footer key 1-10 that writes the shown shift's PDF report into the line's "
                      "reports folder")
         ->check(CLI::Range(1, 10));
+    demo->footer("Keys: 1-8 the shift keys, F1-F11 the footer keys (F11 exits), Esc cancels "
+                 "the archive picker.\n"
+                 "Examples:\n"
+                 "  rotavist demo\n"
+                 "  rotavist demo --line /srv/line2 --no-simulate --fit\n"
+                 "  rotavist demo --set 'parameter<.aufloesung>=800' --interval 1000");
     demo->callback([&arguments, &argc, argv, &status] {
         status = guarded("demo", [&] {
             qt::DemoOptions options;
@@ -57,11 +64,20 @@ void addWindowCommands(CLI::App& app, WindowArguments& arguments, int& argc, cha
         });
     });
 
-    auto* snapshot = app.add_subcommand("snapshot", "render one frame of the control to PNG");
+    auto* snapshot =
+        app.add_subcommand("snapshot", "render one frame of the control to an image file");
     arguments.snapshotLine.addLineOption(*snapshot);
     arguments.snapshotLine.addSetOption(*snapshot);
     arguments.snapshotLine.addDoOption(*snapshot);
-    snapshot->add_option("--out", arguments.out, "PNG file to write")->required();
+    snapshot
+        ->add_option("--out", arguments.out,
+                     "image file to write, its format by the extension (.png, .jpg, .bmp, ...)")
+        ->required();
+    snapshot->footer("Examples:\n"
+                     "  rotavist snapshot --out frame.png\n"
+                     "  rotavist snapshot --out picker.jpg --do press:8\n"
+                     "  rotavist snapshot --out de-800.png --set 'parameter<.aufloesung>=800' "
+                     "--do language:de");
     snapshot->callback([&arguments, &argc, argv, &status] {
         status = guarded("snapshot", [&] {
             qt::SnapshotOptions options;

@@ -30,6 +30,7 @@ constexpr int kExitKey = 11; // footer key 11 of any machine: 1000 + 100 × mach
 int writeSnapshot(platform::LineHost& host, QtEventLoop& loop,
                   const std::vector<platform::OperatorAction>& actions,
                   const std::filesystem::path& out, const char* command) {
+    const QByteArray format = imageFormatOf(out);
     const QImage frame = snapshotFrame(host, loop, actions);
     if (frame.isNull()) {
         // Classes without a screen height of their own lay the control out 0 twips high.
@@ -38,7 +39,7 @@ int writeSnapshot(platform::LineHost& host, QtEventLoop& loop,
                   << " (only 800, 1024 and 1280 have a height); no frame written\n";
         return 2;
     }
-    if (!frame.save(QString::fromStdString(out.string()), "PNG")) {
+    if (!frame.save(QString::fromStdString(out.string()), format.constData())) {
         std::cerr << "rotavist " << command << ": cannot write '" << out.string() << "'\n";
         return 2;
     }
@@ -149,6 +150,7 @@ int runSnapshot(int argc, char** argv, const SnapshotOptions& options) {
         app.emplace(argc, argv);
     }
     return reportingBadInput("snapshot", [&] {
+        imageFormatOf(options.out); // refused before the control runs
         QtEventLoop loop;
         platform::LineHost host(options.line, loop);
         return writeSnapshot(host, loop, options.actions, options.out, "snapshot");

@@ -6,7 +6,10 @@
 #include "rotavist/platform/line/operator_action.h"
 #include "rotavist/qt/qt_event_loop.h"
 
+#include <QByteArray>
 #include <QImage>
+
+#include <filesystem>
 
 #include <vector>
 
@@ -18,5 +21,10 @@ namespace rotavist::qt {
 // is missing.
 QImage snapshotFrame(platform::LineHost& host, QtEventLoop& loop,
                      const std::vector<platform::OperatorAction>& actions);
+
+// The image format Qt's writers use for a file, by its extension ("jpg", "png", ...). Throws
+// std::invalid_argument naming the formats there are when no writer knows the extension.
+// Needs the application (the writers are plug-ins).
+QByteArray imageFormatOf(const std::filesystem::path& file);
 
 } // namespace rotavist::qt

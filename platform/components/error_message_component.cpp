@@ -3,6 +3,8 @@
 #include "rotavist/core/common/failure.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
@@ -74,6 +76,17 @@ std::string numberText(double number) {
     return std::string(text, result.ptr);
 }
 
+// The number as HMI engineers read error codes: its 32 bits in hexadecimal, 0x80040201 for
+// -2147220991; "-" for a number no 32-bit code has.
+std::string hexText(double number) {
+    if (!(number >= -2147483648.0 && number <= 4294967295.0) || number != std::floor(number))
+        return "-";
+    const auto bits = static_cast<std::uint32_t>(static_cast<std::int64_t>(number));
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", bits);
+    return text;
+}
+
 } // namespace
 
 ErrorMessageComponent::ErrorMessageComponent(std::filesystem::path logFile, Listener listener,
@@ -87,6 +100,8 @@ std::string ErrorMessageComponent::formatLine(std::chrono::system_clock::time_po
     std::string line = isoTime(time);
     line += '\t';
     line += numberText(report.number);
+    line += '\t';
+    line += hexText(report.number);
     for (const std::string* field : {&report.description, &report.source, &report.procedure}) {
         line += '\t';
         appendEscaped(line, *field);

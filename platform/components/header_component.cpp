@@ -36,13 +36,21 @@ Value HeaderComponent::callByName(std::string_view name, std::vector<Value>& arg
 
 void HeaderComponent::selectLanguage(const std::string& code) {
     if (!m_languages->hasLanguage(code))
-        throw Failure(err::kInvalidProcedureCall, "Unknown language '" + code + "'",
+        throw Failure(err::kInvalidProcedureCall,
+                      "Unknown language '" + code + "'; the line has " + languageCodes(),
                       std::string(kHeaderSource));
     m_languages->setCurrent(code);
     countWrite("Language");
     changed();
     std::vector<Value> args{Value(m_languages->current().code)};
     raise("SpracheGeandert", args);
+}
+
+std::string HeaderComponent::languageCodes() const {
+    std::string codes;
+    for (const auto& language : m_languages->languages())
+        codes += (codes.empty() ? "" : ", ") + language.code;
+    return codes.empty() ? "no language table" : codes;
 }
 
 nlohmann::json HeaderComponent::describe() const {

@@ -24,10 +24,13 @@ public:
     nlohmann::json describe() const override;
 
     // Makes the language current, so the language labels follow, then raises
-    // SpracheGeandert with the code. Throws Failure 5 naming an unknown code (no event).
+    // SpracheGeandert with the code. Throws Failure 5 naming an unknown code and the codes
+    // the line has (no event).
     void selectLanguage(const std::string& code);
 
 private:
+    std::string languageCodes() const;
+
     std::shared_ptr<LanguageService> m_languages;
 };
 

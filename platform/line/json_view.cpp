@@ -1,5 +1,8 @@
 #include "rotavist/platform/line/json_view.h"
 
+#include <cmath>
+#include <cstdint>
+
 namespace rotavist::platform {
 
 nlohmann::json valueToJson(const Value& value) {
@@ -32,7 +35,11 @@ nlohmann::json valueToJson(const Value& value) {
 }
 
 nlohmann::json reportToJson(const ErrorReport& report) {
-    return {{"number", report.number},
+    // Error numbers are whole: printed as integers, -2147220991 rather than -2147220991.0.
+    nlohmann::json number = report.number;
+    if (report.number == std::floor(report.number) && std::abs(report.number) < 9.0e15)
+        number = static_cast<std::int64_t>(report.number);
+    return {{"number", std::move(number)},
             {"description", report.description},
             {"source", report.source},
             {"procedure", report.procedure},

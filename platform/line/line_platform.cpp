@@ -23,11 +23,7 @@ constexpr const char* kKavrinIni = "C:\\TalvorVRX\\Kavrin.ini";
 constexpr const char* kDefaultArchive = "d:\\Archiv\\VRX";
 
 std::filesystem::path checkedLineDir(std::filesystem::path lineDir) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(lineDir, error))
-        throw LineError("line directory '" + lineDir.string() +
-                        "' does not exist or is not a "
-                        "directory");
+    requireLineDirectory(lineDir);
     return lineDir;
 }
 
@@ -83,6 +79,13 @@ SheetLocations::ArchiveFolder archiveFolder(WindowsProfile& profile, const Drive
 }
 
 } // namespace
+
+void requireLineDirectory(const std::filesystem::path& lineDir) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(lineDir, error))
+        throw LineError("line directory '" + lineDir.string() +
+                        "' does not exist or is not a directory");
+}
 
 LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop)
     : m_lineDir(checkedLineDir(std::move(lineDir))),

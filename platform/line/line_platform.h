@@ -26,6 +26,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Throws LineError when the path is no directory, in the words every command uses for it.
+void requireLineDirectory(const std::filesystem::path& lineDir);
+
 // Host settings of a line (line.json): twips per pixel and the number format.
 struct LineSettings {
     float twipsPerPixel = 15;

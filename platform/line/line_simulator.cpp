@@ -117,6 +117,7 @@ struct LineSimulator::Machine {
 LineSimulator::LineSimulator(std::filesystem::path lineDir, EventLoop& loop,
                              std::chrono::milliseconds interval, unsigned seed)
     : m_lineDir(std::move(lineDir)), m_loop(loop), m_interval(interval), m_random(seed) {
+    requireLineDirectory(m_lineDir);
     std::error_code error;
     const auto dataDir = m_lineDir / "data";
     if (!std::filesystem::is_directory(dataDir, error))

@@ -1,38 +1,17 @@
 // The rotavist command end to end, on private copies of the sample line.
+#include "run_command.h"
 #include "support/temp_line.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace rotavist {
 namespace {
 
-struct Run {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the command with the arguments (shell-quoted by the caller) and stderr discarded.
-Run rotavist(const std::string& arguments) {
-    Run run;
-    const std::string command =
-        std::string("'") + ROTAVIST_BINARY + "' " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    std::array<char, 4096> buffer{};
-    while (const auto n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        run.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
+using testing::rotavist;
 
 class ShowCommand : public ::testing::Test {
 protected:

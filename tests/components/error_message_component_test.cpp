@@ -59,21 +59,24 @@ TEST(ErrorMessageComponentLine, FormatsOneTabSeparatedLine) {
     const std::vector<Row> rows = {
         {"plain",
          {6, "Overflow", "Rotavist", "HoleDaten", true},
-         time + "6\tOverflow\tRotavist\tHoleDaten"},
+         time + "6\t0x00000006\tOverflow\tRotavist\tHoleDaten"},
         {"negative code keeps its sign",
          {-2147221503.0, "Variable 'x' is unknown", "VariableServer", "UserControl_Initialize",
           false},
-         time + "-2147221503\tVariable 'x' is unknown\tVariableServer\tUserControl_Initialize"},
-        {"fraction", {0.5, "", "", "", false}, time + "0.5\t\t\t"},
+         time + "-2147221503\t0x80040001\tVariable 'x' is "
+                "unknown\tVariableServer\tUserControl_Initialize"},
+        {"fraction", {0.5, "", "", "", false}, time + "0.5\t-\t\t\t"},
+        {"beyond 32 bits", {1e10, "", "", "", false}, time + "1e+10\t-\t\t\t"},
+        {"unsigned code", {4294967295.0, "", "", "", false}, time + "4294967295\t0xFFFFFFFF\t\t\t"},
         {"tab, line ends and backslash escaped",
          {13, "a\tb\nc\r\nd", "C:\\x", "P", false},
-         time + "13\ta\\tb\\nc\\r\\nd\tC:\\\\x\tP"},
+         time + "13\t0x0000000D\ta\\tb\\nc\\r\\nd\tC:\\\\x\tP"},
         {"other controls as hex",
          {5, std::string("x\x01y\x7Fz\0", 6), "s", "p", false},
-         time + "5\tx\\x01y\\x7Fz\\x00\ts\tp"},
+         time + "5\t0x00000005\tx\\x01y\\x7Fz\\x00\ts\tp"},
         {"8-bit bytes unchanged",
          {5, "\xC4rger \xE9", "s", "p", false},
-         time + "5\t\xC4rger \xE9\ts\tp"},
+         time + "5\t0x00000005\t\xC4rger \xE9\ts\tp"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -92,8 +95,9 @@ TEST_F(ErrorMessageComponentTest, ReportsGoToLogStandardErrorAndListener) {
     EXPECT_TRUE(component.callByName("ErrMessage", first).isEmpty());
     EXPECT_TRUE(component.callByName("errmessage", second).isEmpty());
 
-    const std::string line1 = "2024-05-01T12:34:56.789Z\t6\tOverflow\t\tHoleDaten";
-    const std::string line2 = "2024-05-01T12:34:56.789Z\t53\tFile not found\tRotavist\tOpenIni";
+    const std::string line1 = "2024-05-01T12:34:56.789Z\t6\t0x00000006\tOverflow\t\tHoleDaten";
+    const std::string line2 =
+        "2024-05-01T12:34:56.789Z\t53\t0x00000035\tFile not found\tRotavist\tOpenIni";
     EXPECT_EQ(linesOf(log), (std::vector<std::string>{"earlier", line1, line2}));
     EXPECT_EQ(m_errors.str(), line1 + "\n" + line2 + "\n");
     ASSERT_EQ(m_received.size(), 2u);
@@ -125,8 +129,8 @@ TEST_F(ErrorMessageComponentTest, UnopenableLogFallsBackToStandardError) {
     auto report = reportArgs(5, "Invalid procedure call or argument", "", "PosObjekt", true);
     component.callByName("ErrMessage", report);
     component.callByName("ErrMessage", report);
-    const std::string line =
-        "2024-05-01T12:34:56.789Z\t5\tInvalid procedure call or argument\t\tPosObjekt\n";
+    const std::string line = "2024-05-01T12:34:56.789Z\t5\t0x00000005\tInvalid procedure call or "
+                             "argument\t\tPosObjekt\n";
     EXPECT_EQ(m_errors.str(), "Cannot open the error log '" +
                                   (m_dir / "no_such_dir" / "errors.log").string() +
                                   "'; reports go to standard error only\n" + line + line);
@@ -138,7 +142,7 @@ TEST_F(ErrorMessageComponentTest, EmptyLogPathReportsToStandardErrorOnly) {
     auto report = reportArgs(9, "Subscript out of range", "", "WerteAnzeigen", true);
     component.callByName("ErrMessage", report);
     EXPECT_EQ(m_errors.str(),
-              "2024-05-01T12:34:56.789Z\t9\tSubscript out of range\t\tWerteAnzeigen\n");
+              "2024-05-01T12:34:56.789Z\t9\t0x00000009\tSubscript out of range\t\tWerteAnzeigen\n");
 }
 
 TEST_F(ErrorMessageComponentTest, FirstMayBeLeftOut) {

@@ -69,7 +69,8 @@ TEST_F(HeaderComponentTest, EveryWayOfChoosingRaisesTheEvent) {
 }
 
 TEST_F(HeaderComponentTest, UnknownLanguageChangesNothing) {
-    expectFailure([&] { header.selectLanguage("xx"); }, 5, "Unknown language 'xx'", "TalvorHeader");
+    expectFailure([&] { header.selectLanguage("xx"); }, 5,
+                  "Unknown language 'xx'; the line has ar, en, fr", "TalvorHeader");
     std::vector<Value> none;
     expectFailure([&] { header.callByName("SelectLanguage", none); }, 450,
                   "Wrong number of arguments or invalid property assignment (SelectLanguage "

@@ -1,0 +1,126 @@
+// What the rotavist command says when it is used wrongly or asked for help, word for word
+// where the operator acts on the words.
+#include "run_command.h"
+#include "support/temp_line.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace rotavist {
+namespace {
+
+using testing::rotavist;
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class CommandMessages : public ::testing::Test {
+protected:
+    std::string at() const { return " --line '" + line.path().string() + "'"; }
+    testing::TempLine line;
+};
+
+TEST_F(CommandMessages, UnknownCommandIsNamedWithTheCommandsThereAre) {
+    const auto run = rotavist("bogus --line x", true);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(has(run.out, "'bogus' is not a rotavist command")) << run.out;
+    for (const char* command : {"show", "snapshot", "demo", "simulate", "ini-string", "ini-int"})
+        EXPECT_TRUE(has(run.out, std::string("\n  ") + command + " ")) << command;
+}
+
+TEST_F(CommandMessages, BareWordForAProcessVariableHintsAtQuotingIt) {
+    const auto run = rotavist("show --set 'tr1<.dateforarchive>=notjson'" + at(), true);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(has(run.out, "a text is written in double quotes: --set "
+                             "'tr1<.dateforarchive>=\"notjson\"'"))
+        << run.out;
+    // A malformed array is no text: no hint.
+    EXPECT_FALSE(has(rotavist("show --set 'x=[1'" + at(), true).out, "double quotes"));
+}
+
+TEST_F(CommandMessages, UnknownLanguageListsTheLinesLanguages) {
+    const auto run = rotavist("show --do language:xx" + at(), true);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(has(run.out, "Unknown language 'xx'; the line has ar, de, en")) << run.out;
+}
+
+TEST_F(CommandMessages, IntervalHelpShowsItsDefault) {
+    for (const char* command : {"simulate", "demo"}) {
+        const auto run = rotavist(std::string(command) + " --help");
+        if (std::string(command) == "demo" && run.status != 0)
+            continue; // built without the Qt host
+        EXPECT_TRUE(has(run.out, "=3000")) << command << ":\n" << run.out;
+    }
+}
+
+TEST_F(CommandMessages, EveryHelpHasExamples) {
+    for (const char* command : {"show", "snapshot", "demo", "simulate", "ini-string", "ini-int"}) {
+        const auto run = rotavist(std::string(command) + " --help");
+        if (run.status != 0)
+            continue; // a window command without the Qt host
+        EXPECT_TRUE(has(run.out, "Examples:\n  rotavist " + std::string(command)))
+            << command << ":\n"
+            << run.out;
+    }
+}
+
+TEST_F(CommandMessages, SnapshotWritesTheFormatOfItsExtensionOrRefusesIt) {
+    if (rotavist("snapshot --help").status != 0)
+        GTEST_SKIP() << "built without the Qt host";
+    const auto jpeg = line.path() / "frame.jpg";
+    ASSERT_EQ(rotavist("snapshot --out '" + jpeg.string() + "'" + at()).status, 0);
+    std::ifstream in(jpeg, std::ios::binary);
+    std::string magic(3, '\0');
+    in.read(magic.data(), 3);
+    EXPECT_EQ(magic, "\xFF\xD8\xFF") << "a JPEG file";
+
+    const auto unknown = line.path() / "frame.xyz";
+    const auto run = rotavist("snapshot --out '" + unknown.string() + "'" + at(), true);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(has(run.out, "has an extension no image writer knows; the formats are "))
+        << run.out;
+    EXPECT_TRUE(has(run.out, "png")) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(unknown));
+}
+
+TEST_F(CommandMessages, ShowPrintsTheMessageTextsAndBarsAsShares) {
+    std::filesystem::remove(line.path() / "components/Rotavist/Rotavist_F_1280.bmp");
+    const auto run = rotavist("show" + at());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(has(run.out, "Message: Picture '" + line.path().string() +
+                                 "/components/Rotavist/Rotavist_F_1280.bmp' can not be loaded !"))
+        << run.out;
+    // Row 1 of shift 1: 00:30:08 of 04:57:19.
+    EXPECT_TRUE(has(run.out, "00:30:08  1089 (10.1 %)")) << run.out;
+}
+
+TEST_F(CommandMessages, ErrorNumbersAreIntegersInTheJsonAndHexInTheLog) {
+    auto variables = nlohmann::json::parse(line.read("variables.json"));
+    variables.erase("Ch-1.param_client<.formatdatum>");
+    line.write("variables.json", variables.dump());
+    const auto run = rotavist("show --json" + at());
+    ASSERT_EQ(run.status, 0);
+    const auto view = nlohmann::json::parse(run.out);
+    ASSERT_EQ(view["reports"].size(), 1u);
+    EXPECT_TRUE(view["reports"][0]["number"].is_number_integer());
+    EXPECT_EQ(view["reports"][0]["number"], -2147220735);
+    EXPECT_TRUE(has(run.out, "\"number\": -2147220735,")) << "no fraction";
+    EXPECT_TRUE(has(line.read("errors.log"), "\t-2147220735\t0x80040301\tVariable "))
+        << line.read("errors.log");
+}
+
+TEST_F(CommandMessages, MissingLineIsNamedAlikeByEveryCommand) {
+    const std::string expected =
+        "line directory '/nonexistent' does not exist or is not a directory\n";
+    EXPECT_EQ(rotavist("show --line /nonexistent", true).out, "rotavist show: " + expected);
+    EXPECT_EQ(rotavist("simulate --line /nonexistent", true).out, "rotavist simulate: " + expected);
+}
+
+} // namespace
+} // namespace rotavist
