@@ -7,10 +7,13 @@
 #include "rotavist/platform/components/vws_index_component.h"
 #include "rotavist/platform/framework/component_host.h"
 #include "rotavist/qt/component_geometry.h"
+#include "rotavist/qt/contrast.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygon>
 
 #include <algorithm>
@@ -36,6 +39,11 @@ const QColor kRowCursor(0x2F, 0x6F, 0xC8);
 const QColor kDisabledText(0x80, 0x80, 0x80);
 
 constexpr double kBevelTwips = 30; // two pixels at 15 twips per pixel
+// Below this contrast with its face a caption gets an outline; the outline itself is made to
+// stand out from the face by the larger ratio that body text asks for.
+constexpr double kLegibleContrast = 3.0;
+constexpr double kOutlineContrast = 4.5;
+constexpr double kOutlineTwips = 30;
 
 int dpiOf(const QPainter& painter) {
     return painter.device() ? painter.device()->logicalDpiY() : 96;
@@ -110,6 +118,21 @@ QString qtText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// One line of text with an outline around every letter, placed as drawText places it.
+void drawOutlinedText(QPainter& painter, const QRect& area, Qt::Alignment alignment,
+                      const QString& text, const QColor& fill, const QColor& outline, int width) {
+    const QRect box = painter.boundingRect(area, static_cast<int>(alignment), text);
+    const QFontMetrics metrics(painter.font());
+    QPainterPath path;
+    path.addText(QPointF(box.left(), box.top() + metrics.ascent()), painter.font(), text);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.strokePath(path,
+                       QPen(outline, 2.0 * width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(path, fill);
+    painter.restore();
+}
+
 } // namespace
 
 void paintBevel(QPainter& painter, const QRect& rect, int width, const QColor& topLeft,
@@ -162,7 +185,8 @@ void ComponentPainter::paint(QPainter& painter, const platform::ComponentHost& h
 void ComponentPainter::paintKey(QPainter& painter, platform::KeyComponent& key, const QRect& rect,
                                 TwipsPerPixel tpp) {
     const bool down = key.pressed();
-    painter.fillRect(rect, qtColour(key.colour(down ? "backcolortasteunten" : "backcolor")));
+    const QColor face = qtColour(key.colour(down ? "backcolortasteunten" : "backcolor"));
+    painter.fillRect(rect, face);
     const QColor light = qtColour(key.colour("shadowcolortopleft"));
     const QColor dark = qtColour(key.colour("shadowcolorbottomright"));
     const int bevel = pixelLength(kBevelTwips, tpp.x);
@@ -192,10 +216,20 @@ void ComponentPainter::paintKey(QPainter& painter, platform::KeyComponent& key, 
         return;
     const bool enabled = boolMember(key, "enabled", true);
     painter.setFont(m_fonts.font(key.font(), tpp.y, dpiOf(painter)));
-    painter.setPen(enabled ? qtColour(key.colour("forecolor")) : kDisabledText);
+    const QColor text = enabled ? qtColour(key.colour("forecolor")) : kDisabledText;
     const auto alignment =
         cellAlignment(static_cast<std::int16_t>(longMember(key, "textalignment", 4)));
-    painter.drawText(inner, static_cast<int>(alignment), qtText(caption));
+    if (contrastRatio(text, face) >= kLegibleContrast) {
+        painter.setPen(text);
+        painter.drawText(inner, static_cast<int>(alignment), qtText(caption));
+        return;
+    }
+    // White on a light pressed face (the grey scheme) would all but vanish: the key's darker
+    // shadow colour, darkened as far as needed, outlines the caption.
+    const QColor shadow = relativeLuminance(light) < relativeLuminance(dark) ? light : dark;
+    drawOutlinedText(painter, inner, alignment, qtText(caption), text,
+                     standingOut(shadow, face, kOutlineContrast),
+                     std::max(1, pixelLength(kOutlineTwips, tpp.y)));
 }
 
 void ComponentPainter::paintFooter(QPainter& painter, const platform::FooterComponent& footer,
