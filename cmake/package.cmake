@@ -15,7 +15,7 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION misc)
 # The libraries the command links, as dpkg-shlibdeps finds them; Qt's platform plugins and a
 # font are loaded at run time, so no linker sees them.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, fonts-dejavu-extra")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME rotavist-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)

@@ -2,7 +2,10 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace rotavist::qt {
 
@@ -11,6 +14,49 @@ constexpr double kPointsPerInch = 72;
 constexpr double kTwipsPerPoint = 20;
 constexpr const char* kUiFamily = "Lucida Sans Unicode";
 } // namespace
+
+namespace {
+std::string lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+} // namespace
+
+void FontCache::setSubstitutes(const Substitutes& substitutes) {
+    m_substitutes.clear();
+    for (const auto& [name, installed] : substitutes)
+        m_substitutes[lower(name)] = installed;
+    m_fonts.clear();
+}
+
+std::string FontCache::familyFor(const std::string& name) const {
+    const auto found = m_substitutes.find(lower(name));
+    return found == m_substitutes.end() ? name : found->second;
+}
+
+QFont FontCache::fitted(const QFont& font, const QString& text, int width,
+                        const QPaintDevice* device) {
+    constexpr double kSmallest = 0.5;
+    const auto advance = [&](const QFont& f) {
+        return device ? QFontMetricsF(f, device).horizontalAdvance(text)
+                      : QFontMetricsF(f).horizontalAdvance(text);
+    };
+    const double natural = advance(font);
+    if (natural <= width || natural <= 0 || font.pointSizeF() <= 0)
+        return font;
+    QFont smaller = font;
+    double scale = std::max(kSmallest, width / natural);
+    // Text does not scale quite linearly (hinting): step down until it fits.
+    for (int i = 0; i < 8; ++i) {
+        smaller.setPointSizeF(font.pointSizeF() * scale);
+        if (advance(smaller) <= width || scale <= kSmallest)
+            break;
+        scale = std::max(kSmallest, scale * 0.97);
+    }
+    return smaller;
+}
 
 QString FontCache::drawnFamily(const QString& requested) {
     QFont probe;
@@ -37,20 +83,21 @@ QFont FontCache::make(const std::string& family, double pixelHeight, bool bold, 
 const QFont& FontCache::font(const platform::FontAttributes& attributes, float twipsPerPixelY,
                              int deviceDpi) {
     const double pixels = attributes.size * kTwipsPerPoint / static_cast<double>(twipsPerPixelY);
-    const Key key{attributes.name, pixels, attributes.bold, deviceDpi};
+    const std::string family = familyFor(attributes.name);
+    const Key key{family, pixels, attributes.bold, deviceDpi};
     const auto found = m_fonts.find(key);
     if (found != m_fonts.end())
         return found->second;
-    return m_fonts.emplace(key, make(attributes.name, pixels, attributes.bold, deviceDpi))
-        .first->second;
+    return m_fonts.emplace(key, make(family, pixels, attributes.bold, deviceDpi)).first->second;
 }
 
 const QFont& FontCache::uiFont(double pixelHeight, bool bold, int deviceDpi) {
-    const Key key{kUiFamily, pixelHeight, bold, deviceDpi};
+    const std::string family = familyFor(kUiFamily);
+    const Key key{family, pixelHeight, bold, deviceDpi};
     const auto found = m_fonts.find(key);
     if (found != m_fonts.end())
         return found->second;
-    return m_fonts.emplace(key, make(kUiFamily, pixelHeight, bold, deviceDpi)).first->second;
+    return m_fonts.emplace(key, make(family, pixelHeight, bold, deviceDpi)).first->second;
 }
 
 } // namespace rotavist::qt

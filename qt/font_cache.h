@@ -1,11 +1,14 @@
-// Fonts of the scene as QFonts at the size the twips mapping gives them. A named font the
-// system lacks falls back through fontconfig's choice for a sans-serif face; the scene keeps
-// the name the control asked for.
+// Fonts of the scene as QFonts at the size the twips mapping gives them. A font name of the
+// line is first mapped to the installed font the line names for it (similar metrics, so the
+// captions fit as designed); a family the system still lacks falls back through fontconfig's
+// choice for a sans-serif face. The scene keeps the name the control asked for.
 #pragma once
 
 #include "rotavist/platform/framework/scene_font.h"
 
 #include <QFont>
+
+class QPaintDevice;
 
 #include <map>
 #include <string>
@@ -15,6 +18,13 @@ namespace rotavist::qt {
 
 class FontCache {
 public:
+    using Substitutes = std::map<std::string, std::string>;
+
+    // Font names (matched without regard to case) and the installed families drawn for them.
+    void setSubstitutes(const Substitutes& substitutes);
+    // The family drawn for a font name of the line.
+    std::string familyFor(const std::string& name) const;
+
     // The font for attributes drawn at twipsPerPixelY on a device of deviceDpi logical dots per
     // inch: its height in pixels is points × 20 ÷ twips per pixel whatever the device.
     const QFont& font(const platform::FontAttributes& attributes, float twipsPerPixelY,
@@ -25,11 +35,17 @@ public:
     // The family Qt draws a requested family with (the fallback when it is missing).
     static QString drawnFamily(const QString& requested);
 
+    // The font made smaller, as little as needed, so that the text fits the width on the
+    // device; the font itself when it fits. Never below half its size.
+    static QFont fitted(const QFont& font, const QString& text, int width,
+                        const QPaintDevice* device);
+
 private:
     QFont make(const std::string& family, double pixelHeight, bool bold, int deviceDpi);
 
     using Key = std::tuple<std::string, double, bool, int>;
     std::map<Key, QFont> m_fonts;
+    Substitutes m_substitutes; // by lower-case name
 };
 
 } // namespace rotavist::qt

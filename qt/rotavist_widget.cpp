@@ -72,6 +72,7 @@ void RotavistWidget::installHooks(const Options& options) {
     }
     platform.setTwipsPerPixel(tpp.x, tpp.y);
     m_painter.setTwipsPerPixel(tpp);
+    m_painter.setFontSubstitutes(platform.settings().fontSubstitutes);
     m_host.setFooterKeyHook([this](std::int16_t number) { emit footerKeyPressed(number); });
     platform.setReportListener([this](const platform::ErrorReport& report) {
         tell([this, report] {

@@ -152,11 +152,14 @@ void ScenePainter::paintLabel(QPainter& painter, const platform::SceneLabel& lab
     if (label.caption().empty())
         return;
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
-    painter.setFont(m_fonts.font(label.font().attributes(), m_tpp.y, dpi));
+    const QString caption = QString::fromStdString(label.caption());
+    // The text starts at the label's top and does not wrap; one too wide for the label is
+    // drawn smaller rather than cut off mid-letter.
+    painter.setFont(FontCache::fitted(m_fonts.font(label.font().attributes(), m_tpp.y, dpi),
+                                      caption, rect.width(), painter.device()));
     painter.setPen(qtColour(label.foreColor()));
-    // The text starts at the label's top and is cut at its edges; it does not wrap.
     painter.drawText(rect, static_cast<int>(Qt::AlignTop | labelAlignment(label.alignment())),
-                     QString::fromStdString(label.caption()));
+                     caption);
 }
 
 void ScenePainter::paintShape(QPainter& painter, const SceneShape& shape) {

@@ -30,6 +30,10 @@ public:
     TwipsPerPixel twipsPerPixel() const { return m_tpp; }
     // The scroll position and keyboard cursor of the shift selection's list.
     void setPickerView(PickerView view) { m_pickerView = view; }
+    // The installed fonts drawn for the line's font names.
+    void setFontSubstitutes(const FontCache::Substitutes& substitutes) {
+        m_fonts.setSubstitutes(substitutes);
+    }
 
     // Paints what meets dirty (control pixels); the painter may carry a transform.
     void paint(QPainter& painter, const platform::Scene& scene, const QRect& dirty);

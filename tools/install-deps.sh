@@ -8,7 +8,7 @@ packages=(
     nlohmann-json3-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libxlsxwriter-dev poppler-utils unzip
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-dejavu-extra
     dpkg-dev file
 )
 

@@ -27,6 +27,24 @@ std::filesystem::path checkedLineDir(std::filesystem::path lineDir) {
     return lineDir;
 }
 
+std::map<std::string, std::string> fontSubstitutes(const nlohmann::json& table,
+                                                   const std::filesystem::path& file) {
+    const auto refused = [&file] {
+        return LineError("'" + file.string() +
+                         "': fontSubstitutes must map font names to installed font names, "
+                         "e.g. {\"Lucida Sans Unicode\": \"DejaVu Sans Condensed\"}");
+    };
+    if (!table.is_object())
+        throw refused();
+    std::map<std::string, std::string> substitutes;
+    for (const auto& [name, installed] : table.items()) {
+        if (!installed.is_string() || name.empty() || installed.get<std::string>().empty())
+            throw refused();
+        substitutes[name] = installed.get<std::string>();
+    }
+    return substitutes;
+}
+
 LineSettings readSettings(const std::filesystem::path& file) {
     LineSettings settings;
     std::error_code error;
@@ -46,6 +64,8 @@ LineSettings readSettings(const std::filesystem::path& file) {
         settings.decimalPoint = point[0];
         settings.language = json.value("language", settings.language);
         settings.reportsDir = json.value("reportsDir", settings.reportsDir.string());
+        if (json.contains("fontSubstitutes"))
+            settings.fontSubstitutes = fontSubstitutes(json["fontSubstitutes"], file);
     } catch (const nlohmann::json::exception& e) {
         throw LineError("'" + file.string() + "': " + e.what());
     }

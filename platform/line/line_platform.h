@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,13 +30,17 @@ public:
 // Throws LineError when the path is no directory, in the words every command uses for it.
 void requireLineDirectory(const std::filesystem::path& lineDir);
 
-// Host settings of a line (line.json): twips per pixel and the number format.
+// Host settings of a line (line.json): twips per pixel, the number format, the language and
+// the installed fonts that stand in for the line's font names (a line's own table replaces
+// the default one).
 struct LineSettings {
     float twipsPerPixel = 15;
     char decimalPoint = '.';
     std::string language = "en";
     // Where the panel's shift reports go, relative to the line directory.
     std::filesystem::path reportsDir = "reports";
+    std::map<std::string, std::string> fontSubstitutes{
+        {"Lucida Sans Unicode", "DejaVu Sans Condensed"}};
 };
 
 class LinePlatform : public PlatformServices {

@@ -22,7 +22,8 @@ endif()
 
 # The runtime package depends on Debian's Qt 6 and a font, never on a -dev package.
 run_checked(OUTPUT depends COMMAND ${DPKG_DEB} -f ${runtime_deb} Depends)
-foreach(package IN ITEMS libqt6widgets6 libqt6gui6 qt6-qpa-plugins fonts-dejavu-core)
+foreach(package IN ITEMS libqt6widgets6 libqt6gui6 qt6-qpa-plugins fonts-dejavu-core
+                     fonts-dejavu-extra)
     expect_match("${depends}" "(^|, )${package}( |,|$)" "Depends of the runtime package")
 endforeach()
 expect_no_match("${depends}" "-dev" "Depends of the runtime package")
