@@ -14,6 +14,7 @@ namespace {
 struct ArchivedShift {
     int year, month, day, shift;
     std::string dd, mm, yy, ss;
+    std::filesystem::path file;
     auto key() const { return std::tie(year, month, day, shift); }
 };
 
@@ -98,6 +99,7 @@ ArchiveListing listArchivedShifts(const std::filesystem::path& folder, std::stri
     if (ec) {
         listing.status =
             "Archive folder '" + std::string(shownFolder) + "' cannot be read: " + ec.message();
+        listing.problem = listing.status;
         return listing;
     }
     for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
@@ -106,13 +108,18 @@ ArchiveListing listArchivedShifts(const std::filesystem::path& folder, std::stri
         if (name.compare(0, prefix.size(), prefix) != 0)
             continue;
         ArchivedShift shift;
-        if (it->is_regular_file(typeError) && parseName(name, prefix, shift))
+        if (it->is_regular_file(typeError) && parseName(name, prefix, shift)) {
+            shift.file = it->path();
             found.push_back(std::move(shift));
-        else
+        } else {
             ++ignored;
+            if (listing.notUnderstood.size() < kMaxArchivedShifts)
+                listing.notUnderstood.push_back(it->path().filename().string());
+        }
     }
     if (ec)
         problem = "; reading the folder stopped: " + ec.message();
+    std::sort(listing.notUnderstood.begin(), listing.notUnderstood.end());
 
     std::sort(found.begin(), found.end(),
               [](const ArchivedShift& a, const ArchivedShift& b) { return a.key() > b.key(); });
@@ -129,11 +136,16 @@ ArchiveListing listArchivedShifts(const std::filesystem::path& folder, std::stri
     for (const auto& shift : found)
         listing.entries.push_back(
             {formatShiftDate(shift.year, shift.month, shift.day, dateFormat) + " shift " + shift.ss,
-             shift.dd + shift.mm + shift.yy + shift.ss});
+             shift.dd + shift.mm + shift.yy + shift.ss, shift.file, true, {}});
 
     listing.status = plural(total, "archived shift", "archived shifts");
-    if (total > found.size())
+    if (total > found.size()) {
         listing.status += ", the newest " + std::to_string(found.size()) + " listed";
+        listing.problem = "the newest " + std::to_string(found.size()) + " of " +
+                          std::to_string(total) + " archived shifts listed";
+    }
+    if (!problem.empty())
+        listing.problem += (listing.problem.empty() ? "" : "; ") + problem.substr(2);
     if (ignored)
         listing.status += "; " + plural(ignored, "file", "files") + " of machine '" +
                           std::string(machineName) + "' not understood";

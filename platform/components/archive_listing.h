@@ -12,13 +12,20 @@
 namespace rotavist::platform {
 
 struct ShiftEntry {
-    std::string text;      // what the operator reads, e.g. "26.12.2020 shift 02"
-    std::string selection; // what the answer carries, e.g. "26122002", or "3" for shift 3
+    std::string text;           // what the operator reads, e.g. "26.12.2020 shift 02"
+    std::string selection;      // what the answer carries, e.g. "26122002", or "3" for shift 3
+    std::filesystem::path file; // the sheet, where the entry has one
+    bool readable = true;       // false: shown, but it cannot be chosen
+    std::string reason;         // why it cannot be read
 };
 
 struct ArchiveListing {
     std::vector<ShiftEntry> entries;
     std::string status; // how the listing went, for the operator and the scriptable view
+    // The machine's files that are no archived shift by their name, in name order.
+    std::vector<std::string> notUnderstood;
+    // What kept the listing short (the folder unreadable, the newest only listed), or empty.
+    std::string problem;
 };
 
 // At most this many archived shifts are offered, the newest.

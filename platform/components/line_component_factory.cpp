@@ -29,9 +29,12 @@ std::shared_ptr<SceneObject> LineComponentFactory::create(const std::string& cla
             m_environment.onFooterKeyNumber, std::move(events));
     if (equalsIgnoringCase(className, "TalvorHeader.Header"))
         return std::make_shared<HeaderComponent>(m_languages, std::move(events));
-    if (equalsIgnoringCase(className, "TalvorVRXShiftSelect.VRXShiftSelect"))
+    if (equalsIgnoringCase(className, "TalvorVRXShiftSelect.VRXShiftSelect")) {
+        ShiftSheets sheets = m_environment.shiftSheets;
+        sheets.languages = m_languages;
         return std::make_shared<ShiftSelectComponent>(m_environment.mapWindowsPath,
-                                                      std::move(events));
+                                                      std::move(events), std::move(sheets));
+    }
     if (equalsIgnoringCase(className, "VWSLanguageLib.VWSIndex"))
         return std::make_shared<VWSIndexComponent>(m_languages, std::move(events));
     if (equalsIgnoringCase(className, "VWSLanguageLib.VWSLangSelect"))

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rotavist/platform/components/language_service.h"
+#include "rotavist/platform/components/shift_select_component.h"
 #include "rotavist/platform/framework/component_factory.h"
 
 #include <cstdint>
@@ -24,6 +25,9 @@ struct ComponentEnvironment {
     // A press on a footer key in use, with its key number.
     std::function<void(std::int16_t)> onFooterKeyNumber;
     std::string defaultLanguage = "en";
+    // What the shift selection reads of the line's sheets and keys (its languages are the
+    // factory's own).
+    ShiftSheets shiftSheets;
 };
 
 class LineComponentFactory : public ComponentFactory {

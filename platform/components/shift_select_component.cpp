@@ -4,6 +4,8 @@
 
 #include <array>
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace rotavist::platform {
 
@@ -25,8 +27,57 @@ constexpr int kShiftKeys = 8;
 
 } // namespace
 
-ShiftSelectComponent::ShiftSelectComponent(PathMapper mapWindowsPath, ComponentEvents events)
-    : ComponentObject(kMembers, std::move(events)), m_mapWindowsPath(std::move(mapWindowsPath)) {}
+ShiftSelectComponent::ShiftSelectComponent(PathMapper mapWindowsPath, ComponentEvents events,
+                                           ShiftSheets sheets)
+    : ComponentObject(kMembers, std::move(events)), m_mapWindowsPath(std::move(mapWindowsPath)),
+      m_sheets(std::move(sheets)) {}
+
+std::string ShiftSelectComponent::word(std::string_view key) const {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kEnglish{{
+        {"Title", "Shift selection"},
+        {"Shift", "shift"},
+        {"Cancel", "Cancel"},
+        {"OK", "OK"},
+        {"Entries", "entries"},
+        {"Current", "current"},
+        {"Archived", "archived"},
+        {"Unreadable", "cannot be read"},
+    }};
+    if (m_sheets.languages) {
+        try {
+            return m_sheets.languages->text("VRXShiftSelect." + std::string(key));
+        } catch (const Failure&) {
+            // not in this table: the English word
+        }
+    }
+    for (const auto& [name, english] : kEnglish)
+        if (name == key)
+            return std::string(english);
+    return std::string(key);
+}
+
+std::optional<ShiftTimes> ShiftSelectComponent::sheetTimes(const std::string& path,
+                                                           std::string* problem) const {
+    if (!m_sheets.readTimes || path.empty())
+        return std::nullopt;
+    try {
+        return m_sheets.readTimes(path);
+    } catch (const Failure& failure) {
+        if (problem != nullptr)
+            *problem = failure.description();
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+constexpr const char* kDot = " \u00B7 ";
+
+std::string timesOf(const ShiftTimes& times) {
+    return times.start + "\u2013" + times.end;
+}
+
+} // namespace
 
 Value ShiftSelectComponent::getByName(std::string_view name, const std::vector<Value>& index) {
     requireArguments(name, index, 0);
@@ -95,37 +146,97 @@ void ShiftSelectComponent::answer(const std::string& text) {
 
 void ShiftSelectComponent::list() {
     std::vector<ShiftEntry> entries;
-    for (int k = 1; k <= kShiftKeys; ++k)
-        entries.push_back({"Shift " + std::to_string(k), std::to_string(k)});
+    for (int k = 1; k <= kShiftKeys; ++k) {
+        // Labelled as the keys are: "0" the running shift, "-1" the one before, ...
+        std::string label = m_sheets.keyCaption ? m_sheets.keyCaption(k) : std::string();
+        if (label.empty())
+            label = std::to_string(1 - k);
+        std::string sheet;
+        if (m_sheets.currentSheet) {
+            try {
+                sheet = m_sheets.currentSheet(m_machineNumber, k);
+            } catch (const Failure&) {
+                // a shift without a sheet is still chosen as the key chooses it
+            }
+        }
+        std::string text = label;
+        if (const auto times = sheetTimes(sheet, nullptr))
+            text += kDot + formatShiftDate(times->year, times->month, times->day, m_dateFormat) +
+                    kDot + timesOf(*times);
+        entries.push_back({text, std::to_string(k), sheet, true, {}});
+    }
 
-    std::string status;
+    std::string problem;
+    std::size_t archived = 0, unreadable = 0;
     if (m_archiveDirectory.empty()) {
-        status = "No archive directory set";
+        problem = "No archive directory set";
     } else {
         std::string folder;
         try {
             folder = m_mapWindowsPath ? m_mapWindowsPath(m_archiveDirectory) : m_archiveDirectory;
         } catch (const Failure& failure) {
-            status = "Archive folder '" + m_archiveDirectory + "': " + failure.description();
+            problem = "Archive folder '" + m_archiveDirectory + "': " + failure.description();
         } catch (const std::exception& other) {
-            status = "Archive folder '" + m_archiveDirectory + "': " + other.what();
+            problem = "Archive folder '" + m_archiveDirectory + "': " + other.what();
         }
-        if (status.empty()) {
-            ArchiveListing archived =
+        if (problem.empty()) {
+            ArchiveListing listing =
                 listArchivedShifts(folder, m_archiveDirectory, m_machineName, m_dateFormat);
-            for (auto& entry : archived.entries)
+            for (auto& entry : listing.entries) {
+                // DDMMYYSS: the date and shift number the sheet was archived under; the
+                // sheet's own date where it has one, as the display will show it.
+                const std::string& s = entry.selection;
+                std::string reason;
+                const auto times = sheetTimes(entry.file.string(), &reason);
+                std::string date =
+                    formatShiftDate(2000 + std::stoi(s.substr(4, 2)), std::stoi(s.substr(2, 2)),
+                                    std::stoi(s.substr(0, 2)), m_dateFormat);
+                if (times)
+                    date = formatShiftDate(times->year, times->month, times->day, m_dateFormat);
+                entry.text =
+                    date + kDot + word("Shift") + " " + std::to_string(std::stoi(s.substr(6, 2)));
+                if (times)
+                    entry.text += kDot + timesOf(*times);
+                if (reason.empty()) {
+                    ++archived;
+                } else {
+                    entry.readable = false;
+                    entry.reason = reason;
+                    ++unreadable;
+                }
                 entries.push_back(std::move(entry));
-            status = std::move(archived.status);
+            }
+            for (const auto& name : listing.notUnderstood) {
+                ShiftEntry entry;
+                entry.text = name;
+                entry.readable = false;
+                entry.reason = "the name is not d" + m_machineName + "_YYMMDD_SS.csv";
+                entries.push_back(std::move(entry));
+                ++unreadable;
+            }
+            problem = std::move(listing.problem);
         }
     }
+    std::string status = std::to_string(entries.size()) + " " + word("Entries") + ": " +
+                         std::to_string(kShiftKeys) + " " + word("Current") + ", " +
+                         std::to_string(archived) + " " + word("Archived");
+    if (unreadable != 0)
+        status += ", " + std::to_string(unreadable) + " " + word("Unreadable");
+    if (!problem.empty())
+        status += "; " + problem;
     m_entries = std::move(entries);
     m_status = std::move(status);
 }
 
 nlohmann::json ShiftSelectComponent::describe() const {
     nlohmann::json entries = nlohmann::json::array();
-    for (const auto& entry : m_entries)
-        entries.push_back({{"text", entry.text}, {"selection", entry.selection}});
+    for (const auto& entry : m_entries) {
+        nlohmann::json shown{
+            {"text", entry.text}, {"selection", entry.selection}, {"readable", entry.readable}};
+        if (!entry.readable)
+            shown["reason"] = entry.reason;
+        entries.push_back(std::move(shown));
+    }
     return {{"type", typeName()},
             {"active", m_active},
             {"initialised", m_initialised},

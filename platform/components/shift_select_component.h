@@ -1,16 +1,38 @@
 // The maker's shift selection ("TalvorVRXShiftSelect.VRXShiftSelect"): offered by the archive
-// key, it lists the eight shifts and the archived shifts of the machine and answers with the
-// operator's choice through its event Ergebnis (empty = cancelled).
+// key, it lists the eight shifts (labelled as their keys are, with the date and times of their
+// sheets) and the archived shifts of the machine, newest first, and answers with the
+// operator's choice through its event Ergebnis (empty = cancelled). Its own words come from
+// the line's language tables ("VRXShiftSelect.<Word>"), in English where a table lacks them.
 #pragma once
 
 #include "rotavist/platform/components/archive_listing.h"
 #include "rotavist/platform/components/component_object.h"
+#include "rotavist/platform/components/language_service.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace rotavist::platform {
+
+// A shift's date and times as its sheet gives them (B7, B8, C8).
+struct ShiftTimes {
+    int year = 0, month = 0, day = 0;
+    std::string start, end; // "hh:mm"
+};
+
+// What the selection reads besides the archive folder; each part may be left out.
+struct ShiftSheets {
+    // The current sheet of a machine's shift; throws Failure when the line has none.
+    std::function<std::string(int machine, int shift)> currentSheet;
+    // The date and times of a sheet; throws Failure naming why it cannot be read.
+    std::function<ShiftTimes(const std::string& path)> readTimes;
+    // The caption of shift key k, empty when it has none.
+    std::function<std::string(int k)> keyCaption;
+    std::shared_ptr<LanguageService> languages;
+};
 
 class ShiftSelectComponent : public ComponentObject {
 public:
@@ -26,7 +48,8 @@ public:
     static constexpr DispId kMachineName = 0x68030006;
     static constexpr DispId kMachineNumber = 0x68030007;
 
-    ShiftSelectComponent(PathMapper mapWindowsPath, ComponentEvents events);
+    ShiftSelectComponent(PathMapper mapWindowsPath, ComponentEvents events,
+                         ShiftSheets sheets = {});
 
     std::string typeName() const override { return "VRXShiftSelect"; }
     // Members by name as in the id table, and the method "Answer"(text). A value the member
@@ -43,11 +66,17 @@ public:
     bool active() const { return m_active; }
     const std::vector<ShiftEntry>& entries() const { return m_entries; }
     const std::string& status() const { return m_status; }
+    // One of its own words in the current language: "Title", "Shift", "Cancel", "OK",
+    // "Entries", "Current", "Archived", "Unreadable".
+    std::string word(std::string_view key) const;
 
 private:
     void list();
+    // The sheet's date and times; nothing (and why, in problem) when it cannot be read.
+    std::optional<ShiftTimes> sheetTimes(const std::string& path, std::string* problem) const;
 
     PathMapper m_mapWindowsPath;
+    ShiftSheets m_sheets;
     std::string m_selectionText;
     bool m_active = false;
     bool m_initialised = false;

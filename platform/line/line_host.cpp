@@ -1,8 +1,11 @@
 #include "rotavist/platform/line/line_host.h"
 
 #include "rotavist/core/control/rotavist_control.h"
+#include "rotavist/platform/components/key_component.h"
+#include "rotavist/platform/framework/component_host.h"
 #include "rotavist/platform/line/json_view.h"
 #include "rotavist/platform/line/language_notes.h"
+#include "rotavist/platform/line/shift_sheet_times.h"
 #include "rotavist/platform/profile/line_path_resolver.h"
 
 #include <stdexcept>
@@ -10,8 +13,8 @@
 namespace rotavist::platform {
 namespace {
 
-ComponentEnvironment environmentOf(LinePlatform& platform,
-                                   std::function<void(std::int16_t)> footer) {
+ComponentEnvironment environmentOf(LinePlatform& platform, std::function<void(std::int16_t)> footer,
+                                   std::function<std::string(int)> keyCaption) {
     ComponentEnvironment environment;
     environment.languagesDir = platform.languagesDir();
     environment.resolvePicture =
@@ -25,6 +28,11 @@ ComponentEnvironment environmentOf(LinePlatform& platform,
         return drives.map(path).string();
     };
     environment.onFooterKeyNumber = std::move(footer);
+    environment.shiftSheets.currentSheet = [&platform](int machine, int shift) {
+        return currentShiftSheet(platform, machine, shift);
+    };
+    environment.shiftSheets.readTimes = readShiftTimes;
+    environment.shiftSheets.keyCaption = std::move(keyCaption);
     environment.defaultLanguage = platform.settings().language;
     return environment;
 }
@@ -36,10 +44,17 @@ LineHost::LineHost(LineOptions options, EventLoop& loop)
     for (auto& [name, value] : options.variables)
         m_platform->variables().set(name, std::move(value));
     m_platform->setReportPrefix(options.reportPrefix);
-    m_factory = std::make_unique<LineComponentFactory>(
-        environmentOf(*m_platform, [this](std::int16_t number) {
+    m_factory = std::make_unique<LineComponentFactory>(environmentOf(
+        *m_platform,
+        [this](std::int16_t number) {
             if (m_footerKeyHook)
                 m_footerKeyHook(number);
+        },
+        [this](int k) {
+            auto* key =
+                m_scene ? dynamic_cast<ComponentHost*>(m_scene->find("SchichtTaste", k)) : nullptr;
+            auto* shiftKey = key ? dynamic_cast<KeyComponent*>(key->component().get()) : nullptr;
+            return shiftKey ? shiftKey->caption() : std::string();
         }));
     sayLanguageNotes(m_factory->languages(), m_platform->errorLogFile(), options.reportPrefix);
     m_scene = std::make_unique<Scene>(*m_factory);

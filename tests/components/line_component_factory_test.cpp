@@ -32,7 +32,8 @@ protected:
                   return std::string("/nowhere");
               },
               [this](std::int16_t number) { calls.push_back("key " + std::to_string(number)); },
-              "en"}) {}
+              "en",
+              {}}) {}
 
     std::vector<std::string> calls;
     LineComponentFactory factory;

@@ -64,8 +64,31 @@ protected:
     std::vector<std::string> mapped;
     bool refuseMapping = false;
     std::vector<RaisedEvent> raised;
+    // The sheets as the line's reader gives them: an archived sheet "date,start,end" has its
+    // times, anything else is refused as the reader refuses a sheet without a date.
+    ShiftSheets sheets() {
+        ShiftSheets sheets;
+        sheets.currentSheet = [this](int machine, int shift) -> std::string {
+            if (shift > 2)
+                throw Failure(53, "File not found");
+            return (root / ("VRX" + std::to_string(machine) + "_" + std::to_string(shift)))
+                .string();
+        };
+        sheets.readTimes = [](const std::string& path) {
+            ShiftTimes times;
+            std::ifstream in(path);
+            char dash = 0;
+            if (!(in >> times.year >> dash >> times.month >> dash >> times.day >> times.start >>
+                  times.end))
+                throw Failure(13, "B7 holds no date");
+            return times;
+        };
+        sheets.keyCaption = [](int k) { return k == 8 ? std::string() : std::to_string(1 - k); };
+        return sheets;
+    }
+
     ShiftSelectComponent select{[this](const std::string& path) { return mapPath(path); },
-                                recordInto(raised)};
+                                recordInto(raised), sheets()};
 };
 
 TEST_F(ShiftSelectComponentTest, DispatchIdsReadBackWhatWasWritten) {
@@ -102,28 +125,40 @@ TEST_F(ShiftSelectComponentTest, DispatchIdsReadBackWhatWasWritten) {
 
 TEST_F(ShiftSelectComponentTest, OfferingListsShiftsThenArchivedShiftsNewestFirst) {
     archive("dM1_201226_02.csv");
-    archive("dM1_201227_01.csv");
+    std::ofstream(root / "d" / "Archiv" / "VRX" / "dM1_201227_01.csv") << "2020-12-27 14:00 22:00";
     archive("dM1_201299_01.csv");
     archive("stray.bin");
+    std::ofstream(root / "VRX1_1") << "2020-12-28 06:00 14:00";
     EXPECT_TRUE(select.entries().empty()); // nothing is listed before it is offered
 
     offer();
 
-    EXPECT_EQ(texts(), (std::vector<std::string>{"Shift 1=1", "Shift 2=2", "Shift 3=3", "Shift 4=4",
-                                                 "Shift 5=5", "Shift 6=6", "Shift 7=7", "Shift 8=8",
-                                                 "27.12.2020 shift 01=27122001",
-                                                 "26.12.2020 shift 02=26122002"}));
-    EXPECT_EQ(select.status(), "2 archived shifts; 1 file of machine 'M1' not understood");
+    // Labelled as the keys are, with their sheets' dates and times where they can be read; the
+    // archived shifts newest first; what cannot be read comes last, to be shown greyed.
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "0 \u00B7 28.12.2020 \u00B7 06:00\u201314:00=1", "-1=2", "-2=3", "-3=4",
+                           "-4=5", "-5=6", "-6=7", "-7=8",
+                           "27.12.2020 \u00B7 shift 1 \u00B7 14:00\u201322:00=27122001",
+                           "26.12.2020 \u00B7 shift 2=26122002", "dM1_201299_01.csv="}));
+    const auto& entries = select.entries();
+    EXPECT_TRUE(entries[8].readable);
+    EXPECT_FALSE(entries[9].readable);
+    EXPECT_EQ(entries[9].reason, "B7 holds no date");
+    EXPECT_FALSE(entries[10].readable);
+    EXPECT_EQ(entries[10].reason, "the name is not dM1_YYMMDD_SS.csv");
+    EXPECT_EQ(select.status(), "11 entries: 8 current, 1 archived, 2 cannot be read");
     EXPECT_EQ(mapped, std::vector<std::string>{"d:\\Archiv\\VRX"});
 
     const nlohmann::json shown = select.describe();
     EXPECT_EQ(shown["active"], true);
     EXPECT_EQ(shown["initialised"], true);
     EXPECT_EQ(shown["selectionText"], "");
-    EXPECT_EQ(shown["entries"].size(), 10u);
-    EXPECT_EQ(shown["entries"][8],
-              (nlohmann::json{{"text", "27.12.2020 shift 01"}, {"selection", "27122001"}}));
-    EXPECT_EQ(shown["status"], "2 archived shifts; 1 file of machine 'M1' not understood");
+    EXPECT_EQ(shown["entries"].size(), 11u);
+    EXPECT_EQ(shown["entries"][9], (nlohmann::json{{"text", "26.12.2020 \u00B7 shift 2"},
+                                                   {"selection", "26122002"},
+                                                   {"readable", false},
+                                                   {"reason", "B7 holds no date"}}));
+    EXPECT_EQ(shown["status"], "11 entries: 8 current, 1 archived, 2 cannot be read");
 }
 
 TEST_F(ShiftSelectComponentTest, EveryOfferingListsAfresh) {
@@ -146,10 +181,13 @@ TEST_F(ShiftSelectComponentTest, ArchiveTroubleNeverFailsTheControl) {
     };
     const Row rows[] = {
         {"missing folder", "d:\\Archiv\\Gone", false,
-         "Archive folder 'd:\\Archiv\\Gone' cannot be read: No such file or directory"},
+         "8 entries: 8 current, 0 archived; Archive folder 'd:\\Archiv\\Gone' cannot be read: No "
+         "such file or directory"},
         {"refused by the drive map", "d:\\..\\..\\etc", true,
-         "Archive folder 'd:\\..\\..\\etc': Path 'd:\\..\\..\\etc' leaves its drive"},
-        {"no directory set", "", false, "No archive directory set"},
+         "8 entries: 8 current, 0 archived; Archive folder 'd:\\..\\..\\etc': Path "
+         "'d:\\..\\..\\etc' leaves its drive"},
+        {"no directory set", "", false,
+         "8 entries: 8 current, 0 archived; No archive directory set"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

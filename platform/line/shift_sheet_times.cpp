@@ -1,0 +1,60 @@
+#include "rotavist/platform/line/shift_sheet_times.h"
+
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/acquisition/sheet.h"
+#include "rotavist/platform/acquisition/sheet_locations.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace rotavist::platform {
+
+namespace {
+
+constexpr std::int32_t kTypeMismatch = 13;
+constexpr std::int32_t kInvalidCall = 5;
+constexpr double kSecondsPerDay = 86400;
+
+// A time of day "hh:mm" from a date value or a fraction of a day; times past 24 h wrap.
+std::string timeOfDay(const Value& cell, const char* where) {
+    if (cell.kind() != Value::Kind::Date && cell.kind() != Value::Kind::Double &&
+        cell.kind() != Value::Kind::Integer && cell.kind() != Value::Kind::Long)
+        throw Failure(kTypeMismatch, std::string(where) + " holds no time");
+    const double days = cell.toDouble();
+    auto seconds = static_cast<long>(std::lround((days - std::floor(days)) * kSecondsPerDay));
+    seconds %= static_cast<long>(kSecondsPerDay);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02ld:%02ld", seconds / 3600, seconds / 60 % 60);
+    return text;
+}
+
+} // namespace
+
+ShiftTimes readShiftTimes(const std::string& path) {
+    const Sheet sheet = Sheet::load(path);
+    const Value date = sheet.cell(2, 7);
+    if (date.kind() != Value::Kind::Date)
+        throw Failure(kTypeMismatch, "B7 holds no date");
+    const DateParts parts = Value::splitDate(date.toDouble());
+    ShiftTimes times;
+    times.year = parts.year;
+    times.month = parts.month;
+    times.day = parts.day;
+    times.start = timeOfDay(sheet.cell(2, 8), "B8");
+    times.end = timeOfDay(sheet.cell(3, 8), "C8");
+    return times;
+}
+
+std::string currentShiftSheet(LinePlatform& platform, int machine, int shift) {
+    char topic[256] = {};
+    const std::string section = "M0" + std::to_string(machine);
+    const auto length = platform.profileFunctions().GetPrivateProfileStringA(
+        section.c_str(), "Topic", "", topic, sizeof topic, "C:\\TalvorVRX\\Kavrin.ini");
+    if (length == 0)
+        throw Failure(kInvalidCall, "Machine " + std::to_string(machine) + " has no topic");
+    return matchFileName(platform.lineDir() / "data" /
+                         (std::string(topic, length) + "_" + std::to_string(shift) + "d.csv"))
+        .string();
+}
+
+} // namespace rotavist::platform

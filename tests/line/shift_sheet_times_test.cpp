@@ -1,0 +1,72 @@
+#include "rotavist/platform/line/shift_sheet_times.h"
+
+#include "rotavist/platform/events/headless_event_loop.h"
+#include "rotavist/platform/line/line_host.h"
+#include "rotavist/platform/line/operator_action.h"
+
+#include "support/expect_failure.h"
+#include "support/temp_line.h"
+
+#include <gtest/gtest.h>
+
+namespace rotavist::platform {
+namespace {
+
+using rotavist::testing::expectFailure;
+
+class ShiftSheetTimes : public ::testing::Test {
+protected:
+    testing::TempLine line;
+    HeadlessEventLoop loop;
+};
+
+TEST_F(ShiftSheetTimes, ReadsTheDateAndTimesOfASheet) {
+    const ShiftTimes times = readShiftTimes((line.path() / "data/VRX1_2d.csv").string());
+    EXPECT_EQ(times.year, 2026);
+    EXPECT_EQ(times.month, 12);
+    EXPECT_EQ(times.day, 21);
+    EXPECT_EQ(times.start, "22:00");
+    EXPECT_EQ(times.end, "06:00");
+}
+
+TEST_F(ShiftSheetTimes, RefusesWhatHoldsNoShift) {
+    line.write("data/odd.csv", "a\n\n\n\n\n\nDate,yesterday\nShift time,06:00:00,14:00:00\n");
+    expectFailure([&] { readShiftTimes((line.path() / "data/odd.csv").string()); }, 13,
+                  "B7 holds no date");
+    line.write("data/odd.csv", "a\n\n\n\n\n\nDate,2026-12-22\nShift time,early,14:00:00\n");
+    expectFailure([&] { readShiftTimes((line.path() / "data/odd.csv").string()); }, 13,
+                  "B8 holds no time");
+    EXPECT_THROW(readShiftTimes((line.path() / "data/none.csv").string()), Failure);
+}
+
+TEST_F(ShiftSheetTimes, CurrentSheetsComeFromTheMachinesTopic) {
+    LinePlatform platform(line.path(), loop);
+    EXPECT_EQ(currentShiftSheet(platform, 2, 3), (line.path() / "data/VRX2_3d.csv").string());
+    expectFailure([&] { currentShiftSheet(platform, 7, 1); }, 5, "Machine 7 has no topic");
+}
+
+TEST_F(ShiftSheetTimes, ThePickerOfTheSampleLineIsLabelledFromItsSheets) {
+    LineHost host({line.path(), {}}, loop);
+    host.createControl();
+    host.show();
+    loop.runUntilIdle();
+    host.perform(parseOperatorAction("press:8"));
+    loop.runUntilIdle();
+    const auto picker = host.scene().find("VRXShiftSelect")->describe();
+    ASSERT_EQ(picker["entries"].size(), 22u);
+    EXPECT_EQ(picker["entries"][0]["text"], "0 \u00B7 22.12.2026 \u00B7 06:00\u201314:00");
+    EXPECT_EQ(picker["entries"][6]["text"], "-6 \u00B7 20.12.2026 \u00B7 06:00\u201314:00");
+    EXPECT_EQ(picker["entries"][9]["text"], "21.12.2026 \u00B7 shift 2 \u00B7 14:00\u201322:00");
+    EXPECT_EQ(picker["status"], "22 entries: 8 current, 14 archived");
+
+    host.perform(parseOperatorAction("pick:"));
+    host.perform(parseOperatorAction("language:de"));
+    host.perform(parseOperatorAction("press:8"));
+    loop.runUntilIdle();
+    const auto german = host.scene().find("VRXShiftSelect")->describe();
+    EXPECT_EQ(german["entries"][9]["text"], "21.12.2026 \u00B7 Schicht 2 \u00B7 14:00\u201322:00");
+    EXPECT_EQ(german["status"], "22 Eintr\u00E4ge: 8 aktuelle, 14 archivierte");
+}
+
+} // namespace
+} // namespace rotavist::platform
