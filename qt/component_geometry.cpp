@@ -12,11 +12,13 @@ constexpr double kButtonHeight = 600;
 constexpr double kButtonWidth = 1650;
 constexpr double kButtonGap = 120;
 constexpr double kButtonMargin = 225;
-constexpr double kPickerTitle = 390;
-constexpr double kPickerRow = 330;
-constexpr double kPickerCancel = 450;
-constexpr double kPickerCancelWidth = 1500;
-constexpr double kPickerInset = 60;
+// A finger's row: 48 pixels at 1280 and 15 twips per pixel.
+constexpr double kPickerRowTwips = 720;
+constexpr int kDesignWidth = 1280;
+constexpr int kPickerRows = 14;      // the panel's height and width in rows
+constexpr double kPickerShare = 0.9; // of the control at most
+constexpr double kPickerBar = 1.3;   // rows: the keys' bar
+constexpr double kPickerKeyWidth = 3.2;
 
 int edge(int origin, int length, int part, int parts) {
     return origin + static_cast<int>(std::lround(static_cast<double>(length) * part / parts));
@@ -61,21 +63,42 @@ QRect PickerLayout::row(int shownRow) const {
     return QRect(list.left(), list.top() + shownRow * rowHeight, list.width(), rowHeight);
 }
 
-PickerLayout pickerLayout(const QRect& panel, TwipsPerPixel tpp) {
+int pickerRowHeight(int resolutionClass, TwipsPerPixel tpp) {
+    const int width = resolutionClass > 0 ? resolutionClass : kDesignWidth;
+    return std::max(1, pixelLength(kPickerRowTwips * width / kDesignWidth, tpp.y));
+}
+
+QRect pickerPanel(const QSize& control, const QRect& placed, int rowHeight) {
+    const int width =
+        std::max(placed.width(), std::min(static_cast<int>(control.width() * kPickerShare),
+                                          rowHeight * kPickerRows));
+    const int height =
+        std::max(placed.height(), std::min(static_cast<int>(control.height() * kPickerShare),
+                                           rowHeight * kPickerRows));
+    return QRect((control.width() - width) / 2, (control.height() - height) / 2, width, height);
+}
+
+PickerLayout pickerLayout(const QRect& panel, int rowHeight) {
     PickerLayout layout;
-    const int inset = pixelLength(kPickerInset, tpp.x);
+    layout.rowHeight = std::max(1, rowHeight);
+    const int inset = std::max(2, rowHeight / 8);
     const QRect inner = panel.adjusted(inset, inset, -inset, -inset);
-    const int title = std::min(inner.height(), pixelLength(kPickerTitle, tpp.y));
-    const int cancel = std::min(inner.height() - title, pixelLength(kPickerCancel, tpp.y));
-    layout.rowHeight = std::max(1, pixelLength(kPickerRow, tpp.y));
+    const int title = std::min(inner.height(), layout.rowHeight);
+    const int bar = std::min(inner.height() - title,
+                             static_cast<int>(std::lround(layout.rowHeight * kPickerBar)));
     layout.title = QRect(inner.left(), inner.top(), inner.width(), title);
-    const int listHeight = std::max(0, inner.height() - title - cancel - inset);
+    const int listHeight = std::max(0, inner.height() - title - bar - inset);
     layout.visibleRows = std::max(1, listHeight / layout.rowHeight);
     layout.list = QRect(inner.left(), inner.top() + title, inner.width(),
                         layout.visibleRows * layout.rowHeight);
-    const int cancelWidth = std::min(inner.width(), pixelLength(kPickerCancelWidth, tpp.x));
-    layout.cancel =
-        QRect(inner.right() + 1 - cancelWidth, inner.bottom() + 1 - cancel, cancelWidth, cancel);
+    const int keyWidth = std::min(
+        inner.width() / 3, static_cast<int>(std::lround(layout.rowHeight * kPickerKeyWidth)));
+    const int keyHeight = bar - inset;
+    const int keyTop = inner.bottom() + 1 - keyHeight;
+    layout.ok = QRect(inner.right() + 1 - keyWidth, keyTop, keyWidth, keyHeight);
+    layout.cancel = QRect(layout.ok.left() - inset - keyWidth, keyTop, keyWidth, keyHeight);
+    layout.status =
+        QRect(inner.left(), keyTop, layout.cancel.left() - inset - inner.left(), keyHeight);
     return layout;
 }
 

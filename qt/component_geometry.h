@@ -21,17 +21,26 @@ QRect headerButtonRect(const QRect& header, int i, int count, TwipsPerPixel tpp)
 // The button under a point, -1 for none.
 int headerButtonAt(const QRect& header, int count, TwipsPerPixel tpp, const QPoint& point);
 
-// The shift selection's panel: a title line, the list of entries and a cancel key.
+// The shift selection as the host draws it, sized for a finger on a touch panel: rows of at
+// least 48 pixels at 1280 (the same share of the screen at the other widths), centred on the
+// control, whatever the small place the control gave the component.
+int pickerRowHeight(int resolutionClass, TwipsPerPixel tpp);
+QRect pickerPanel(const QSize& control, const QRect& placed, int rowHeight);
+
+// The panel's parts: a title line, the list of entries, and a bar with the status line and
+// the Cancel and OK keys.
 struct PickerLayout {
     QRect title;
     QRect list;
+    QRect status;
     QRect cancel;
+    QRect ok;
     int rowHeight = 1;
     int visibleRows = 1;
     // Row r of the list as shown, counted from the first row shown.
     QRect row(int shownRow) const;
 };
-PickerLayout pickerLayout(const QRect& panel, TwipsPerPixel tpp);
+PickerLayout pickerLayout(const QRect& panel, int rowHeight);
 // The entry under a point given the first entry shown, or -1.
 int pickerEntryAt(const PickerLayout& layout, int firstShown, int entryCount, const QPoint& point);
 

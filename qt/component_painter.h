@@ -22,9 +22,13 @@ class VWSIndexComponent;
 
 namespace rotavist::qt {
 
-// What the host adds to the shift selection: which entry its list shows first and which one
-// the keyboard is on (-1: none).
+// What the host adds to the shift selection: where its panel lies (control pixels), how high
+// its rows are and how large their text (the shift keys' captions), which entry its list
+// shows first and which one the cursor is on (-1: none).
 struct PickerView {
+    QRect panel;
+    int rowHeight = 48;
+    double textPixels = 27;
     int firstShown = 0;
     int cursor = -1;
 };
@@ -52,6 +56,8 @@ private:
                     TwipsPerPixel tpp);
     void paintPicker(QPainter& painter, platform::ShiftSelectComponent& picker, const QRect& rect,
                      TwipsPerPixel tpp, const PickerView& view);
+    void paintPickerKey(QPainter& painter, const QRect& key, const QString& text, bool enabled,
+                        int bevel, double textPixels);
     void paintOther(QPainter& painter, const platform::ComponentHost& host, const QRect& rect,
                     TwipsPerPixel tpp);
 

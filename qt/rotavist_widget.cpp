@@ -132,9 +132,13 @@ void RotavistWidget::onSceneChanged(const platform::Scene::Entry& entry) {
         if (picker != nullptr) {
             // Offered: shown and active; the component lists its entries when made active.
             const bool offered = host->placement().visible && picker->active();
-            if (offered && !m_pickerShown)
+            if (offered && !m_pickerShown) {
+                layoutPicker(now);
                 pickerOpened(*picker);
+            }
             m_pickerShown = offered;
+            m_listPress = {};
+            update(); // the panel is the host's, larger than the place the control gave it
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "rotavist/platform/framework/scene.h"
 #include "rotavist/platform/line/line_host.h"
+#include "rotavist/qt/component_geometry.h"
 #include "rotavist/qt/picture_cache.h"
 #include "rotavist/qt/scene_painter.h"
 #include "rotavist/qt/twips.h"
@@ -61,6 +62,11 @@ public:
     // press the shift keys, F1-F11 the footer keys of the same numbers.
     bool pressKey(int key);
 
+    // The shift selection's parts as drawn now (an empty layout while it is not shown), and
+    // the first entry its list shows.
+    PickerLayout shownPickerLayout() const;
+    int pickerFirstShown() const { return m_pickerView.firstShown; }
+
     // Where modal message boxes open (default: this widget's window).
     void setDialogParent(QWidget* parent) { m_dialogParent = parent; }
 
@@ -85,6 +91,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
@@ -101,9 +109,13 @@ private:
     platform::ShiftSelectComponent* shownPicker(QRect* rect = nullptr) const;
     bool pressFooterKey(int k);
     void pickerOpened(platform::ShiftSelectComponent& picker);
+    void layoutPicker(const QRect& placed);
+    void dragPicker(const QPoint& point);
+    void releasePicker(const QPoint& point);
     void movePickerCursor(int by);
     void scrollPicker(int by);
     void answerPicker(const std::string& answer);
+    void answerCursor(platform::ShiftSelectComponent& picker);
     bool pressPicker(platform::ShiftSelectComponent& picker, const QRect& rect,
                      const QPoint& point);
     void updatePicker();
@@ -113,6 +125,13 @@ private:
     ScenePainter m_painter;
     PickerView m_pickerView;
     bool m_pickerShown = false;
+    // A finger or mouse on the shift selection's list: a tap chooses, a drag scrolls.
+    struct ListPress {
+        bool down = false;
+        bool dragging = false;
+        QPoint at;
+        int firstShown = 0;
+    } m_listPress;
     bool m_modalMessages = true;
     bool m_constructed = false;
     int m_queued = 0; // emissions waiting for the event loop

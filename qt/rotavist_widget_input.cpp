@@ -14,6 +14,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 namespace rotavist::qt {
@@ -46,16 +48,39 @@ platform::ShiftSelectComponent* RotavistWidget::shownPicker(QRect* rect) const {
             continue;
         if (auto* picker = dynamic_cast<platform::ShiftSelectComponent*>(host->component().get())) {
             if (rect != nullptr)
-                *rect = pixelRect(host->placement(), twipsPerPixel());
+                *rect = m_pickerView.panel;
             return picker;
         }
     }
     return nullptr;
 }
 
+void RotavistWidget::layoutPicker(const QRect& placed) {
+    const auto tpp = twipsPerPixel();
+    const int rowHeight = pickerRowHeight(m_host.component().resolution().resolutionClass, tpp);
+    m_pickerView.rowHeight = rowHeight;
+    m_pickerView.panel = pickerPanel(controlPixelSize(), placed, rowHeight);
+    // The rows' text is as large as the shift keys' captions.
+    m_pickerView.textPixels = rowHeight * 0.5;
+    if (const auto* entry = m_host.scene().findEntry("SchichtTaste", 1))
+        if (const auto* host = hostOf(*entry))
+            if (auto* key = dynamic_cast<platform::KeyComponent*>(host->component().get()))
+                if (key->font().size > 0)
+                    m_pickerView.textPixels = std::min(
+                        rowHeight * 0.7, key->font().size * 20.0 / static_cast<double>(tpp.y));
+}
+
+PickerLayout RotavistWidget::shownPickerLayout() const {
+    QRect rect;
+    if (shownPicker(&rect) == nullptr)
+        return {};
+    return pickerLayout(rect, m_pickerView.rowHeight);
+}
+
 void RotavistWidget::pickerOpened(platform::ShiftSelectComponent& picker) {
     // The list opens on the entry shown now, if it has one.
-    m_pickerView = PickerView{};
+    m_pickerView.firstShown = 0;
+    m_pickerView.cursor = -1;
     std::string chosen;
     try {
         chosen = picker.getByName("SelectionText").toText();
@@ -79,7 +104,7 @@ void RotavistWidget::scrollPicker(int by) {
     auto* picker = shownPicker(&rect);
     if (picker == nullptr)
         return;
-    const auto layout = pickerLayout(rect, twipsPerPixel());
+    const auto layout = pickerLayout(rect, m_pickerView.rowHeight);
     const int count = static_cast<int>(picker->entries().size());
     int first = m_pickerView.firstShown + by;
     if (by == 0 && m_pickerView.cursor >= 0) {
@@ -111,20 +136,61 @@ void RotavistWidget::answerPicker(const std::string& answer) {
     guarded("shift selection", [&] { picker->answer(answer); });
 }
 
+void RotavistWidget::answerCursor(platform::ShiftSelectComponent& picker) {
+    const int cursor = m_pickerView.cursor;
+    if (cursor < 0 || cursor >= static_cast<int>(picker.entries().size()))
+        return;
+    const auto& entry = picker.entries()[static_cast<std::size_t>(cursor)];
+    if (entry.readable)
+        answerPicker(entry.selection);
+}
+
 bool RotavistWidget::pressPicker(platform::ShiftSelectComponent& picker, const QRect& rect,
                                  const QPoint& point) {
     if (!rect.contains(point))
         return false;
-    const auto layout = pickerLayout(rect, twipsPerPixel());
+    const auto layout = pickerLayout(rect, m_pickerView.rowHeight);
     if (layout.cancel.contains(point)) {
         answerPicker("");
-        return true;
+    } else if (layout.ok.contains(point)) {
+        answerCursor(picker);
+    } else if (layout.list.contains(point)) {
+        // Chosen on release, unless the finger moves the list first.
+        m_listPress = {true, false, point, m_pickerView.firstShown};
     }
-    const int entry = pickerEntryAt(layout, m_pickerView.firstShown,
-                                    static_cast<int>(picker.entries().size()), point);
-    if (entry >= 0)
-        answerPicker(picker.entries()[static_cast<std::size_t>(entry)].selection);
     return true; // the panel takes every press inside it
+}
+
+void RotavistWidget::dragPicker(const QPoint& point) {
+    if (!m_listPress.down || shownPicker() == nullptr)
+        return;
+    const int moved = point.y() - m_listPress.at.y();
+    if (!m_listPress.dragging && std::abs(moved) < std::max(4, m_pickerView.rowHeight / 3))
+        return;
+    m_listPress.dragging = true;
+    // The list follows the finger, a row for every row's height moved.
+    const int rows =
+        static_cast<int>(std::lround(static_cast<double>(moved) / m_pickerView.rowHeight));
+    const int first = m_listPress.firstShown - rows;
+    scrollPicker(first - m_pickerView.firstShown);
+}
+
+void RotavistWidget::releasePicker(const QPoint& point) {
+    const ListPress press = m_listPress;
+    m_listPress = {};
+    QRect rect;
+    auto* picker = shownPicker(&rect);
+    if (!press.down || press.dragging || picker == nullptr)
+        return;
+    const auto layout = pickerLayout(rect, m_pickerView.rowHeight);
+    const int entry = pickerEntryAt(layout, m_pickerView.firstShown,
+                                    static_cast<int>(picker->entries().size()), point);
+    if (entry < 0)
+        return;
+    m_pickerView.cursor = entry;
+    updatePicker();
+    // A greyed entry is only marked, so that its reason can be read.
+    answerCursor(*picker);
 }
 
 void RotavistWidget::pressAt(const QPoint& point) {
@@ -181,18 +247,14 @@ bool RotavistWidget::pressKey(int key) {
         case Qt::Key_PageDown: {
             QRect rect;
             shownPicker(&rect);
-            const int page = pickerLayout(rect, twipsPerPixel()).visibleRows;
+            const int page = pickerLayout(rect, m_pickerView.rowHeight).visibleRows;
             movePickerCursor(key == Qt::Key_PageUp ? -page : page);
             return true;
         }
         case Qt::Key_Return:
-        case Qt::Key_Enter: {
-            auto* picker = shownPicker();
-            const int cursor = m_pickerView.cursor;
-            if (cursor >= 0 && cursor < static_cast<int>(picker->entries().size()))
-                answerPicker(picker->entries()[static_cast<std::size_t>(cursor)].selection);
+        case Qt::Key_Enter:
+            answerCursor(*shownPicker());
             return true;
-        }
         default:
             break;
         }
@@ -231,6 +293,18 @@ void RotavistWidget::mousePressEvent(QMouseEvent* event) {
     }
     pressAt(event->position().toPoint());
     event->accept();
+}
+
+void RotavistWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton)
+        dragPicker(event->position().toPoint());
+    QWidget::mouseMoveEvent(event);
+}
+
+void RotavistWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        releasePicker(event->position().toPoint());
+    QWidget::mouseReleaseEvent(event);
 }
 
 void RotavistWidget::keyPressEvent(QKeyEvent* event) {

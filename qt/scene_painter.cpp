@@ -125,7 +125,10 @@ void ScenePainter::paint(QPainter& painter, const platform::Scene& scene, const 
     }
     components.insert(components.end(), onTop.begin(), onTop.end());
     for (const auto* host : components) {
-        const QRect rect = pixelRect(host->placement(), m_tpp);
+        // The shift selection lies where the host put its touch panel.
+        const QRect rect = ComponentPainter::paintsOnTop(*host) && !m_pickerView.panel.isEmpty()
+                               ? m_pickerView.panel
+                               : pixelRect(host->placement(), m_tpp);
         if (host->placement().visible && !rect.isEmpty() && rect.intersects(dirty))
             m_components.paint(painter, *host, rect, m_tpp, m_pickerView);
     }

@@ -344,8 +344,7 @@ TEST_F(RotavistWidgetTest, ShiftSelectionListAnswersWithTheEntryPressed) {
     const auto& picker = dynamic_cast<platform::ShiftSelectComponent&>(*site->component());
     ASSERT_GE(picker.entries().size(), 3u);
     ASSERT_EQ(picker.entries()[2].selection, "3");
-    const auto layout = pickerLayout(pixelRect(site->placement(), widget->twipsPerPixel()),
-                                     widget->twipsPerPixel());
+    const auto layout = widget->shownPickerLayout();
     click(layout.row(2).center());
     settle();
     EXPECT_FALSE(site->placement().visible);
@@ -367,8 +366,7 @@ TEST_F(RotavistWidgetTest, ShiftSelectionKeysWalkTheListAndScrollIt) {
     };
     widget->pressKey(Qt::Key_8);
     settle();
-    const auto layout = pickerLayout(pixelRect(site->placement(), widget->twipsPerPixel()),
-                                     widget->twipsPerPixel());
+    const auto layout = widget->shownPickerLayout();
     const int rows = layout.visibleRows;
     ASSERT_GT(static_cast<int>(picker.entries().size()), rows + 1)
         << "the sample's archive fills more than the panel";

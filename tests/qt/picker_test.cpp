@@ -1,0 +1,134 @@
+// The shift selection as the host draws it on a touch panel: rows a finger can hit, a list
+// that follows a dragging finger and the wheel, large Cancel and OK keys, greyed entries that
+// cannot be chosen.
+#include "rotavist_widget_fixture.h"
+
+#include "rotavist/platform/components/shift_select_component.h"
+
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace rotavist::qt::testing {
+namespace {
+
+class PickerTest : public RotavistWidgetFixture {
+protected:
+    void open(std::vector<std::pair<std::string, Value>> variables = {}) {
+        writeShift(1, {"01:00:00"});
+        start(std::move(variables));
+        widget->pressKey(Qt::Key_8);
+        settle();
+        writesAtOpen = host->variables().writes().size();
+        ASSERT_TRUE(site().placement().visible);
+    }
+    platform::ComponentHost& site() {
+        return dynamic_cast<platform::ComponentHost&>(*host->scene().find("VRXShiftSelect"));
+    }
+    const platform::ShiftSelectComponent& picker() {
+        return dynamic_cast<const platform::ShiftSelectComponent&>(*site().component());
+    }
+    void mouse(QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, point, widget->mapToGlobal(point), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(widget.get(), &event);
+    }
+    // The selection text the control wrote since the selection was offered.
+    std::string answered() {
+        std::string text = "(none)";
+        const auto& writes = host->variables().writes();
+        for (std::size_t i = writesAtOpen; i < writes.size(); ++i)
+            if (writes[i].name == "tr1<.dateforarchive>")
+                text = writes[i].value.toText();
+        return text;
+    }
+    std::size_t writesAtOpen = 0;
+};
+
+TEST_F(PickerTest, RowsAndKeysAreSizedForAFingerAtEachScreenWidth) {
+    struct Case {
+        std::int16_t resolution;
+        int rowHeight;
+    };
+    for (const Case c : {Case{1280, 48}, Case{1024, 38}, Case{800, 30}}) {
+        SCOPED_TRACE(c.resolution);
+        host.reset();
+        open({{"parameter<.aufloesung>", Value(c.resolution)}});
+        const PickerLayout layout = widget->shownPickerLayout();
+        EXPECT_EQ(layout.rowHeight, c.rowHeight);
+        EXPECT_GE(layout.visibleRows, 8) << "the current shifts at a glance";
+        for (const QRect& key : {layout.cancel, layout.ok}) {
+            EXPECT_GE(key.height(), c.rowHeight);
+            EXPECT_GE(key.width(), 3 * c.rowHeight);
+        }
+        EXPECT_TRUE(QRect(QPoint(0, 0), widget->size()).contains(layout.ok));
+        EXPECT_FALSE(layout.ok.intersects(layout.cancel));
+        widget->pressKey(Qt::Key_Escape);
+        settle();
+        widget.reset();
+    }
+}
+
+TEST_F(PickerTest, DraggingScrollsTheListWithoutChoosing) {
+    open();
+    const PickerLayout layout = widget->shownPickerLayout();
+    const QPoint from = layout.row(6).center();
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(QEvent::MouseMove, from - QPoint(0, 3 * layout.rowHeight), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, from - QPoint(0, 3 * layout.rowHeight), Qt::NoButton);
+    settle();
+    EXPECT_EQ(widget->pickerFirstShown(), 3);
+    EXPECT_TRUE(site().placement().visible) << "a drag chooses nothing";
+    EXPECT_EQ(answered(), "(none)");
+
+    // A tap then chooses the entry under it.
+    click(layout.row(0).center());
+    settle();
+    EXPECT_FALSE(site().placement().visible);
+    EXPECT_EQ(answered(), "4");
+}
+
+TEST_F(PickerTest, WheelScrollsTheList) {
+    open();
+    const QPoint inside = widget->shownPickerLayout().row(2).center();
+    QWheelEvent wheel(inside, widget->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget.get(), &wheel);
+    EXPECT_EQ(widget->pickerFirstShown(), 3);
+}
+
+TEST_F(PickerTest, OkAnswersTheEntryTheCursorIsOn) {
+    open();
+    widget->pressKey(Qt::Key_Down);
+    widget->pressKey(Qt::Key_Down);
+    click(widget->shownPickerLayout().ok.center());
+    settle();
+    EXPECT_FALSE(site().placement().visible);
+    EXPECT_EQ(answered(), "2");
+}
+
+TEST_F(PickerTest, AnUnreadableArchivedSheetIsShownButCannotBeChosen) {
+    line.write("drives/d/Archiv/VRX/dM1_261222_01.csv", "no sheet at all\n");
+    open();
+    const auto& entries = picker().entries();
+    ASSERT_GT(entries.size(), 8u);
+    EXPECT_EQ(entries[8].selection, "22122601") << "the newest archived shift";
+    EXPECT_FALSE(entries[8].readable);
+    EXPECT_EQ(entries[8].reason, "B7 holds no date");
+    EXPECT_NE(picker().status().find(", 1 cannot be read"), std::string::npos) << picker().status();
+
+    const QRect row = widget->shownPickerLayout().row(8);
+    const QColor before = pixel(painted(), row.left() + 20, row.center().y());
+    click(row.center());
+    settle();
+    EXPECT_TRUE(site().placement().visible) << "a greyed entry is only marked";
+    EXPECT_NE(pixel(painted(), row.left() + 20, row.center().y()), before) << "marked";
+    widget->pressKey(Qt::Key_Return);
+    click(widget->shownPickerLayout().ok.center());
+    settle();
+    EXPECT_TRUE(site().placement().visible);
+    EXPECT_EQ(answered(), "(none)");
+}
+
+} // namespace
+} // namespace rotavist::qt::testing
