@@ -182,6 +182,7 @@ void ShiftSelectComponent::list() {
         if (problem.empty()) {
             ArchiveListing listing =
                 listArchivedShifts(folder, m_archiveDirectory, m_machineName, m_dateFormat);
+            const std::string shiftWord = word("Shift"); // once, not per entry
             for (auto& entry : listing.entries) {
                 // DDMMYYSS: the date and shift number the sheet was archived under; the
                 // sheet's own date where it has one, as the display will show it.
@@ -194,7 +195,7 @@ void ShiftSelectComponent::list() {
                 if (times)
                     date = formatShiftDate(times->year, times->month, times->day, m_dateFormat);
                 entry.text =
-                    date + kDot + word("Shift") + " " + std::to_string(std::stoi(s.substr(6, 2)));
+                    date + kDot + shiftWord + " " + std::to_string(std::stoi(s.substr(6, 2)));
                 if (times)
                     entry.text += kDot + timesOf(*times);
                 if (reason.empty()) {
