@@ -136,7 +136,10 @@ ArchiveListing listArchivedShifts(const std::filesystem::path& folder, std::stri
     for (const auto& shift : found)
         listing.entries.push_back(
             {formatShiftDate(shift.year, shift.month, shift.day, dateFormat) + " shift " + shift.ss,
-             shift.dd + shift.mm + shift.yy + shift.ss, shift.file, true, {}});
+             shift.dd + shift.mm + shift.yy + shift.ss,
+             shift.file,
+             true,
+             {}});
 
     listing.status = plural(total, "archived shift", "archived shifts");
     if (total > found.size()) {
