@@ -137,7 +137,9 @@ TEST_F(BadInput, AnArchiveFolderThatCannotBeUsedFailsOnlyTheArchivedShift) {
         const auto picker = host.describe()["objects"]["VRXShiftSelect"];
         EXPECT_EQ(picker["entries"].size(), 8u) << "the eight shifts, no archived ones";
         const auto status = picker["status"].get<std::string>();
-        EXPECT_TRUE(status.starts_with("Archive folder '")) << status;
+        EXPECT_NE(status.find("8 entries: 8 current, 0 archived; Archive folder '"),
+                  std::string::npos)
+            << status;
         EXPECT_NE(status.find("Path not found"), std::string::npos) << status;
 
         host.perform(parseOperatorAction("pick:21122602"));
