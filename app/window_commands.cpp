@@ -48,7 +48,7 @@ void addWindowCommands(CLI::App& app, WindowArguments& arguments, int& argc, cha
                  "the archive picker.\n"
                  "Examples:\n"
                  "  rotavist demo\n"
-                 "  rotavist demo --line /srv/line2 --no-simulate --fit\n"
+                 "  rotavist demo --line /srv/line2 --simulate --fit\n"
                  "  rotavist demo --set 'parameter<.aufloesung>=800' --interval 1000");
     demo->callback([&arguments, &argc, argv, &status] {
         status = guarded("demo", [&] {
