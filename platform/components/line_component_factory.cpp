@@ -30,7 +30,7 @@ std::shared_ptr<SceneObject> LineComponentFactory::create(const std::string& cla
     if (equalsIgnoringCase(className, "TalvorHeader.Header"))
         return std::make_shared<HeaderComponent>(m_languages, std::move(events));
     if (equalsIgnoringCase(className, "TalvorVRXShiftSelect.VRXShiftSelect")) {
-        ShiftSheets sheets = m_environment.shiftSheets;
+        ShiftSelectSources sheets = m_environment.shiftSelectSources;
         sheets.languages = m_languages;
         return std::make_shared<ShiftSelectComponent>(m_environment.mapWindowsPath,
                                                       std::move(events), std::move(sheets));

@@ -27,7 +27,7 @@ struct ComponentEnvironment {
     std::string defaultLanguage = "en";
     // What the shift selection reads of the line's sheets and keys (its languages are the
     // factory's own).
-    ShiftSheets shiftSheets;
+    ShiftSelectSources shiftSelectSources;
 };
 
 class LineComponentFactory : public ComponentFactory {

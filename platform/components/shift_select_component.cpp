@@ -28,7 +28,7 @@ constexpr int kShiftKeys = 8;
 } // namespace
 
 ShiftSelectComponent::ShiftSelectComponent(PathMapper mapWindowsPath, ComponentEvents events,
-                                           ShiftSheets sheets)
+                                           ShiftSelectSources sheets)
     : ComponentObject(kMembers, std::move(events)), m_mapWindowsPath(std::move(mapWindowsPath)),
       m_sheets(std::move(sheets)) {}
 

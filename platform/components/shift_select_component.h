@@ -24,7 +24,7 @@ struct ShiftTimes {
 };
 
 // What the selection reads besides the archive folder; each part may be left out.
-struct ShiftSheets {
+struct ShiftSelectSources {
     // The current sheet of a machine's shift; throws Failure when the line has none.
     std::function<std::string(int machine, int shift)> currentSheet;
     // The date and times of a sheet; throws Failure naming why it cannot be read.
@@ -49,7 +49,7 @@ public:
     static constexpr DispId kMachineNumber = 0x68030007;
 
     ShiftSelectComponent(PathMapper mapWindowsPath, ComponentEvents events,
-                         ShiftSheets sheets = {});
+                         ShiftSelectSources sheets = {});
 
     std::string typeName() const override { return "VRXShiftSelect"; }
     // Members by name as in the id table, and the method "Answer"(text). A value the member
@@ -76,7 +76,7 @@ private:
     std::optional<ShiftTimes> sheetTimes(const std::string& path, std::string* problem) const;
 
     PathMapper m_mapWindowsPath;
-    ShiftSheets m_sheets;
+    ShiftSelectSources m_sheets;
     std::string m_selectionText;
     bool m_active = false;
     bool m_initialised = false;

@@ -28,11 +28,11 @@ ComponentEnvironment environmentOf(LinePlatform& platform, std::function<void(st
         return drives.map(path).string();
     };
     environment.onFooterKeyNumber = std::move(footer);
-    environment.shiftSheets.currentSheet = [&platform](int machine, int shift) {
+    environment.shiftSelectSources.currentSheet = [&platform](int machine, int shift) {
         return currentShiftSheet(platform, machine, shift);
     };
-    environment.shiftSheets.readTimes = readShiftTimes;
-    environment.shiftSheets.keyCaption = std::move(keyCaption);
+    environment.shiftSelectSources.readTimes = readShiftTimes;
+    environment.shiftSelectSources.keyCaption = std::move(keyCaption);
     environment.defaultLanguage = platform.settings().language;
     return environment;
 }

@@ -66,8 +66,8 @@ protected:
     std::vector<RaisedEvent> raised;
     // The sheets as the line's reader gives them: an archived sheet "date,start,end" has its
     // times, anything else is refused as the reader refuses a sheet without a date.
-    ShiftSheets sheets() {
-        ShiftSheets sheets;
+    ShiftSelectSources sheets() {
+        ShiftSelectSources sheets;
         sheets.currentSheet = [this](int machine, int shift) -> std::string {
             if (shift > 2)
                 throw Failure(53, "File not found");
