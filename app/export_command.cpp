@@ -132,6 +132,11 @@ void addExportCommand(CLI::App& app, ExportArguments& arguments, int& status) {
                       "CSV numbers with a decimal comma");
     command->add_flag("--allow-skipped", arguments.allowSkipped,
                       "exit 0 although some shifts were skipped");
+    command->footer("Examples:\n"
+                    "  rotavist export --line /srv/line2 --shift 1\n"
+                    "  rotavist export --line /srv/line2 --archived --from 2026-12-01 --out "
+                    "december.xlsx\n"
+                    "  rotavist export --line /srv/line2 --archive 21122603 --format json");
     command->callback([&arguments, &status] {
         try {
             status = runExport(arguments);

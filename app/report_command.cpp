@@ -54,6 +54,10 @@ void addReportCommand(CLI::App& app, ReportArguments& arguments, int& argc, char
         ->required();
     command->add_flag("--allow-skipped", arguments.allowSkipped,
                       "exit 0 although some shifts were skipped");
+    command->footer("Examples:\n"
+                    "  rotavist report --line /srv/line2 --shift 1 --out shift.pdf\n"
+                    "  rotavist report --line /srv/line2 --archived --from 2026-12-20 --out "
+                    "week.pdf");
     command->callback([&arguments, &argc, argv, &status] {
         try {
             status = runReport(argc, argv, arguments);

@@ -20,6 +20,10 @@ void addRunCommand(CLI::App& app, RunArguments& arguments, int& argc, char** arg
         ->check(CLI::NonNegativeNumber);
     run->add_option("--screenshot", arguments.screenshot,
                     "write the first frame shown to this PNG file and end");
+    run->footer("Examples:\n"
+                "  rotavist run --line /srv/line2 --fullscreen --hide-cursor\n"
+                "  rotavist run --line /srv/line2 --screen 1\n"
+                "  rotavist run --line /srv/line2 --screenshot first.png");
     run->callback([&arguments, &argc, argv, &status] {
         qt::RunOptions options;
         try {
