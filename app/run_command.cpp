@@ -1,5 +1,7 @@
 #include "run_command.h"
 
+#include "report_key_option.h"
+
 #include "rotavist/platform/line/line_platform.h"
 #include "rotavist/qt/journal_log.h"
 #include "rotavist/qt/run_window.h"
@@ -20,6 +22,7 @@ void addRunCommand(CLI::App& app, RunArguments& arguments, int& argc, char** arg
         ->check(CLI::NonNegativeNumber);
     run->add_option("--screenshot", arguments.screenshot,
                     "write the first frame shown to this PNG file and end");
+    addReportKeyOption(*run, arguments.reportKey);
     run->footer("Examples:\n"
                 "  rotavist run --line /srv/line2 --fullscreen --hide-cursor\n"
                 "  rotavist run --line /srv/line2 --screen 1\n"
@@ -43,6 +46,7 @@ void addRunCommand(CLI::App& app, RunArguments& arguments, int& argc, char** arg
         options.hideCursor = arguments.hideCursor;
         options.screen = arguments.screen;
         options.screenshot = arguments.screenshot;
+        options.reportKey = arguments.reportKey;
         status = qt::runLine(argc, argv, options);
     });
 }

@@ -15,6 +15,7 @@ struct RunArguments {
     bool hideCursor = false;
     int screen = -1;
     std::string screenshot;
+    int reportKey = 0;
 };
 
 void addRunCommand(CLI::App& app, RunArguments& arguments, int& argc, char** argv, int& status);

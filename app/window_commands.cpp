@@ -1,5 +1,7 @@
 #include "window_commands.h"
 
+#include "report_key_option.h"
+
 #include "rotavist/platform/line/line_platform.h"
 #include "rotavist/qt/demo.h"
 
@@ -40,10 +42,7 @@ void addWindowCommands(CLI::App& app, WindowArguments& arguments, int& argc, cha
         ->check(CLI::Range(100, 3600000))
         ->capture_default_str();
     demo->add_flag("--fit", arguments.fit, "scale the frame to the window, keeping its aspect");
-    demo->add_option("--report-key", arguments.reportKey,
-                     "footer key 1-10 that writes the shown shift's PDF report into the line's "
-                     "reports folder")
-        ->check(CLI::Range(1, 10));
+    addReportKeyOption(*demo, arguments.reportKey);
     demo->footer("Keys: 1-8 the shift keys, F1-F11 the footer keys (F11 exits), Esc cancels "
                  "the archive picker.\n"
                  "Examples:\n"

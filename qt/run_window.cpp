@@ -6,6 +6,7 @@
 #include "rotavist/qt/journal_log.h"
 #include "rotavist/qt/qt_event_loop.h"
 #include "rotavist/qt/quit_on_signal.h"
+#include "rotavist/qt/report_key.h"
 #include "rotavist/qt/rotavist_widget.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ int showLine(QApplication& app, QScreen& screen, const RunOptions& options) {
     RotavistWidget::Options widgetOptions;
     widgetOptions.modalMessages = options.screenshot.empty();
     auto* control = new RotavistWidget(host, widgetOptions);
+    if (options.reportKey != 0)
+        new ReportKey(*control, options.reportKey); // owned by the widget
     JournalLog journal(*control, std::cerr);
     auto window = std::make_unique<FitView>(control);
     window->setWindowTitle(QStringLiteral("Rotavist"));

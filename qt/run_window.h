@@ -18,6 +18,9 @@ struct RunOptions {
     // When set: the first frame shown is written here as PNG and the command ends. Message
     // boxes are then answered at once (and logged), so nothing waits for an operator.
     std::filesystem::path screenshot;
+    // Footer key 1..10 that writes the shown shift's report into the line's reports folder;
+    // 0 for none.
+    int reportKey = 0;
 };
 
 // Statuses of `rotavist run`.

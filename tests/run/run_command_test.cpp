@@ -152,6 +152,7 @@ TEST_F(RunCommand, BadInputEndsWithTwo) {
          {ROTAVIST_BINARY, "run", "--line", "/nonexistent"},
          "<3>rotavist run: line directory '/nonexistent'"},
         {"malformed --set", run({"--set", "nonsense"}), "<3>rotavist run: --set 'nonsense'"},
+        {"no such footer key", run({"--report-key", "11"}), "--report-key: Value 11 not in range"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
