@@ -36,7 +36,7 @@ void HoleAufloesung(Component& component, std::int16_t designWidth) {
     p([&] { designHeight = screenHeight(designWidth); });
     p([&] {
         const std::int16_t resolutionClass =
-            component.variables().ReadVariable("parameter<.aufloesung>").toInt16();
+            component.variables().ReadVariable(kAufloesungVariable).toInt16();
         state.resolutionClass = resolutionClass;
     });
     if (p.test([&] { return state.resolutionClass > designWidth || state.resolutionClass < 800; }))
@@ -72,8 +72,7 @@ void HoleAufloesung(Component& component, std::int16_t designWidth) {
         break;
     }
     p([&] {
-        const bool arabic =
-            component.variables().ReadVariable("Ch-1.param_client<.arabisch>").toBool();
+        const bool arabic = component.variables().ReadVariable(kArabischVariable).toBool();
         state.arabic = arabic;
     });
 }

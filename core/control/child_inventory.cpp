@@ -1,5 +1,7 @@
 #include "rotavist/core/control/child_inventory.h"
 
+#include "rotavist/core/control/text_keys.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -133,7 +135,7 @@ std::vector<ChildDesign> build() {
     specs.push_back(component(kHeader, kNoIndex, "TalvorHeader.Header", 0, 0, 19200, 1560));
     specs.push_back(component(kUeberschrift, kNoIndex, "VWSLanguageLib.VWSIndex", 0, 1560, 19200,
                               680,
-                              {{"TextKey", Value("@VRX_Speed.0")},
+                              {{"TextKey", Value(std::string("@") + names::kTitleTextKey)},
                                {"FontName", Value(kFontFace)},
                                {"FontSize", Value(kTitleSize)},
                                {"FontBold", Value::boolean(true)}}));

@@ -5,6 +5,7 @@
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/dispatch_ids.h"
 #include "rotavist/core/control/object_access.h"
+#include "rotavist/core/control/text_keys.h"
 
 namespace rotavist {
 
@@ -32,8 +33,8 @@ void RotavistControl::Header_SpracheGeandert() {
     followFont(kDurchBeschriftung, kNoIndex);
     for (int i = 2; i <= kRows; ++i)
         followFont(kDrehBeschriftung, i);
-    p([&] { access::setCaption(child(kUeber, 1), lookUpText("VRX_Speed.11")); });
-    p([&] { access::setCaption(child(kDurchBeschriftung), lookUpText("VRX_Speed.21")); });
+    p([&] { access::setCaption(child(kUeber, 1), lookUpText(names::kHeadingTextKey)); });
+    p([&] { access::setCaption(child(kDurchBeschriftung), lookUpText(names::kSummaryTextKey)); });
 }
 
 } // namespace rotavist

@@ -4,14 +4,13 @@
 
 #include "rotavist/core/common/characters.h"
 #include "rotavist/core/control/object_access.h"
+#include "rotavist/core/control/text_keys.h"
 #include "rotavist/core/control/variable_names.h"
 
 namespace rotavist {
 
 namespace {
 
-constexpr const char* kShiftRanges = "!B7,B8-C8";
-constexpr const char* kDataRanges = "!D13-E22";
 constexpr std::int32_t kOpenMode = 0;
 constexpr std::int32_t kOpenInterval = 5000;
 
@@ -44,7 +43,9 @@ void RotavistControl::NeueSchicht() {
     p([&] { s.SchichtVrxOffen = true; });
     p([&] { releaseSource(m_schichtSource); });
     p([&] { createSource(m_schichtSource, &RotavistControl::SchichtVrx_OnNewData); });
-    p([&] { access::source(s.SchichtVrx).Open(source + kShiftRanges, kOpenMode, kOpenInterval); });
+    p([&] {
+        access::source(s.SchichtVrx).Open(source + names::kShiftRanges, kOpenMode, kOpenInterval);
+    });
 
     p.showMessageOnFailure("VRX Data Fault 'new shift'");
     if (p.test([&] { return s.DatenVrxOffen; }))
@@ -52,7 +53,9 @@ void RotavistControl::NeueSchicht() {
     p([&] { s.DatenVrxOffen = true; });
     p([&] { releaseSource(m_datenSource); });
     p([&] { createSource(m_datenSource, &RotavistControl::DatenVrx_OnNewData); });
-    p([&] { access::source(s.DatenVrx).Open(source + kDataRanges, kOpenMode, kOpenInterval); });
+    p([&] {
+        access::source(s.DatenVrx).Open(source + names::kDataRanges, kOpenMode, kOpenInterval);
+    });
 }
 
 std::string RotavistControl::sourcePart(Procedure& p) {

@@ -6,6 +6,7 @@
 #include "rotavist/core/config/ini_reader.h"
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/object_access.h"
+#include "rotavist/core/control/text_keys.h"
 
 namespace rotavist {
 
@@ -40,8 +41,8 @@ void RotavistControl::UserControl_Show() {
             p([&] { entry.picture = "Standard\\empty_" + resolution + ".gif"; });
     }
     p([&] { CloseIni(m_component); });
-    p([&] { access::setCaption(child(kUeber, 1), lookUpText("VRX_Speed.11")); });
-    p([&] { access::setCaption(child(kDurchBeschriftung), lookUpText("VRX_Speed.21")); });
+    p([&] { access::setCaption(child(kUeber, 1), lookUpText(names::kHeadingTextKey)); });
+    p([&] { access::setCaption(child(kDurchBeschriftung), lookUpText(names::kSummaryTextKey)); });
     const auto background = [&](const char* scheme) {
         auto picture = HoleBild(m_component, name + "\\" + name + scheme + resolution + ".bmp");
         m_site.surface().putByName("Picture", picture ? Value::object(picture) : Value());

@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::int16_t kBildkennung = 60;
 constexpr std::int16_t kDesignWidth = 1280;
-constexpr const char* kDefaultArchivDir = "d:\\Archiv\\VRX";
 constexpr std::int16_t kDefaultArchivMaxAge = 150;
 constexpr const char* kDefaultTypeAppendix = "_";
 
@@ -70,7 +69,7 @@ void RotavistControl::UserControl_Initialize() {
         s.ArchivDir = std::move(dir);
     });
     if (p.test([&] { return s.ArchivDir.empty(); }))
-        p([&] { s.ArchivDir = kDefaultArchivDir; });
+        p([&] { s.ArchivDir = names::kDefaultArchivDir; });
     p([&] {
         const std::int16_t days = LoadIniInteger(m_component, "GENERAL", "ArchivMaxAgeInDays",
                                                  names::kKavrinIni, false, false);

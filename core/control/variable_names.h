@@ -22,5 +22,7 @@ inline std::string maschinenBez(const std::string& machine) {
 
 // The line's configuration file, passed to the profile look-ups as it is.
 inline constexpr const char* kKavrinIni = "C:\\TalvorVRX\\Kavrin.ini";
+// The archive folder when Kavrin.ini names none.
+inline constexpr const char* kDefaultArchivDir = "d:\\Archiv\\VRX";
 
 } // namespace rotavist::names
