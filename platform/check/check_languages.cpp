@@ -1,0 +1,103 @@
+// The language tables: each readable, each holding the texts the control looks up, the line's
+// default language among them; and the headings they give, for the caption widths.
+#include "rotavist/core/common/failure.h"
+#include "rotavist/core/control/text_keys.h"
+#include "rotavist/platform/check/check_steps.h"
+#include "rotavist/platform/components/language_service.h"
+#include "rotavist/platform/framework/scene_object.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace rotavist::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TextUse {
+    const char* key;
+    const char* label;  // the label that shows it, "" for the title
+    const char* missed; // what the operator sees without it
+};
+
+constexpr TextUse kTexts[] = {
+    {names::kTitleTextKey, "", "the title shows no text"},
+    {names::kHeadingTextKey, "Über(1)", "the heading above the rows keeps its previous text"},
+    {names::kSummaryTextKey, "DurchBeschriftung",
+     "the caption of the summary figure keeps its previous text"},
+};
+
+void placeHeadings(LineContext& context, const Language& language, const std::string& file) {
+    for (const TextUse& use : kTexts) {
+        const auto label = context.labels.find(use.label);
+        const auto text = language.texts.find(use.key);
+        if (label == context.labels.end() || text == language.texts.end())
+            continue;
+        PlacedText placed{file,
+                          use.key,
+                          text->second,
+                          use.label,
+                          language.name,
+                          label->second.font,
+                          label->second.alignment,
+                          label->second.widthPixels,
+                          context.line.settings().twipsPerPixel,
+                          context.resolutionClass};
+        placed.font.name = language.fontName;
+        placed.font.charset = language.charset;
+        context.result.placedTexts.push_back(std::move(placed));
+    }
+}
+
+} // namespace
+
+void checkLanguages(LineContext& context) {
+    const fs::path dir = context.line.languagesDir();
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (lowerAscii(it->path().extension().string()) == ".json")
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+
+    std::vector<std::string> codes;
+    for (const auto& path : files) {
+        const std::string file = context.relative(path);
+        Language language;
+        try {
+            language = LanguageService::loadTable(path);
+        } catch (const Failure& failure) {
+            context.faults.warning(file, "",
+                                   failure.description() +
+                                       "; the table is left out and the header does not offer "
+                                       "this language");
+            continue;
+        }
+        codes.push_back(language.code);
+        context.languageFonts.push_back({language.name, language.fontName, language.charset});
+        for (const TextUse& use : kTexts)
+            if (!language.texts.contains(use.key))
+                context.faults.error(file, use.key,
+                                     std::string("missing; in ") + language.name + " " +
+                                         use.missed + " and each showing reports it");
+        placeHeadings(context, language, file);
+    }
+    if (codes.empty()) {
+        context.faults.error(context.relative(dir), "",
+                             "no language table can be read; the title and headings show no "
+                             "text and each showing reports it");
+        return;
+    }
+    const std::string& wanted = context.line.settings().language;
+    if (std::none_of(codes.begin(), codes.end(),
+                     [&](const std::string& code) { return equalsIgnoringCase(code, wanted); })) {
+        // The service's own choice of the language to start in.
+        const LanguageService service(dir, wanted);
+        context.faults.warning("line.json", "language",
+                               "'" + wanted + "' has no readable table; the control starts in '" +
+                                   service.current().code + "'");
+    }
+}
+
+} // namespace rotavist::platform

@@ -1,0 +1,217 @@
+// The current sheets the control's sources are opened on, read through the line's own
+// data-acquisition objects and tested cell by cell with the conversions the control applies;
+// and the captions and figures they give, for the caption widths.
+#include "rotavist/core/common/failure.h"
+#include "rotavist/core/control/text_keys.h"
+#include "rotavist/platform/acquisition/link_text.h"
+#include "rotavist/platform/acquisition/sheet_data_acquisition.h"
+#include "rotavist/platform/check/check_steps.h"
+
+#include <optional>
+
+namespace rotavist::platform {
+
+namespace {
+
+constexpr const char* kDuration = "hh:mm:ss";
+constexpr int kRows = 8;
+
+class QuietSink : public DataAcquisitionSink {
+public:
+    void OnNewData() override {}
+};
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string shown(const Value& value) {
+    try {
+        return "'" + value.toText() + "'";
+    } catch (const Failure&) {
+        return "the value";
+    }
+}
+
+class SheetCheck {
+public:
+    SheetCheck(LineContext& context, const std::string& link)
+        : m_context(context), m_link(link), m_object(context.line.sheets().create(m_sink)) {}
+
+    void check() {
+        try {
+            m_object->Open(m_link, 0, 0);
+        } catch (const Failure& failure) {
+            m_context.faults.error("data", parseSource(),
+                                   failure.description() + "; this shift shows no figures");
+            return;
+        }
+        if (const auto* sheet = dynamic_cast<const SheetDataAcquisition*>(m_object.get()))
+            m_file = m_context.relative(sheet->sheetFile());
+        if (endsWith(m_link, names::kShiftRanges))
+            checkShift();
+        else if (endsWith(m_link, names::kDataRanges))
+            checkData();
+    }
+
+private:
+    std::string parseSource() const { return m_link.substr(0, m_link.rfind('!')); }
+
+    // The range, or nothing when the sheet cannot be read; the first failure is its fault.
+    std::optional<Value> read(int index) {
+        Value data;
+        try {
+            m_object->ReadRange(index, data, -1, 1, 0);
+        } catch (const Failure& failure) {
+            if (!m_readFailed)
+                m_context.faults.error(
+                    m_file, "",
+                    (failure.number() == err::kFileNotFound ? std::string("missing")
+                                                            : failure.description()) +
+                        "; this shift shows no figures and its date and times show none");
+            m_readFailed = true;
+            return std::nullopt;
+        }
+        return data;
+    }
+
+    // A date or time cell as the control formats it; false (and an error) when it cannot.
+    bool formats(const Value& cell, const std::string& where,
+                 const std::vector<const char*>& patterns, const std::string& shows) {
+        if (cell.isEmpty()) {
+            m_context.faults.error(m_file, where, "empty; " + shows);
+            return false;
+        }
+        for (const char* pattern : patterns) {
+            try {
+                cell.format(pattern, m_context.component.decimalPoint());
+            } catch (const Failure& failure) {
+                m_context.faults.error(m_file, where,
+                                       shown(cell) + " is no date or time (" +
+                                           failure.description() + "); " + shows);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void checkShift() {
+        if (const auto date = read(0))
+            formats(date->at(0, 0), "B7", {"DD", "MM", "YYYY"}, "the shift date shows none");
+        if (const auto times = read(1)) {
+            const std::string shows = "the shift times show none";
+            formats(times->at(0, 0), "B8", {kDuration}, shows);
+            if (!times->at(1, 0).isEmpty())
+                formats(times->at(1, 0), "C8", {kDuration}, shows);
+        }
+    }
+
+    void checkData() {
+        const auto record = read(0);
+        if (!record)
+            return;
+        if (record->upperBound(1) != 1 || record->upperBound(2) != 9) {
+            m_context.faults.error(m_file, "D13:E22",
+                                   "the range has the wrong shape; this shift shows no figures");
+            return;
+        }
+        const Value& first = record->at(0, 0);
+        if (first.isEmpty()) {
+            m_context.faults.error(m_file, cellName(4, 13),
+                                   "empty; the control takes the whole record as faulty and "
+                                   "shows no rows, total or summary figure");
+            return;
+        }
+        Value total(0.0);
+        bool added = true;
+        for (int r = 0; r < kRows; ++r) {
+            const Value& duration = record->at(1, r);
+            const std::string where = cellName(5, 13 + r);
+            try {
+                total = total + duration;
+                if (duration.compareWith(0) < 0)
+                    m_context.faults.warning(m_file, where,
+                                             shown(duration) +
+                                                 " is below 0; its bar cannot be drawn and each "
+                                                 "new data reports it");
+            } catch (const Failure& failure) {
+                m_context.faults.error(m_file, where,
+                                       shown(duration) + " is no duration (" +
+                                           failure.description() +
+                                           "); the total cannot be added up, the rows are not "
+                                           "updated and each new data reports it");
+                added = false;
+            }
+        }
+        if (added)
+            placeTexts(*record, total);
+    }
+
+    // In the label's own font, or in the font of each language when it follows the language.
+    void place(const std::string& where, const std::string& text, const std::string& label,
+               bool languageFont) {
+        const auto geometry = m_context.labels.find(label);
+        if (geometry == m_context.labels.end() || text.empty())
+            return;
+        PlacedText placed{m_file,
+                          where,
+                          text,
+                          label,
+                          "",
+                          geometry->second.font,
+                          geometry->second.alignment,
+                          geometry->second.widthPixels,
+                          m_context.line.settings().twipsPerPixel,
+                          m_context.resolutionClass};
+        if (!languageFont || m_context.languageFonts.empty()) {
+            m_context.result.placedTexts.push_back(std::move(placed));
+            return;
+        }
+        for (const auto& language : m_context.languageFonts) {
+            placed.language = language.name;
+            placed.font.name = language.fontName;
+            placed.font.charset = language.charset;
+            m_context.result.placedTexts.push_back(placed);
+        }
+    }
+
+    // What the rows, the total and the summary show, as the control formats them.
+    void placeTexts(const Value& record, const Value& total) {
+        const char dp = m_context.component.decimalPoint();
+        try {
+            for (int r = 0; r < kRows; ++r) {
+                const Value& duration = record.at(1, r);
+                if (duration.isEmpty() || duration.compareWith(0) == 0)
+                    continue;
+                const std::string row = "(" + std::to_string(r + 1) + ")";
+                place(cellName(4, 13 + r), record.at(0, r).toText(dp), "DrehBeschriftung" + row,
+                      true);
+                place(cellName(5, 13 + r), duration.format(kDuration, dp), "Zeit" + row, false);
+            }
+            if (total.compareWith(0) != 0)
+                place("E13:E20", total.format(kDuration, dp), "DrehGesammt", false);
+            const Value& summary = record.at(1, 9);
+            if (!summary.isEmpty() && summary.compareWith(0) != 0)
+                place(cellName(5, 22), summary.toText(dp), "DurchZahl", false);
+        } catch (const Failure&) {
+            // A cell the control cannot show is a fault of its own above.
+        }
+    }
+
+    LineContext& m_context;
+    std::string m_link;
+    QuietSink m_sink;
+    std::shared_ptr<DataAcquisitionObject> m_object;
+    std::string m_file = "data";
+    bool m_readFailed = false;
+};
+
+} // namespace
+
+void checkSheets(LineContext& context) {
+    for (const auto& link : context.links)
+        SheetCheck(context, link).check();
+}
+
+} // namespace rotavist::platform

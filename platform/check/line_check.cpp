@@ -1,0 +1,90 @@
+#include "rotavist/platform/check/line_check.h"
+
+#include "rotavist/core/common/failure.h"
+#include "rotavist/core/control/variable_names.h"
+#include "rotavist/platform/check/check_steps.h"
+#include "rotavist/platform/events/headless_event_loop.h"
+#include "rotavist/platform/variables/memory_variable_server.h"
+
+#include <memory>
+#include <system_error>
+
+namespace rotavist::platform {
+
+namespace fs = std::filesystem;
+
+std::string LineContext::relative(const fs::path& path) const {
+    const fs::path inLine = path.lexically_normal().lexically_relative(line.lineDir());
+    if (inLine.empty() || *inLine.begin() == "..")
+        return path.generic_string();
+    return inLine.generic_string();
+}
+
+std::string LineContext::driveFile(const std::string& windowsPath) const {
+    try {
+        return relative(line.drives().map(windowsPath));
+    } catch (const Failure&) {
+        return windowsPath;
+    }
+}
+
+std::string LineContext::machineText(std::int16_t number) const {
+    return Value(number).toText(component.decimalPoint());
+}
+
+namespace {
+
+// Which of the line's files kept the host from starting.
+std::string unusableFile(const fs::path& lineDir, const std::string& why) {
+    try {
+        MemoryVariableServer().loadFile(lineDir / "variables.json");
+    } catch (const Failure&) {
+        return "variables.json";
+    }
+    if (why.find("line.json") != std::string::npos)
+        return "line.json";
+    if (why.find("ArchivDir") != std::string::npos) {
+        try {
+            return DriveMap::forLine(lineDir)
+                .map(names::kKavrinIni)
+                .lexically_relative(lineDir)
+                .generic_string();
+        } catch (const Failure&) {
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+LineCheck checkLine(const fs::path& lineDir) {
+    LineCheck result;
+    FaultList faults;
+    HeadlessEventLoop loop;
+    std::unique_ptr<LinePlatform> line;
+    try {
+        line = std::make_unique<LinePlatform>(lineDir, loop);
+    } catch (const LineError& error) {
+        std::error_code ec;
+        if (!fs::is_directory(lineDir, ec) || !fs::exists(lineDir / "variables.json", ec))
+            throw;
+        faults.error(unusableFile(lineDir, error.what()), "",
+                     std::string(error.what()) + "; the control cannot start on this line");
+        result.faults = faults.faults();
+        result.notes.push_back("nothing else was checked: the line cannot be opened");
+        return result;
+    }
+    CheckPlatform platform(*line);
+    Component component(platform, line->settings().decimalPoint);
+    LineContext context{*line, platform, component, faults, result};
+    checkVariables(context);
+    checkConfiguration(context);
+    checkControlRuns(context);
+    checkLayoutFile(context);
+    checkLanguages(context);
+    checkSheets(context);
+    result.faults = faults.faults();
+    return result;
+}
+
+} // namespace rotavist::platform

@@ -1,0 +1,42 @@
+// Reads a line directory as the control would and lists every configuration fault before an
+// operator meets it: process variables, Kavrin.ini, the archive folder, the pictures of each
+// resolution class, the layout file, the language tables and the current sheets.
+#pragma once
+
+#include "rotavist/platform/check/line_fault.h"
+#include "rotavist/platform/framework/scene_font.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rotavist::platform {
+
+// A text the control would place in a label, for the host to measure in its fonts.
+struct PlacedText {
+    std::string file; // where the text comes from, relative to the line
+    std::string where;
+    std::string text;
+    std::string label;    // "DrehBeschriftung(3)"
+    std::string language; // the language whose font the label carries, or empty
+    FontAttributes font;
+    std::int16_t alignment = 0; // as the label has it: 0 left, 1 right, 2 centred
+    double widthPixels = 0;
+    float twipsPerPixelY = 15;
+    int resolutionClass = 1280;
+};
+
+struct LineCheck {
+    std::vector<LineFault> faults;
+    // What could not be checked, and why.
+    std::vector<std::string> notes;
+    // The captions and figures at the line's resolution class, one entry per text and label.
+    std::vector<PlacedText> placedTexts;
+};
+
+// Throws LineError when the directory does not exist or has no variables.json (no line at
+// all); every other problem is a fault of the result.
+LineCheck checkLine(const std::filesystem::path& lineDir);
+
+} // namespace rotavist::platform
