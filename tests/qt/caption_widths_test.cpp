@@ -1,0 +1,88 @@
+// Caption widths of the line check, measured in the fonts the host paints with.
+#include "rotavist/qt/caption_widths.h"
+
+#include "rotavist/platform/framework/scene_label.h"
+
+#include "qt_test_support.h"
+
+#include <algorithm>
+
+namespace rotavist::qt::testing {
+namespace {
+
+platform::PlacedText placed(std::string text, double widthPixels, std::int16_t alignment) {
+    platform::PlacedText p;
+    p.file = "data/VRX1_1d.csv";
+    p.where = "D13";
+    p.text = std::move(text);
+    p.label = "DrehBeschriftung(1)";
+    p.font = {"Lucida Sans Unicode", 15.75, true, 0};
+    p.alignment = alignment;
+    p.widthPixels = widthPixels;
+    return p;
+}
+
+TEST(CaptionWidths, ATextWiderThanItsLabelIsCutWhateverItsAlignment) {
+    application();
+    std::vector<std::string> notes;
+    const std::string wide(60, 'W');
+    for (const std::int16_t alignment : {platform::SceneLabel::kLeft, platform::SceneLabel::kRight,
+                                         platform::SceneLabel::kCentre}) {
+        SCOPED_TRACE(alignment);
+        const auto faults = captionOverflows({placed(wide, 403, alignment)}, notes);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0].severity, platform::Severity::Warning);
+        EXPECT_EQ(faults[0].file, "data/VRX1_1d.csv");
+        EXPECT_EQ(faults[0].where, "D13");
+        EXPECT_NE(faults[0].text.find("DrehBeschriftung(1) is 403 px wide"), std::string::npos)
+            << faults[0].text;
+        EXPECT_TRUE(captionOverflows({placed("0-50 /min", 403, alignment)}, notes).empty());
+    }
+    EXPECT_TRUE(notes.empty());
+}
+
+TEST(CaptionWidths, TheTextsOfOneLabelKindInOneFileAreOneWarning) {
+    application();
+    std::vector<std::string> notes;
+    auto second = placed(std::string(60, 'M'), 403, 0);
+    second.where = "D14";
+    second.label = "DrehBeschriftung(2)";
+    auto other = placed(std::string(60, 'M'), 403, 0);
+    other.file = "data/VRX1_2d.csv";
+    const auto faults =
+        captionOverflows({placed(std::string(60, 'W'), 403, 0), second, other}, notes);
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0].where, "D13, D14");
+    EXPECT_EQ(faults[1].file, "data/VRX1_2d.csv");
+}
+
+TEST(CaptionWidths, ALongCaptionOnTheLineIsFoundInItsSheetAndItsLanguageTable) {
+    application();
+    TempLine line;
+    std::string sheet = line.read("data/VRX1_1d.csv");
+    const std::string caption = "\"0-50 /min\"";
+    sheet.replace(sheet.find(caption), caption.size(),
+                  "\"Langsamste Geschwindigkeitsklasse der ganzen Maschine\"");
+    line.write("data/VRX1_1d.csv", sheet);
+    std::string english = line.read("languages/en.json");
+    const std::string heading = "Speed class (pieces/min)";
+    english.replace(english.find(heading), heading.size(),
+                    "Speed class of the machine in pieces per minute, as counted");
+    line.write("languages/en.json", english);
+
+    const auto check = platform::checkLine(line.path());
+    std::vector<std::string> notes;
+    const auto faults = captionOverflows(check.placedTexts, notes);
+    const auto found = [&](const std::string& file, const std::string& where) {
+        return std::any_of(faults.begin(), faults.end(), [&](const platform::LineFault& f) {
+            return f.file == file && f.where == where && f.severity == platform::Severity::Warning;
+        });
+    };
+    EXPECT_TRUE(found("data/VRX1_1d.csv", "D13"));
+    EXPECT_TRUE(found("languages/en.json", "VRX_Speed.11"));
+    // The row below it, short as before, fits.
+    EXPECT_FALSE(found("data/VRX1_1d.csv", "D14"));
+}
+
+} // namespace
+} // namespace rotavist::qt::testing
