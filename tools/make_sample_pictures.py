@@ -630,7 +630,10 @@ FOOTER_ICONS = (
 
 def archive_icon(res):
     """The archive key: a calendar page in a folder, with the dots of "more"."""
-    w, h = (26, 27) if res == 800 else (43, 44)
+    # Key 8's own size: keys 2 to 8 keep their design width (43 pixels) scaled by the class's
+    # ratio, and key 1's height.
+    w = 43 if res == 1280 else math.floor(43 * RATIOS[res][0])
+    h = 27 if res == 800 else 44
     c = Canvas(w, h, C["mask"])
     p = Mapped(c, 43, 44)
     p.rect(3, 9, 17, 14, C["orange"])
