@@ -1,4 +1,5 @@
 // The rotavist command: the control on a line installation, headless or in a window.
+#include "check_command.h"
 #include "export_command.h"
 #include "ini_commands.h"
 #include "show_command.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
     addIniCommands(app, ini, status);
     ExportArguments exportShifts;
     addExportCommand(app, exportShifts, status);
+    CheckArguments check;
+    addCheckCommand(app, check, status);
     SimulateArguments simulate;
     addSimulateCommand(app, simulate, status);
 #if ROTAVIST_WITH_QT
