@@ -25,10 +25,20 @@ namespace {
 constexpr int kDotsPerInch = 96;
 constexpr int kDotsPerMetre = 3780; // 96 dots per inch
 
+QtMessageHandler qtHandler = nullptr;
+
+// Qt's own notes (a runtime folder it would like, say) are no faults of the line; its
+// critical and fatal messages still reach standard error.
+void quiet(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if ((type == QtCriticalMsg || type == QtFatalMsg) && qtHandler != nullptr)
+        qtHandler(type, context, message);
+}
+
 // The application the measuring needs, made only when none runs.
 std::unique_ptr<QGuiApplication> startQt() {
     if (QCoreApplication::instance() != nullptr)
         return nullptr;
+    qtHandler = qInstallMessageHandler(quiet);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;

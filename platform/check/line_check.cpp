@@ -84,6 +84,12 @@ LineCheck checkLine(const fs::path& lineDir) {
     checkLanguages(context);
     checkSheets(context);
     result.faults = faults.faults();
+    // The faults name their files relative to the line; so do the reasons they quote.
+    const std::string prefix = line->lineDir().string() + "/";
+    for (auto& fault : result.faults)
+        for (auto at = fault.text.find(prefix); at != std::string::npos;
+             at = fault.text.find(prefix, at))
+            fault.text.erase(at, prefix.size());
     return result;
 }
 

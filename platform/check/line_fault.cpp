@@ -22,9 +22,4 @@ void FaultList::add(LineFault fault) {
         m_faults.push_back(std::move(fault));
 }
 
-bool FaultList::hasErrors() const {
-    return std::any_of(m_faults.begin(), m_faults.end(),
-                       [](const LineFault& f) { return f.severity == Severity::Error; });
-}
-
 } // namespace rotavist::platform

@@ -29,7 +29,6 @@ public:
     void add(LineFault fault);
 
     const std::vector<LineFault>& faults() const { return m_faults; }
-    bool hasErrors() const;
 
 private:
     std::vector<LineFault> m_faults;
