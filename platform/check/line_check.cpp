@@ -1,7 +1,6 @@
 #include "rotavist/platform/check/line_check.h"
 
 #include "rotavist/core/common/failure.h"
-#include "rotavist/core/control/variable_names.h"
 #include "rotavist/platform/check/check_steps.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "rotavist/platform/variables/memory_variable_server.h"
@@ -34,25 +33,14 @@ std::string LineContext::machineText(std::int16_t number) const {
 
 namespace {
 
-// Which of the line's files kept the host from starting.
-std::string unusableFile(const fs::path& lineDir, const std::string& why) {
+// Which of the line's files kept the host from starting: variables.json or line.json.
+std::string unusableFile(const fs::path& lineDir) {
     try {
         MemoryVariableServer().loadFile(lineDir / "variables.json");
     } catch (const Failure&) {
         return "variables.json";
     }
-    if (why.find("line.json") != std::string::npos)
-        return "line.json";
-    if (why.find("ArchivDir") != std::string::npos) {
-        try {
-            return DriveMap::forLine(lineDir)
-                .map(names::kKavrinIni)
-                .lexically_relative(lineDir)
-                .generic_string();
-        } catch (const Failure&) {
-        }
-    }
-    return {};
+    return "line.json";
 }
 
 } // namespace
@@ -68,7 +56,7 @@ LineCheck checkLine(const fs::path& lineDir) {
         std::error_code ec;
         if (!fs::is_directory(lineDir, ec) || !fs::exists(lineDir / "variables.json", ec))
             throw;
-        faults.error(unusableFile(lineDir, error.what()), "",
+        faults.error(unusableFile(lineDir), "",
                      std::string(error.what()) + "; the control cannot start on this line");
         result.faults = faults.faults();
         result.notes.push_back("nothing else was checked: the line cannot be opened");

@@ -74,7 +74,7 @@ struct BrokenLine {
     std::function<void(const TempLine&)> breakIt;
     Severity severity;
     std::string file;
-    const char* where; // the fault's place begins with it; nullptr: not compared
+    const char* where; // the fault's place begins with it
 };
 
 std::string describe(const std::vector<platform::LineFault>& faults) {
@@ -141,7 +141,9 @@ TEST(LineCheck, EachBrokenLineShowsItsOneFault) {
          [](const TempLine& l) {
              edit(l, kKavrin, "ArchivDir=d:\\Archiv\\VRX", "ArchivDir=\\\\server\\archive");
          },
-         Severity::Error, kKavrin.string(), nullptr},
+         Severity::Error, kKavrin.string(), "[GENERAL] ArchivDir"},
+        {"line.json malformed", [](const TempLine& l) { l.write("line.json", "{"); },
+         Severity::Error, "line.json", ""},
         // Pictures at each resolution class
         {"background missing at 800",
          [](const TempLine& l) { remove(l, "components/Rotavist/Rotavist_F_800.bmp"); },
@@ -245,9 +247,7 @@ TEST(LineCheck, EachBrokenLineShowsItsOneFault) {
         ASSERT_EQ(faults.size(), 1u) << describe(faults);
         EXPECT_EQ(faults[0].severity, row.severity) << describe(faults);
         EXPECT_EQ(faults[0].file, row.file) << describe(faults);
-        if (row.where != nullptr) {
-            EXPECT_TRUE(faults[0].where.starts_with(row.where)) << describe(faults);
-        }
+        EXPECT_TRUE(faults[0].where.starts_with(row.where)) << describe(faults);
         EXPECT_FALSE(faults[0].text.empty());
     }
 }
