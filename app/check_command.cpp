@@ -68,7 +68,9 @@ nlohmann::json toJson(const std::vector<LineFault>& faults) {
 }
 
 int runCheck(const CheckArguments& arguments) {
-    platform::LineCheck check = platform::checkLine(arguments.line);
+    // A check writes nothing, so the bundled sample is read where it is.
+    const std::string line = arguments.line.empty() ? bundledSampleDir().string() : arguments.line;
+    platform::LineCheck check = platform::checkLine(line);
 #if ROTAVIST_WITH_QT
     for (auto& fault : qt::captionOverflows(check.placedTexts, check.notes))
         check.faults.push_back(std::move(fault));
@@ -82,7 +84,7 @@ int runCheck(const CheckArguments& arguments) {
         for (const auto& note : check.notes)
             std::cerr << "rotavist check: " << note << "\n";
     } else {
-        printHuman(check, arguments.line, std::cout);
+        printHuman(check, line, std::cout);
     }
     if (std::any_of(check.faults.begin(), check.faults.end(),
                     [](const LineFault& f) { return f.severity == Severity::Error; }))

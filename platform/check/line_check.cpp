@@ -35,10 +35,13 @@ namespace {
 
 // Which of the line's files kept the host from starting: variables.json or line.json.
 std::string unusableFile(const fs::path& lineDir) {
-    try {
-        MemoryVariableServer().loadFile(lineDir / "variables.json");
-    } catch (const Failure&) {
-        return "variables.json";
+    std::error_code ec;
+    if (fs::exists(lineDir / "variables.json", ec)) {
+        try {
+            MemoryVariableServer().loadFile(lineDir / "variables.json");
+        } catch (const Failure&) {
+            return "variables.json";
+        }
     }
     return "line.json";
 }
@@ -54,7 +57,7 @@ LineCheck checkLine(const fs::path& lineDir) {
         line = std::make_unique<LinePlatform>(lineDir, loop);
     } catch (const LineError& error) {
         std::error_code ec;
-        if (!fs::is_directory(lineDir, ec) || !fs::exists(lineDir / "variables.json", ec))
+        if (!fs::is_directory(lineDir, ec))
             throw;
         faults.error(unusableFile(lineDir), "",
                      std::string(error.what()) + "; the control cannot start on this line");

@@ -35,8 +35,8 @@ struct LineCheck {
     std::vector<PlacedText> placedTexts;
 };
 
-// Throws LineError when the directory does not exist or has no variables.json (no line at
-// all); every other problem is a fault of the result.
+// Throws LineError when the directory does not exist (no line at all); every other problem
+// is a fault of the result.
 LineCheck checkLine(const std::filesystem::path& lineDir);
 
 } // namespace rotavist::platform

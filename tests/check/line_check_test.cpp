@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <vector>
@@ -252,10 +253,25 @@ TEST(LineCheck, EachBrokenLineShowsItsOneFault) {
     }
 }
 
-TEST(LineCheck, ALineThatIsNoLineIsRefused) {
+TEST(LineCheck, ADirectoryThatIsNoLineIsRefused) {
     const testing::TemporaryDirectory empty;
-    EXPECT_THROW(platform::checkLine(empty.path()), platform::LineError);
     EXPECT_THROW(platform::checkLine(empty.path() / "nowhere"), platform::LineError);
+    testing::writeFile(empty.path() / "file", "");
+    EXPECT_THROW(platform::checkLine(empty.path() / "file"), platform::LineError);
+}
+
+TEST(LineCheck, AnEmptyDirectoryIsALineWithNothingInIt) {
+    const testing::TemporaryDirectory empty;
+    const auto faults = platform::checkLine(empty.path()).faults;
+    const auto has = [&](Severity severity, const std::string& file, const std::string& where) {
+        return std::any_of(faults.begin(), faults.end(), [&](const platform::LineFault& f) {
+            return f.severity == severity && f.file == file && f.where == where;
+        });
+    };
+    EXPECT_TRUE(has(Severity::Warning, "variables.json", "Ch-1.intern<.aktuelle_maschine>"));
+    EXPECT_TRUE(has(Severity::Error, "drives/c/TalvorVRX/Kavrin.ini", ""));
+    EXPECT_TRUE(has(Severity::Error, "languages", ""));
+    EXPECT_TRUE(has(Severity::Warning, "components/Rotavist/Rotavist.ini", ""));
 }
 
 } // namespace
