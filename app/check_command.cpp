@@ -72,7 +72,7 @@ int runCheck(const CheckArguments& arguments) {
     const std::string line = arguments.line.empty() ? bundledSampleDir().string() : arguments.line;
     platform::LineCheck check = platform::checkLine(line);
 #if ROTAVIST_WITH_QT
-    for (auto& fault : qt::captionOverflows(check.placedTexts, check.notes))
+    for (auto& fault : qt::captionOverflows(check.placedTexts, check.fontSubstitutes, check.notes))
         check.faults.push_back(std::move(fault));
 #else
     check.notes.push_back("caption widths were not checked: built without the Qt host");

@@ -1,8 +1,6 @@
 #include "rotavist/qt/caption_widths.h"
 
-#include "rotavist/qt/font_cache.h"
-
-#include "rotavist/platform/framework/scene_label.h"
+#include "rotavist/qt/twips.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -39,8 +37,8 @@ std::unique_ptr<QGuiApplication> startQt() {
     if (QCoreApplication::instance() != nullptr)
         return nullptr;
     qtHandler = qInstallMessageHandler(quiet);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Measuring needs fonts, not a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "rotavist";
     static char* argv[] = {name, nullptr};
@@ -51,16 +49,15 @@ std::string pixels(double value) {
     return std::to_string(std::lround(value)) + " px";
 }
 
-// Whether the text's ink fits the label. The painter aligns the text within the label and
-// cuts it at the label's edges; the ink (without the side bearings) is what would be cut.
-// Less than a pixel of overlap shows nothing.
-bool fits(const QFontMetricsF& metrics, const QString& text, double labelWidth) {
-    return metrics.tightBoundingRect(text).width() < labelWidth + 1;
+// The painter's own test: a text whose advance passes the label's width is drawn smaller.
+bool fits(const QFontMetricsF& metrics, const QString& text, int labelWidth) {
+    return metrics.horizontalAdvance(text) <= labelWidth;
 }
 
 } // namespace
 
 std::vector<platform::LineFault> captionOverflows(const std::vector<platform::PlacedText>& texts,
+                                                  const FontCache::Substitutes& substitutes,
                                                   std::vector<std::string>& notes) {
     std::vector<platform::LineFault> faults;
     if (texts.empty())
@@ -74,58 +71,64 @@ std::vector<platform::LineFault> captionOverflows(const std::vector<platform::Pl
     device.setDotsPerMeterX(kDotsPerMetre);
     device.setDotsPerMeterY(kDotsPerMetre);
     FontCache fonts;
+    fonts.setSubstitutes(substitutes);
 
-    // One fault per file, label kind and font: a sheet's figures overflow together.
+    // One fault per file and label kind: a sheet's figures overflow together, and a caption
+    // once whatever the languages whose fonts it overflows in.
     struct Overflow {
-        std::vector<std::string> where;
-        std::vector<std::string> labels;
+        std::vector<std::string> where, labels, fonts;
         std::string example;
         double widest = 0;
+        int labelWidth = 0;
         const platform::PlacedText* placed = nullptr;
-        QString family;
     };
-    std::map<std::tuple<std::string, std::string, std::string, long>, Overflow> groups;
+    const auto addOnce = [](std::vector<std::string>& list, const std::string& item) {
+        if (std::find(list.begin(), list.end(), item) == list.end())
+            list.push_back(item);
+    };
+    std::map<std::tuple<std::string, std::string, int>, Overflow> groups;
     std::vector<Overflow*> order;
     for (const auto& placed : texts) {
-        const QFont& font = fonts.font(placed.font, placed.twipsPerPixelY, kDotsPerInch);
+        const QFont& font = fonts.font(placed.font, placed.twipsPerPixel, kDotsPerInch);
         const QFontMetricsF metrics(font, &device);
         const QString text = QString::fromStdString(placed.text);
-        if (fits(metrics, text, placed.widthPixels))
+        const int labelWidth =
+            pixelRect(placed.placement, {placed.twipsPerPixel, placed.twipsPerPixel}).width();
+        if (fits(metrics, text, labelWidth))
             continue;
         const std::string kind = placed.label.substr(0, placed.label.find('('));
-        auto [it, added] = groups.try_emplace(
-            {placed.file, kind, placed.language, std::lround(placed.widthPixels)});
+        auto [it, added] = groups.try_emplace({placed.file, kind, labelWidth});
         Overflow& group = it->second;
         if (added) {
             order.push_back(&group);
             group.placed = &placed;
             group.example = placed.text;
-            group.family = QFontInfo(font).family();
+            group.labelWidth = labelWidth;
         }
-        group.where.push_back(placed.where);
-        if (std::find(group.labels.begin(), group.labels.end(), placed.label) == group.labels.end())
-            group.labels.push_back(placed.label);
+        addOnce(group.where, placed.where);
+        addOnce(group.labels, placed.label);
+        addOnce(group.fonts, QFontInfo(font).family().toStdString() +
+                                 (placed.language.empty() ? "" : " (" + placed.language + ")"));
         group.widest = std::max(group.widest, metrics.horizontalAdvance(text));
     }
+    const auto join = [](const std::vector<std::string>& parts) {
+        std::string joined;
+        for (const auto& part : parts)
+            joined += (joined.empty() ? "" : ", ") + part;
+        return joined;
+    };
     for (const Overflow* group : order) {
         const platform::PlacedText& placed = *group->placed;
-        const auto join = [](const std::vector<std::string>& parts) {
-            std::string joined;
-            for (const auto& part : parts)
-                joined += (joined.empty() ? "" : ", ") + part;
-            return joined;
-        };
         const std::size_t more = group->where.size() - 1;
-        faults.push_back(
-            {platform::Severity::Warning, placed.file, join(group->where),
-             "'" + group->example + "'" +
-                 (more > 0 ? " and " + std::to_string(more) + " more" : std::string()) +
-                 (more > 0 ? " need up to " : " needs ") + pixels(group->widest) + " in " +
-                 group->family.toStdString() +
-                 (placed.language.empty() ? "" : " (" + placed.language + ")") + "; " +
-                 join(group->labels) + " " + (group->labels.size() > 1 ? "are" : "is") + " " +
-                 pixels(placed.widthPixels) + " wide at " + std::to_string(placed.resolutionClass) +
-                 ": the text is cut at its edges"});
+        faults.push_back({platform::Severity::Warning, placed.file, join(group->where),
+                          "'" + group->example + "'" +
+                              (more > 0 ? " and " + std::to_string(more) + " more need up to "
+                                        : std::string(" needs ")) +
+                              pixels(group->widest) + " in " + join(group->fonts) + "; " +
+                              join(group->labels) + (group->labels.size() > 1 ? " are " : " is ") +
+                              pixels(group->labelWidth) + " wide at " +
+                              std::to_string(placed.resolutionClass) +
+                              ": the host draws it smaller to fit"});
     }
     return faults;
 }

@@ -3,16 +3,19 @@
 #pragma once
 
 #include "rotavist/platform/check/line_check.h"
+#include "rotavist/qt/font_cache.h"
 
 #include <string>
 #include <vector>
 
 namespace rotavist::qt {
 
-// One warning per text that does not fit, naming the languages whose fonts it overflows in.
-// Starts the Qt part for the measuring when no application runs (offscreen: no window is
-// shown). Returns nothing and adds a note when no font can be loaded.
+// The texts wider than their label at the font the line maps the label's font to, before the
+// painter draws them smaller: one warning per file, label kind and language. Starts the Qt part
+// for the measuring when no application runs (offscreen: no window is shown). Returns nothing
+// and adds a note when no font can be loaded.
 std::vector<platform::LineFault> captionOverflows(const std::vector<platform::PlacedText>& texts,
+                                                  const FontCache::Substitutes& substitutes,
                                                   std::vector<std::string>& notes);
 
 } // namespace rotavist::qt

@@ -206,7 +206,7 @@ private:
             if (label == nullptr)
                 continue;
             m_context.labels[Scene::displayName(entry.name, entry.index)] = {
-                label->placement().width / m_tpp, label->font().attributes(), label->alignment()};
+                label->placement(), label->font().attributes()};
         }
     }
 

@@ -34,16 +34,16 @@ void placeHeadings(LineContext& context, const Language& language, const std::st
         const auto text = language.texts.find(use.key);
         if (label == context.labels.end() || text == language.texts.end())
             continue;
-        PlacedText placed{file,
-                          use.key,
-                          text->second,
-                          use.label,
-                          language.name,
-                          label->second.font,
-                          label->second.alignment,
-                          label->second.widthPixels,
-                          context.line.settings().twipsPerPixel,
-                          context.resolutionClass};
+        PlacedText placed;
+        placed.file = file;
+        placed.where = use.key;
+        placed.text = text->second;
+        placed.label = use.label;
+        placed.language = language.name;
+        placed.font = label->second.font;
+        placed.placement = label->second.placement;
+        placed.twipsPerPixel = context.line.settings().twipsPerPixel;
+        placed.resolutionClass = context.resolutionClass;
         placed.font.name = language.fontName;
         placed.font.charset = language.charset;
         context.result.placedTexts.push_back(std::move(placed));

@@ -154,16 +154,15 @@ private:
         const auto geometry = m_context.labels.find(label);
         if (geometry == m_context.labels.end() || text.empty())
             return;
-        PlacedText placed{m_file,
-                          where,
-                          text,
-                          label,
-                          "",
-                          geometry->second.font,
-                          geometry->second.alignment,
-                          geometry->second.widthPixels,
-                          m_context.line.settings().twipsPerPixel,
-                          m_context.resolutionClass};
+        PlacedText placed;
+        placed.file = m_file;
+        placed.where = where;
+        placed.text = text;
+        placed.label = label;
+        placed.font = geometry->second.font;
+        placed.placement = geometry->second.placement;
+        placed.twipsPerPixel = m_context.line.settings().twipsPerPixel;
+        placed.resolutionClass = m_context.resolutionClass;
         if (!languageFont || m_context.languageFonts.empty()) {
             m_context.result.placedTexts.push_back(std::move(placed));
             return;

@@ -22,9 +22,8 @@ struct MachineSettings {
 
 // A label of the laid-out control at the line's resolution class.
 struct LabelGeometry {
-    double widthPixels = 0;
+    Placement placement;
     FontAttributes font;
-    std::int16_t alignment = 0;
 };
 
 // The font a language gives the labels that follow the language.

@@ -65,6 +65,7 @@ LineCheck checkLine(const fs::path& lineDir) {
         result.notes.push_back("nothing else was checked: the line cannot be opened");
         return result;
     }
+    result.fontSubstitutes = line->settings().fontSubstitutes;
     CheckPlatform platform(*line);
     Component component(platform, line->settings().decimalPoint);
     LineContext context{*line, platform, component, faults, result};

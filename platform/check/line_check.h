@@ -4,10 +4,12 @@
 #pragma once
 
 #include "rotavist/platform/check/line_fault.h"
+#include "rotavist/platform/framework/placement.h"
 #include "rotavist/platform/framework/scene_font.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,8 @@ struct PlacedText {
     std::string label;    // "DrehBeschriftung(3)"
     std::string language; // the language whose font the label carries, or empty
     FontAttributes font;
-    std::int16_t alignment = 0; // as the label has it: 0 left, 1 right, 2 centred
-    double widthPixels = 0;
-    float twipsPerPixelY = 15;
+    Placement placement; // the label's, in twips
+    float twipsPerPixel = 15;
     int resolutionClass = 1280;
 };
 
@@ -33,6 +34,8 @@ struct LineCheck {
     std::vector<std::string> notes;
     // The captions and figures at the line's resolution class, one entry per text and label.
     std::vector<PlacedText> placedTexts;
+    // The line's font names and the installed fonts the host draws for them.
+    std::map<std::string, std::string> fontSubstitutes;
 };
 
 // Throws LineError when the directory does not exist (no line at all); every other problem

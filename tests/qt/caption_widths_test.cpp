@@ -1,8 +1,6 @@
 // Caption widths of the line check, measured in the fonts the host paints with.
 #include "rotavist/qt/caption_widths.h"
 
-#include "rotavist/platform/framework/scene_label.h"
-
 #include "qt_test_support.h"
 
 #include <algorithm>
@@ -10,50 +8,61 @@
 namespace rotavist::qt::testing {
 namespace {
 
-platform::PlacedText placed(std::string text, double widthPixels, std::int16_t alignment) {
+constexpr float kTwips = 15;
+
+// A label of the row captions' font, widthPixels wide.
+platform::PlacedText placed(std::string text, int widthPixels) {
     platform::PlacedText p;
     p.file = "data/VRX1_1d.csv";
     p.where = "D13";
     p.text = std::move(text);
     p.label = "DrehBeschriftung(1)";
     p.font = {"Lucida Sans Unicode", 15.75, true, 0};
-    p.alignment = alignment;
-    p.widthPixels = widthPixels;
+    p.placement.left = 285;
+    p.placement.width = static_cast<float>(widthPixels) * kTwips;
+    p.twipsPerPixel = kTwips;
     return p;
 }
 
-TEST(CaptionWidths, ATextWiderThanItsLabelIsCutWhateverItsAlignment) {
+const FontCache::Substitutes kNone;
+
+TEST(CaptionWidths, ATextWiderThanItsLabelIsOneWarningAndAShortOneNone) {
     application();
     std::vector<std::string> notes;
-    const std::string wide(60, 'W');
-    for (const std::int16_t alignment : {platform::SceneLabel::kLeft, platform::SceneLabel::kRight,
-                                         platform::SceneLabel::kCentre}) {
-        SCOPED_TRACE(alignment);
-        const auto faults = captionOverflows({placed(wide, 403, alignment)}, notes);
-        ASSERT_EQ(faults.size(), 1u);
-        EXPECT_EQ(faults[0].severity, platform::Severity::Warning);
-        EXPECT_EQ(faults[0].file, "data/VRX1_1d.csv");
-        EXPECT_EQ(faults[0].where, "D13");
-        EXPECT_NE(faults[0].text.find("DrehBeschriftung(1) is 403 px wide"), std::string::npos)
-            << faults[0].text;
-        EXPECT_TRUE(captionOverflows({placed("0-50 /min", 403, alignment)}, notes).empty());
-    }
+    const auto faults = captionOverflows({placed(std::string(60, 'W'), 403)}, kNone, notes);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].severity, platform::Severity::Warning);
+    EXPECT_EQ(faults[0].file, "data/VRX1_1d.csv");
+    EXPECT_EQ(faults[0].where, "D13");
+    EXPECT_NE(faults[0].text.find("DrehBeschriftung(1) is 403 px wide"), std::string::npos)
+        << faults[0].text;
+    EXPECT_TRUE(captionOverflows({placed("0-50 /min", 403)}, kNone, notes).empty());
     EXPECT_TRUE(notes.empty());
 }
 
 TEST(CaptionWidths, TheTextsOfOneLabelKindInOneFileAreOneWarning) {
     application();
     std::vector<std::string> notes;
-    auto second = placed(std::string(60, 'M'), 403, 0);
+    auto second = placed(std::string(60, 'M'), 403);
     second.where = "D14";
     second.label = "DrehBeschriftung(2)";
-    auto other = placed(std::string(60, 'M'), 403, 0);
+    auto other = placed(std::string(60, 'M'), 403);
     other.file = "data/VRX1_2d.csv";
     const auto faults =
-        captionOverflows({placed(std::string(60, 'W'), 403, 0), second, other}, notes);
+        captionOverflows({placed(std::string(60, 'W'), 403), second, other}, kNone, notes);
     ASSERT_EQ(faults.size(), 2u);
     EXPECT_EQ(faults[0].where, "D13, D14");
     EXPECT_EQ(faults[1].file, "data/VRX1_2d.csv");
+}
+
+TEST(CaptionWidths, TheLinesFontMappingDecides) {
+    application();
+    std::vector<std::string> notes;
+    // Wide in the fallback face, within the label in the condensed one it maps to.
+    const auto caption = placed("Geschwindigkeitsklasse (Stück/min)", 403);
+    EXPECT_EQ(captionOverflows({caption}, kNone, notes).size(), 1u);
+    const FontCache::Substitutes condensed{{"Lucida Sans Unicode", "DejaVu Sans Condensed"}};
+    EXPECT_TRUE(captionOverflows({caption}, condensed, notes).empty());
 }
 
 TEST(CaptionWidths, ALongCaptionOnTheLineIsFoundInItsSheetAndItsLanguageTable) {
@@ -72,7 +81,7 @@ TEST(CaptionWidths, ALongCaptionOnTheLineIsFoundInItsSheetAndItsLanguageTable) {
 
     const auto check = platform::checkLine(line.path());
     std::vector<std::string> notes;
-    const auto faults = captionOverflows(check.placedTexts, notes);
+    const auto faults = captionOverflows(check.placedTexts, check.fontSubstitutes, notes);
     const auto found = [&](const std::string& file, const std::string& where) {
         return std::any_of(faults.begin(), faults.end(), [&](const platform::LineFault& f) {
             return f.file == file && f.where == where && f.severity == platform::Severity::Warning;
@@ -80,8 +89,8 @@ TEST(CaptionWidths, ALongCaptionOnTheLineIsFoundInItsSheetAndItsLanguageTable) {
     };
     EXPECT_TRUE(found("data/VRX1_1d.csv", "D13"));
     EXPECT_TRUE(found("languages/en.json", "VRX_Speed.11"));
-    // The row below it, short as before, fits.
-    EXPECT_FALSE(found("data/VRX1_1d.csv", "D14"));
+    // Everything else of the sample fits, in all three languages.
+    EXPECT_EQ(faults.size(), 2u);
 }
 
 } // namespace
