@@ -101,6 +101,9 @@ void addCheckCommand(CLI::App& app, CheckArguments& arguments, int& status) {
     arguments.addLineOption(*command);
     command->add_flag("--json", arguments.json,
                       "print the faults as a JSON array of {severity, file, where, text}");
+    command->footer("Examples:\n"
+                    "  rotavist check --line /srv/line2\n"
+                    "  rotavist check --line /srv/line2 --json > faults.json");
     command->callback([&arguments, &status] {
         try {
             status = runCheck(arguments);

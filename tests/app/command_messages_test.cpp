@@ -61,7 +61,7 @@ TEST_F(CommandMessages, IntervalHelpShowsItsDefault) {
 
 TEST_F(CommandMessages, EveryHelpHasExamples) {
     for (const char* command : {"show", "snapshot", "demo", "run", "simulate", "export", "report",
-                                "ini-string", "ini-int"}) {
+                                "check", "ini-string", "ini-int"}) {
         const auto run = rotavist(std::string(command) + " --help");
         if (run.status != 0)
             continue; // a window command without the Qt host
