@@ -1,6 +1,6 @@
 // What the rotavist command says when it is used wrongly or asked for help, word for word
 // where the operator acts on the words.
-#include "run_command.h"
+#include "support/command_run.h"
 #include "support/temp_line.h"
 
 #include <nlohmann/json.hpp>
@@ -14,7 +14,8 @@
 namespace rotavist {
 namespace {
 
-using testing::rotavist;
+using testing::Errors;
+using testing::runRotavist;
 
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -27,7 +28,7 @@ protected:
 };
 
 TEST_F(CommandMessages, UnknownCommandIsNamedWithTheCommandsThereAre) {
-    const auto run = rotavist("bogus --line x", true);
+    const auto run = runRotavist("bogus --line x", Errors::Merged);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(has(run.out, "'bogus' is not a rotavist command")) << run.out;
     for (const char* command : {"show", "snapshot", "demo", "simulate", "ini-string", "ini-int"})
@@ -35,24 +36,25 @@ TEST_F(CommandMessages, UnknownCommandIsNamedWithTheCommandsThereAre) {
 }
 
 TEST_F(CommandMessages, BareWordForAProcessVariableHintsAtQuotingIt) {
-    const auto run = rotavist("show --set 'tr1<.dateforarchive>=notjson'" + at(), true);
+    const auto run =
+        runRotavist("show --set 'tr1<.dateforarchive>=notjson'" + at(), Errors::Merged);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(has(run.out, "a text is written in double quotes: --set "
                              "'tr1<.dateforarchive>=\"notjson\"'"))
         << run.out;
     // A malformed array is no text: no hint.
-    EXPECT_FALSE(has(rotavist("show --set 'x=[1'" + at(), true).out, "double quotes"));
+    EXPECT_FALSE(has(runRotavist("show --set 'x=[1'" + at(), Errors::Merged).out, "double quotes"));
 }
 
 TEST_F(CommandMessages, UnknownLanguageListsTheLinesLanguages) {
-    const auto run = rotavist("show --do language:xx" + at(), true);
+    const auto run = runRotavist("show --do language:xx" + at(), Errors::Merged);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(has(run.out, "Unknown language 'xx'; the line has ar, de, en")) << run.out;
 }
 
 TEST_F(CommandMessages, IntervalHelpShowsItsDefault) {
     for (const char* command : {"simulate", "demo"}) {
-        const auto run = rotavist(std::string(command) + " --help");
+        const auto run = runRotavist(std::string(command) + " --help");
         if (std::string(command) == "demo" && run.status != 0)
             continue; // built without the Qt host
         EXPECT_TRUE(has(run.out, "=3000")) << command << ":\n" << run.out;
@@ -62,7 +64,7 @@ TEST_F(CommandMessages, IntervalHelpShowsItsDefault) {
 TEST_F(CommandMessages, EveryHelpHasExamples) {
     for (const char* command : {"show", "snapshot", "demo", "run", "simulate", "export", "report",
                                 "check", "ini-string", "ini-int"}) {
-        const auto run = rotavist(std::string(command) + " --help");
+        const auto run = runRotavist(std::string(command) + " --help");
         if (run.status != 0)
             continue; // a window command without the Qt host
         EXPECT_TRUE(has(run.out, "Examples:\n  rotavist " + std::string(command)))
@@ -72,17 +74,18 @@ TEST_F(CommandMessages, EveryHelpHasExamples) {
 }
 
 TEST_F(CommandMessages, SnapshotWritesTheFormatOfItsExtensionOrRefusesIt) {
-    if (rotavist("snapshot --help").status != 0)
+    if (runRotavist("snapshot --help").status != 0)
         GTEST_SKIP() << "built without the Qt host";
     const auto jpeg = line.path() / "frame.jpg";
-    ASSERT_EQ(rotavist("snapshot --out '" + jpeg.string() + "'" + at()).status, 0);
+    ASSERT_EQ(runRotavist("snapshot --out '" + jpeg.string() + "'" + at()).status, 0);
     std::ifstream in(jpeg, std::ios::binary);
     std::string magic(3, '\0');
     in.read(magic.data(), 3);
     EXPECT_EQ(magic, "\xFF\xD8\xFF") << "a JPEG file";
 
     const auto unknown = line.path() / "frame.xyz";
-    const auto run = rotavist("snapshot --out '" + unknown.string() + "'" + at(), true);
+    const auto run =
+        runRotavist("snapshot --out '" + unknown.string() + "'" + at(), Errors::Merged);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(has(run.out, "has an extension no image writer knows; the formats are "))
         << run.out;
@@ -92,7 +95,7 @@ TEST_F(CommandMessages, SnapshotWritesTheFormatOfItsExtensionOrRefusesIt) {
 
 TEST_F(CommandMessages, ShowPrintsTheMessageTextsAndBarsAsShares) {
     std::filesystem::remove(line.path() / "components/Rotavist/Rotavist_F_1280.bmp");
-    const auto run = rotavist("show" + at());
+    const auto run = runRotavist("show" + at());
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(has(run.out, "Message: Picture '" + line.path().string() +
                                  "/components/Rotavist/Rotavist_F_1280.bmp' can not be loaded !"))
@@ -105,7 +108,7 @@ TEST_F(CommandMessages, ErrorNumbersAreIntegersInTheJsonAndHexInTheLog) {
     auto variables = nlohmann::json::parse(line.read("variables.json"));
     variables.erase("Ch-1.param_client<.formatdatum>");
     line.write("variables.json", variables.dump());
-    const auto run = rotavist("show --json" + at());
+    const auto run = runRotavist("show --json" + at());
     ASSERT_EQ(run.status, 0);
     const auto view = nlohmann::json::parse(run.out);
     ASSERT_EQ(view["reports"].size(), 1u);
@@ -119,8 +122,10 @@ TEST_F(CommandMessages, ErrorNumbersAreIntegersInTheJsonAndHexInTheLog) {
 TEST_F(CommandMessages, MissingLineIsNamedAlikeByEveryCommand) {
     const std::string expected =
         "line directory '/nonexistent' does not exist or is not a directory\n";
-    EXPECT_EQ(rotavist("show --line /nonexistent", true).out, "rotavist show: " + expected);
-    EXPECT_EQ(rotavist("simulate --line /nonexistent", true).out, "rotavist simulate: " + expected);
+    EXPECT_EQ(runRotavist("show --line /nonexistent", Errors::Merged).out,
+              "rotavist show: " + expected);
+    EXPECT_EQ(runRotavist("simulate --line /nonexistent", Errors::Merged).out,
+              "rotavist simulate: " + expected);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // `rotavist export` end to end on private copies of the sample line: every format read back,
 // the figures compared with what `show --json` displays, and the statuses of bad input.
 #include "rotavist/core/common/value.h"
+#include "support/command_run.h"
 #include "support/temp_line.h"
 
 #include <nlohmann/json.hpp>
@@ -22,29 +23,11 @@
 namespace rotavist {
 namespace {
 
-struct CommandRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using testing::CommandRun;
+using testing::runShell;
 
 std::string quoted(const std::string& text) {
     return "'" + text + "'";
-}
-
-CommandRun runShell(const std::string& command, const testing::TemporaryDirectory& scratch) {
-    CommandRun run;
-    const auto errFile = scratch.path() / "stderr.txt";
-    FILE* pipe = popen((command + " 2>" + quoted(errFile.string())).c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    std::array<char, 4096> buffer{};
-    while (const auto n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        run.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.err = testing::readFile(errFile);
-    return run;
 }
 
 // A CSV reader as RFC 4180 has it: quoted fields may hold the delimiter, "" and line breaks.
@@ -88,7 +71,7 @@ const std::vector<std::string> kFields = {
 class ExportCommand : public ::testing::Test {
 protected:
     CommandRun rotavist(const std::string& arguments) {
-        return runShell(quoted(ROTAVIST_BINARY) + " " + arguments, scratch);
+        return runShell(quoted(ROTAVIST_BINARY) + " " + arguments);
     }
     CommandRun exportShifts(const std::string& arguments) {
         return rotavist("export --line " + quoted(line.path().string()) + " " + arguments);
@@ -274,10 +257,9 @@ TEST_F(ExportCommand, FieldsWithDelimitersQuotesAndLineBreaksAreQuoted) {
     EXPECT_EQ(semicolon[1][7], caption);
 }
 
-// The sheet XML of a workbook, through unzip as the issue's readers would.
-std::string unzipped(const std::filesystem::path& workbook, const std::string& member,
-                     const testing::TemporaryDirectory& scratch) {
-    return runShell("unzip -p " + quoted(workbook.string()) + " " + member, scratch).out;
+// A member of a workbook, through unzip as any reader of the file would get it.
+std::string unzipped(const std::filesystem::path& workbook, const std::string& member) {
+    return runShell("unzip -p " + quoted(workbook.string()) + " " + member).out;
 }
 
 TEST_F(ExportCommand, XlsxHasOneTypedSheetPerShift) {
@@ -287,7 +269,7 @@ TEST_F(ExportCommand, XlsxHasOneTypedSheetPerShift) {
     const auto run =
         exportShifts("--archived --from 2026-12-20 --to 2026-12-21 --out " + quoted(file.string()));
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto workbook = unzipped(file, "xl/workbook.xml", scratch);
+    const auto workbook = unzipped(file, "xl/workbook.xml");
     const std::regex sheetName("<sheet name=\"([^\"]+)\"");
     std::vector<std::string> names;
     for (std::sregex_iterator it(workbook.begin(), workbook.end(), sheetName), end; it != end; ++it)
@@ -296,18 +278,18 @@ TEST_F(ExportCommand, XlsxHasOneTypedSheetPerShift) {
                                                "2026-12-21 shift 01", "2026-12-20 shift 03",
                                                "2026-12-20 shift 02", "2026-12-20 shift 01"}));
 
-    const auto strings = unzipped(file, "xl/sharedStrings.xml", scratch);
+    const auto strings = unzipped(file, "xl/sharedStrings.xml");
     std::vector<std::string> shared;
     const std::regex text("<t[^>]*>([^<]*)</t>");
     for (std::sregex_iterator it(strings.begin(), strings.end(), text), end; it != end; ++it)
         shared.push_back((*it)[1]);
-    const auto styles = unzipped(file, "xl/styles.xml", scratch);
+    const auto styles = unzipped(file, "xl/styles.xml");
     EXPECT_NE(styles.find("formatCode=\"0.0%\""), std::string::npos);
     EXPECT_NE(styles.find("formatCode=\"[hh]:mm:ss\""), std::string::npos);
 
     // The first sheet against the JSON export of the same shift, cell by cell.
     const auto json = exportJson("--archive 21122603");
-    const auto sheet = unzipped(file, "xl/worksheets/sheet1.xml", scratch);
+    const auto sheet = unzipped(file, "xl/worksheets/sheet1.xml");
     const std::regex cell("<c r=\"([A-Z]+)(\\d+)\"( s=\"\\d+\")?( t=\"s\")?><v>([^<]*)</v></c>");
     std::map<std::string, std::string> cells;
     for (std::sregex_iterator it(sheet.begin(), sheet.end(), cell), end; it != end; ++it) {

@@ -1,5 +1,5 @@
 // The rotavist command end to end, on private copies of the sample line.
-#include "run_command.h"
+#include "support/command_run.h"
 #include "support/temp_line.h"
 
 #include <nlohmann/json.hpp>
@@ -11,12 +11,12 @@
 namespace rotavist {
 namespace {
 
-using testing::rotavist;
+using testing::runRotavist;
 
 class ShowCommand : public ::testing::Test {
 protected:
     nlohmann::json showJson(const std::string& more) {
-        const auto run = rotavist("show --json --line '" + line.path().string() + "' " + more);
+        const auto run = runRotavist("show --json --line '" + line.path().string() + "' " + more);
         EXPECT_EQ(run.status, 0);
         return nlohmann::json::parse(run.out);
     }
@@ -76,7 +76,7 @@ TEST_F(ShowCommand, AMissingBackgroundBringsItsMessage) {
 }
 
 TEST_F(ShowCommand, PrintsASummaryTable) {
-    const auto run = rotavist("show --line '" + line.path().string() + "'");
+    const auto run = runRotavist("show --line '" + line.path().string() + "'");
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("Resolution 1280, shift key 1, machine M1"), std::string::npos);
     EXPECT_NE(run.out.find("04:57:19"), std::string::npos) << run.out;
@@ -95,8 +95,8 @@ TEST(Command, BadInputEndsWithStatusTwo) {
                           "ini-int x y"};
     for (const char* row : rows) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(rotavist(std::string(row) +
-                           (std::string(row).find("--line") == std::string::npos ? at : ""))
+        EXPECT_EQ(runRotavist(std::string(row) +
+                              (std::string(row).find("--line") == std::string::npos ? at : ""))
                       .status,
                   2);
     }
@@ -105,14 +105,14 @@ TEST(Command, BadInputEndsWithStatusTwo) {
 TEST(Command, IniLookupsReadTheLinesDrives) {
     testing::TempLine line;
     const std::string at = " --line '" + line.path().string() + "'";
-    auto run = rotavist("ini-string 'C:\\TalvorVRX\\Kavrin.ini' M02 Topic" + at);
+    auto run = runRotavist("ini-string 'C:\\TalvorVRX\\Kavrin.ini' M02 Topic" + at);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "VRX2\n");
-    run = rotavist("ini-int 'c:\\talvorvrx\\KAVRIN.INI' general ArchivMaxAgeInDays" + at);
+    run = runRotavist("ini-int 'c:\\talvorvrx\\KAVRIN.INI' general ArchivMaxAgeInDays" + at);
     EXPECT_EQ(run.out, "30\n");
-    run = rotavist("ini-int 'C:\\TalvorVRX\\Kavrin.ini' GENERAL Missing --default 7" + at);
+    run = runRotavist("ini-int 'C:\\TalvorVRX\\Kavrin.ini' GENERAL Missing --default 7" + at);
     EXPECT_EQ(run.out, "7\n");
-    EXPECT_EQ(rotavist("ini-string 'C:\\..\\..\\etc\\passwd' a b" + at).status, 2);
+    EXPECT_EQ(runRotavist("ini-string 'C:\\..\\..\\etc\\passwd' a b" + at).status, 2);
 }
 
 } // namespace

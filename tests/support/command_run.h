@@ -1,5 +1,7 @@
-// Runs the rotavist command as a user would, for the end-to-end tests of its subcommands.
+// Runs commands as a user does, through the shell, and keeps what they printed.
 #pragma once
+
+#include "support/temporary_directory.h"
 
 #include <array>
 #include <cstdio>
@@ -11,14 +13,19 @@ namespace rotavist::testing {
 struct CommandRun {
     int status = -1;
     std::string out;
+    std::string err;
 };
 
-// The command with the arguments (shell-quoted by the caller); standard error is discarded.
-inline CommandRun runRotavist(const std::string& arguments) {
+// Standard error apart from standard output, or merged into it in the order written.
+enum class Errors { Apart, Merged };
+
+inline CommandRun runShell(const std::string& command, Errors errors = Errors::Apart) {
     CommandRun run;
-    const std::string command =
-        std::string("'") + ROTAVIST_BINARY + "' " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
+    TemporaryDirectory scratch;
+    const auto errFile = scratch.path() / "stderr.txt";
+    const std::string redirect =
+        errors == Errors::Merged ? " 2>&1" : " 2>'" + errFile.string() + "'";
+    FILE* pipe = popen((command + redirect).c_str(), "r");
     if (pipe == nullptr)
         return run;
     std::array<char, 4096> buffer{};
@@ -26,7 +33,14 @@ inline CommandRun runRotavist(const std::string& arguments) {
         run.out.append(buffer.data(), n);
     const int raw = pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (errors == Errors::Apart)
+        run.err = readFile(errFile);
     return run;
+}
+
+// The rotavist command with the arguments (shell-quoted by the caller).
+inline CommandRun runRotavist(const std::string& arguments, Errors errors = Errors::Apart) {
+    return runShell(std::string("'") + ROTAVIST_BINARY + "' " + arguments, errors);
 }
 
 } // namespace rotavist::testing
