@@ -10,6 +10,7 @@ packages=(
     libxlsxwriter-dev poppler-utils unzip
     fonts-dejavu-core fonts-dejavu-extra
     dpkg-dev file
+    clang libclang-rt-dev
 )
 
 missing=()

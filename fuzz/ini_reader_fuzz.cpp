@@ -1,0 +1,32 @@
+// The sequential INI reader on a layout file of the line's components folder.
+#include "fuzz_support.h"
+
+#include "common/component.h"
+#include "config/ini_reader.h"
+#include "events/headless_event_loop.h"
+#include "line/line_platform.h"
+
+namespace {
+
+struct Line {
+    rotavist::platform::HeadlessEventLoop loop;
+    rotavist::platform::LinePlatform platform{rotavist::fuzz::sampleLine(), loop};
+    rotavist::Component component{platform};
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace rotavist;
+    static Line line;
+    fuzz::writeBytes(line.platform.componentsDir() / "Rotavist/Fuzz.ini", fuzz::asText(data, size));
+    if (OpenIni(line.component, "Rotavist\\Fuzz.ini", true, false)) {
+        for (const char* section : {"Footer", "Machine1", "M01", ""})
+            for (const char* entry : {"F1", "F9", "Topic", ""}) {
+                (void)InputIniString(line.component, section, entry, false);
+                (void)InputIniBoolean(line.component, section, entry, false);
+            }
+    }
+    CloseIni(line.component);
+    return 0;
+}
