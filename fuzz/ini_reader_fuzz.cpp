@@ -1,10 +1,10 @@
 // The sequential INI reader on a layout file of the line's components folder.
 #include "fuzz_support.h"
 
-#include "common/component.h"
-#include "config/ini_reader.h"
-#include "events/headless_event_loop.h"
-#include "line/line_platform.h"
+#include "rotavist/core/common/component.h"
+#include "rotavist/core/config/ini_reader.h"
+#include "rotavist/platform/events/headless_event_loop.h"
+#include "rotavist/platform/line/line_platform.h"
 
 namespace {
 

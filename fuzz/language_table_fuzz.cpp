@@ -1,7 +1,7 @@
 // A language table file, and the line's tables loaded with it.
 #include "fuzz_support.h"
 
-#include "components/language_service.h"
+#include "rotavist/platform/components/language_service.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace rotavist;

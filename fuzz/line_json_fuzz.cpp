@@ -1,8 +1,8 @@
 // line.json: the host settings a line platform starts with.
 #include "fuzz_support.h"
 
-#include "events/headless_event_loop.h"
-#include "line/line_platform.h"
+#include "rotavist/platform/events/headless_event_loop.h"
+#include "rotavist/platform/line/line_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace rotavist;

@@ -2,8 +2,8 @@
 // input is one action a line.
 #include "fuzz_support.h"
 
-#include "events/headless_event_loop.h"
-#include "line/line_host.h"
+#include "rotavist/platform/events/headless_event_loop.h"
+#include "rotavist/platform/line/line_host.h"
 
 #include <stdexcept>
 

@@ -2,10 +2,10 @@
 // LoadIniString, LoadIniInteger and the profile calls with small buffers.
 #include "fuzz_support.h"
 
-#include "common/component.h"
-#include "config/profile_lookups.h"
-#include "events/headless_event_loop.h"
-#include "line/line_platform.h"
+#include "rotavist/core/common/component.h"
+#include "rotavist/core/config/profile_lookups.h"
+#include "rotavist/platform/events/headless_event_loop.h"
+#include "rotavist/platform/line/line_platform.h"
 
 namespace {
 

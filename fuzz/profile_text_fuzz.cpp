@@ -2,7 +2,7 @@
 // input is "section\nkey\n" followed by the file's bytes.
 #include "fuzz_support.h"
 
-#include "profile/profile_text.h"
+#include "rotavist/platform/profile/profile_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace rotavist::platform;

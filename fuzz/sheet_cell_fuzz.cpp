@@ -1,8 +1,8 @@
 // One unquoted sheet field: what it holds, and its value as the control then uses it.
 #include "fuzz_support.h"
 
-#include "acquisition/sheet_cell.h"
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/acquisition/sheet_cell.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace rotavist;

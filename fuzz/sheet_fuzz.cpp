@@ -1,9 +1,9 @@
 // The sheet parser and the ranges the control reads from a sheet.
 #include "fuzz_support.h"
 
-#include "acquisition/link_text.h"
-#include "acquisition/sheet.h"
-#include "common/failure.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/acquisition/link_text.h"
+#include "rotavist/platform/acquisition/sheet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace rotavist;

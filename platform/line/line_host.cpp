@@ -1,5 +1,6 @@
 #include "rotavist/platform/line/line_host.h"
 
+#include "rotavist/core/common/failure.h"
 #include "rotavist/core/control/rotavist_control.h"
 #include "rotavist/platform/components/key_component.h"
 #include "rotavist/platform/framework/component_host.h"
@@ -91,8 +92,13 @@ void LineHost::show() {
 
 void LineHost::resize(double width, double height) {
     auto& surface = m_scene->surface();
-    surface.putByName("Width", Value(width));
-    surface.putByName("Height", Value(height));
+    try {
+        surface.putByName("Width", Value(width));
+        surface.putByName("Height", Value(height));
+    } catch (const Failure& failure) {
+        throw std::invalid_argument("the control cannot be " + Value(width).toText() + " x " +
+                                    Value(height).toText() + " twips: " + failure.description());
+    }
     if (m_control)
         m_control->resize();
 }

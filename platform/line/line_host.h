@@ -59,6 +59,7 @@ public:
     RotavistControl* control() { return m_control.get(); }
 
     // The host's part of the control's life: show it, resize it (twips) as a window would.
+    // resize throws std::invalid_argument for a size the control cannot take.
     void show();
     void resize(double width, double height);
     // An operator action on the scene's objects; throws std::invalid_argument when the object

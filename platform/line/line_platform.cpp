@@ -22,6 +22,16 @@ namespace {
 constexpr const char* kKavrinIni = "C:\\TalvorVRX\\Kavrin.ini";
 constexpr const char* kDefaultArchive = "d:\\Archiv\\VRX";
 
+constexpr std::uintmax_t kLargestSettingsFile = 1024 * 1024;
+
+// A FIFO would block the reading for ever and a directory cannot be parsed; both are mistakes
+// in the line, not files to read.
+void checkRegularFile(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        throw LineError("'" + file.string() + "' is not a regular file");
+}
+
 std::filesystem::path checkedLineDir(std::filesystem::path lineDir) {
     requireLineDirectory(lineDir);
     return lineDir;
@@ -48,8 +58,12 @@ std::map<std::string, std::string> fontSubstitutes(const nlohmann::json& table,
 LineSettings readSettings(const std::filesystem::path& file) {
     LineSettings settings;
     std::error_code error;
-    if (!std::filesystem::exists(file, error))
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
         return settings;
+    checkRegularFile(file);
+    if (std::filesystem::file_size(file, error) > kLargestSettingsFile)
+        throw LineError("'" + file.string() + "' is larger than " +
+                        std::to_string(kLargestSettingsFile) + " bytes");
     std::ifstream in(file);
     if (!in)
         throw LineError("cannot read '" + file.string() + "'");
@@ -118,6 +132,7 @@ LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop)
     std::error_code error;
     if (std::filesystem::symlink_status(variablesFile, error).type() !=
         std::filesystem::file_type::not_found) {
+        checkRegularFile(variablesFile);
         try {
             m_variables->loadFile(variablesFile);
         } catch (const Failure& failure) {

@@ -1,6 +1,7 @@
 #include "rotavist/platform/line/operator_action.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 namespace rotavist::platform {
@@ -13,7 +14,8 @@ namespace {
 bool parseNumber(std::string_view text, double& number) {
     const auto* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, number);
-    return ec == std::errc() && ptr == end && !text.empty();
+    // "inf" and "nan" are no sizes or keys.
+    return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(number);
 }
 
 } // namespace

@@ -89,6 +89,25 @@ std::filesystem::path findCaseInsensitive(const std::filesystem::path& root,
     return current;
 }
 
+bool staysBelow(const std::filesystem::path& root, const std::filesystem::path& path) {
+    std::error_code error;
+    const auto realRoot = std::filesystem::weakly_canonical(root, error);
+    if (error)
+        return true;
+    const auto realPath = std::filesystem::weakly_canonical(path, error);
+    if (error)
+        return true;
+    // Compared component by component, so that "/line/components2" is not below "/line/components".
+    auto inRoot = realRoot.begin();
+    for (auto inPath = realPath.begin(); inRoot != realRoot.end(); ++inRoot, ++inPath) {
+        if (inRoot->empty())
+            return true; // the trailing separator of a root such as "/line/"
+        if (inPath == realPath.end() || *inPath != *inRoot)
+            return false;
+    }
+    return true;
+}
+
 std::string printableName(std::string_view name) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string text;

@@ -32,6 +32,11 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 std::filesystem::path findCaseInsensitive(const std::filesystem::path& root,
                                           const std::vector<std::string>& components);
 
+// False when path, with its links resolved as far as it exists, lies outside root with root's
+// own links resolved: a link below root that leads out of it. A root that is itself a link
+// (a drive folder on another disk) is its target. True when the disk cannot tell.
+bool staysBelow(const std::filesystem::path& root, const std::filesystem::path& path);
+
 // The text with control characters written as \xHH, for messages that name a bad input.
 std::string printableName(std::string_view name);
 

@@ -42,11 +42,12 @@ std::filesystem::path DriveMap::map(std::string_view windowsPath) const {
     case RelativeName::Problem::None:
         break;
     }
-    std::vector<std::string> components;
-    components.reserve(rest.components.size() + 1);
-    components.emplace_back(1, static_cast<char>(windowsPath[0] | 0x20));
-    components.insert(components.end(), rest.components.begin(), rest.components.end());
-    return findCaseInsensitive(m_drivesDir, components);
+    const auto drive = findCaseInsensitive(
+        m_drivesDir, {std::string(1, static_cast<char>(windowsPath[0] | 0x20))});
+    auto path = findCaseInsensitive(drive, rest.components);
+    if (!staysBelow(drive, path))
+        refuse(windowsPath, "leaves the root of its drive");
+    return path;
 }
 
 } // namespace rotavist::platform

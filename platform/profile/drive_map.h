@@ -20,8 +20,8 @@ public:
 
     // The path on disk for a full Windows path ("C:\x\y", `/` separates too). A path that does
     // not exist keeps its spelling from the first missing component on. Throws Failure 76
-    // naming the path for one without a drive letter, a network path, a ".." above the drive's
-    // root, or characters Windows does not allow in a name.
+    // naming the path for one without a drive letter, a network path, a ".." or a link that
+    // leads out of the drive's root, or characters Windows does not allow in a name.
     std::filesystem::path map(std::string_view windowsPath) const;
 
 private:

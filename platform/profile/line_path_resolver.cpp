@@ -34,7 +34,10 @@ std::string LinePathResolver::ResolvePath(const std::string& name) {
     case RelativeName::Problem::None:
         break;
     }
-    return findCaseInsensitive(m_componentsDir, relative.components).string();
+    const auto path = findCaseInsensitive(m_componentsDir, relative.components);
+    if (!staysBelow(m_componentsDir, path))
+        refuse(name, "leaves the components folder");
+    return path.string();
 }
 
 } // namespace rotavist::platform

@@ -18,8 +18,8 @@ public:
 
     // The path of the file below the components folder, whether or not it exists. Throws
     // Failure 76 "Path '<name>' leaves the components folder" for an absolute name, a drive,
-    // or a ".." that climbs out, and Failure 76 for an empty name or a name with control
-    // characters or characters Windows does not allow in file names.
+    // a ".." that climbs out or a link that leads out, and Failure 76 for an empty name or a name
+    // with control characters or characters Windows does not allow in file names.
     std::string ResolvePath(const std::string& name) override;
 
 private:

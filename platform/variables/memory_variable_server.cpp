@@ -71,8 +71,24 @@ void MemoryVariableServer::loadFile(const std::filesystem::path& file) {
 
 void MemoryVariableServer::loadText(std::string_view text, std::string_view origin) {
     nlohmann::json document;
+    // The parser keeps the last of two equal keys without a word, so the names are collected
+    // as they are read: a variable given twice is a mistake the file's author must see.
+    std::map<std::string, std::string> names; // variableKey to the name as written
+    std::string twice;
+    const auto collectNames = [&](int depth, nlohmann::json::parse_event_t event,
+                                  nlohmann::json& parsed) {
+        if (depth == 1 && event == nlohmann::json::parse_event_t::key && twice.empty()) {
+            const auto& name = parsed.get_ref<const std::string&>();
+            const auto [it, added] = names.try_emplace(variableKey(name), name);
+            if (!added)
+                twice = it->second == name ? "names the variable '" + name + "' twice"
+                                           : "names the variable '" + it->second +
+                                                 "' twice (also as '" + name + "')";
+        }
+        return true;
+    };
     try {
-        document = nlohmann::json::parse(text);
+        document = nlohmann::json::parse(text, collectNames);
     } catch (const nlohmann::json::parse_error& e) {
         std::string what = e.what();
         const auto colon = what.find(": ");
@@ -83,8 +99,10 @@ void MemoryVariableServer::loadText(std::string_view text, std::string_view orig
     }
     if (!document.is_object())
         throw badFile(origin, "holds no JSON object of variable names and values");
+    if (!twice.empty())
+        throw badFile(origin, twice);
 
-    std::map<std::string, std::pair<std::string, Value>> loaded;
+    std::map<std::string, Value> loaded;
     for (const auto& item : document.items()) {
         const std::string& name = item.key();
         Value value;
@@ -96,13 +114,10 @@ void MemoryVariableServer::loadText(std::string_view text, std::string_view orig
                               (item.value().is_array() ? "array" : "object") +
                               "; only numbers, strings, true, false and null are values");
         }
-        auto [it, added] = loaded.try_emplace(variableKey(name), name, std::move(value));
-        if (!added)
-            throw badFile(origin, "names the variable '" + it->second.first + "' twice (also as '" +
-                                      name + "')");
+        loaded.emplace(variableKey(name), std::move(value));
     }
-    for (auto& [key, entry] : loaded)
-        m_values[key] = std::move(entry.second);
+    for (auto& [key, value] : loaded)
+        m_values[key] = std::move(value);
 }
 
 void MemoryVariableServer::set(const std::string& name, Value value) {

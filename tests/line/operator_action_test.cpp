@@ -39,9 +39,10 @@ TEST(OperatorAction, ParsesEachForm) {
 }
 
 TEST(OperatorAction, RefusesMalformedActionsNamingThem) {
-    const char* rows[] = {"press:0",     "press:9",   "press:2.5", "press:",    "press:x",
-                          "pick",        "language:", "show:1",    "resize:10", "resize:a,b",
-                          "resize:-1,5", "jump:3",    ""};
+    const char* rows[] = {
+        "press:0",   "press:9",      "press:2.5",    "press:",     "press:x",     "pick",
+        "language:", "show:1",       "resize:10",    "resize:a,b", "resize:-1,5", "jump:3",
+        "",          "resize:inf,5", "resize:5,nan", "press:nan"};
     for (const char* row : rows) {
         SCOPED_TRACE(row);
         try {

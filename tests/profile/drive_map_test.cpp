@@ -1,6 +1,7 @@
 #include "rotavist/platform/profile/drive_map.h"
 
 #include "path_tables.h"
+#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,35 @@ TEST(DriveMap, RefusesPathsItCannotMap) {
     };
     const DriveMap drives(kDrives);
     expectRefused(rows, [&](const std::string& windowsPath) { return drives.map(windowsPath); });
+}
+
+// drives/c/in -> c/TalvorVRX stays on its drive; drives/c/out -> outside leaves it; the drive
+// d is itself a link to another disk, as an archive drive often is.
+TEST(DriveMap, FollowsLinksOnlyWhileTheyStayOnTheirDrive) {
+    testing::TemporaryDirectory root;
+    const auto drives = root.path() / "drives";
+    const auto outside = root.path() / "outside";
+    const auto archive = root.path() / "archive";
+    for (const auto& folder : {drives / "c/TalvorVRX", outside, archive / "VRX"})
+        std::filesystem::create_directories(folder);
+    testing::writeFile(outside / "secret.ini", "[a]\nb=1\n");
+    std::filesystem::create_directory_symlink("TalvorVRX", drives / "c/in");
+    std::filesystem::create_directory_symlink(outside, drives / "c/out");
+    std::filesystem::create_symlink(outside / "secret.ini", drives / "c/TalvorVRX/Kavrin.ini");
+    std::filesystem::create_directory_symlink(archive, drives / "d");
+
+    const DriveMap map(drives);
+    expectMapped({{"C:\\in\\x.ini", drives / "c/in/x.ini"},
+                  {"D:\\VRX\\dM1_261224_01.csv", drives / "d/VRX/dM1_261224_01.csv"},
+                  {"D:\\", drives / "d"}},
+                 [&](const std::string& path) { return map.map(path); });
+    expectRefused({{"C:\\out\\secret.ini",
+                    "Path not found: 'C:\\out\\secret.ini' leaves the root of its drive"},
+                   {"C:\\OUT\\missing\\x.ini",
+                    "Path not found: 'C:\\OUT\\missing\\x.ini' leaves the root of its drive"},
+                   {"C:\\TalvorVRX\\Kavrin.ini",
+                    "Path not found: 'C:\\TalvorVRX\\Kavrin.ini' leaves the root of its drive"}},
+                  [&](const std::string& path) { return map.map(path); });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "rotavist/platform/profile/line_path_resolver.h"
 
 #include "path_tables.h"
+#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,34 @@ TEST(LinePathResolver, RefusesNamesThatLeaveTheComponentsFolder) {
     };
     LinePathResolver resolver(kComponents);
     expectRefused(rows, [&](const std::string& name) { return resolver.ResolvePath(name); });
+}
+
+TEST(LinePathResolver, FollowsLinksOnlyWhileTheyStayInTheComponentsFolder) {
+    testing::TemporaryDirectory root;
+    const auto line = root.path() / "line";
+    const auto outside = root.path() / "outside";
+    std::filesystem::create_directories(line / "Standard");
+    std::filesystem::create_directories(outside);
+    testing::writeFile(outside / "x.gif", "GIF89a");
+    std::filesystem::create_directory_symlink(outside, line / "Standard/out");
+    std::filesystem::create_directory_symlink("..", line / "Standard/up");
+    std::filesystem::create_directory_symlink("../..", line / "Standard/parent");
+    std::filesystem::create_symlink(outside / "x.gif", line / "Standard/y.gif");
+    // The components folder itself may be a link, e.g. to a shared installation.
+    std::filesystem::create_directory_symlink(line, root.path() / "components");
+
+    LinePathResolver resolver(root.path() / "components");
+    const auto resolve = [&](const std::string& name) { return resolver.ResolvePath(name); };
+    expectMapped(
+        {{"Standard\\up\\Standard\\x.gif", root.path() / "components/Standard/up/Standard/x.gif"}},
+        resolve);
+    expectRefused(
+        {{"Standard\\out\\x.gif", "Path 'Standard\\out\\x.gif' leaves the components folder"},
+         {"standard\\OUT\\x.gif", "Path 'standard\\OUT\\x.gif' leaves the components folder"},
+         {"Standard\\y.gif", "Path 'Standard\\y.gif' leaves the components folder"},
+         {"Standard\\parent\\outside\\x.gif",
+          "Path 'Standard\\parent\\outside\\x.gif' leaves the components folder"}},
+        resolve);
 }
 
 } // namespace

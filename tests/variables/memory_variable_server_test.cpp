@@ -87,8 +87,10 @@ TEST(MemoryVariableServer, LoadingFailuresNameTheFile) {
          "Variable 'gruppe' in '{}' is a JSON object; only numbers, strings, true, false and "
          "null are values"},
         {"duplicate.json", err::kInvalidProcedureCall,
-         "File '{}' names the variable 'Ch-1.intern<.AKTUELLE_MASCHINE>' twice (also as "
-         "'aktuelle_maschine')"},
+         "File '{}' names the variable 'aktuelle_maschine' twice (also as "
+         "'Ch-1.intern<.AKTUELLE_MASCHINE>')"},
+        {"duplicate_exact.json", err::kInvalidProcedureCall,
+         "File '{}' names the variable 'aktuelle_maschine' twice"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
