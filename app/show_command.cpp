@@ -71,6 +71,8 @@ void printSummary(platform::LineHost& host, std::ostream& out) {
 int runShow(const ShowArguments& arguments) {
     platform::HeadlessEventLoop loop;
     platform::LineHost host(arguments.lineOptions(), loop);
+    // One run prints everything that happened in it.
+    host.platform().setHistoryLimit(platform::LinePlatform::kUnbounded);
     const auto actions = arguments.operatorActions();
     host.createControl();
     loop.runUntilIdle();

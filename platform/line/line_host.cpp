@@ -137,17 +137,17 @@ void LineHost::perform(const OperatorAction& action) {
     }
 }
 
-const std::vector<std::string>& LineHost::messages() const {
+const std::deque<std::string>& LineHost::messages() const {
     return m_platform->messages();
 }
 
-const std::vector<ErrorReport>& LineHost::reports() const {
+const std::deque<ErrorReport>& LineHost::reports() const {
     return m_platform->reports();
 }
 
 nlohmann::json LineHost::describe() const {
     auto json = m_scene->describe();
-    json["messages"] = m_platform->messages();
+    json["messages"] = nlohmann::json(m_platform->messages());
     auto reports = nlohmann::json::array();
     for (const auto& report : m_platform->reports())
         reports.push_back(reportToJson(report));

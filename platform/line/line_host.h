@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -71,9 +72,9 @@ public:
         m_footerKeyHook = std::move(hook);
     }
 
-    // What happened so far.
-    const std::vector<std::string>& messages() const;
-    const std::vector<ErrorReport>& reports() const;
+    // What happened so far (bounded unless the platform's history limit was lifted).
+    const std::deque<std::string>& messages() const;
+    const std::deque<ErrorReport>& reports() const;
     // The scene with "messages", "reports" and "written" added; pictures relative to the line.
     nlohmann::json describe() const;
 

@@ -126,6 +126,7 @@ LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop)
       m_settings(readSettings(m_lineDir / "line.json")), m_drives(DriveMap::forLine(m_lineDir)),
       m_profile(m_drives, {m_lineDir}), m_variables(std::make_shared<MemoryVariableServer>()),
       m_twipsX(m_settings.twipsPerPixel), m_twipsY(m_settings.twipsPerPixel) {
+    m_variables->setWriteLimit(kHistoryLimit);
     // Without variables.json the line starts with no variables: the control reports each one
     // it cannot read. An HMI's own server usually replaces them anyway.
     const auto variablesFile = m_lineDir / "variables.json";
@@ -143,8 +144,14 @@ LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop)
         loop, SheetLocations{m_lineDir / "data", archiveFolder(m_profile, m_drives)});
 }
 
+void LinePlatform::setHistoryLimit(std::size_t limit) {
+    m_messages.setLimit(limit);
+    m_reports.setLimit(limit);
+    m_variables->setWriteLimit(limit);
+}
+
 void LinePlatform::messageBox(const std::string& text) {
-    m_messages.push_back(text);
+    m_messages.push(text);
     if (m_messageBoxHook)
         m_messageBoxHook(text);
 }
@@ -191,7 +198,7 @@ std::shared_ptr<PathResolver> LinePlatform::createPathResolver() {
 std::shared_ptr<AutomationObject> LinePlatform::createErrorMessageComponent() {
     auto component =
         std::make_shared<ErrorMessageComponent>(errorLogFile(), [this](const ErrorReport& report) {
-            m_reports.push_back(report);
+            m_reports.push(report);
             if (m_reportListener)
                 m_reportListener(report);
         });

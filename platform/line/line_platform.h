@@ -9,8 +9,11 @@
 #include "rotavist/platform/events/event_loop.h"
 #include "rotavist/platform/profile/drive_map.h"
 #include "rotavist/platform/profile/windows_profile.h"
+#include "rotavist/platform/variables/history.h"
 #include "rotavist/platform/variables/memory_variable_server.h"
 
+#include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -93,8 +96,16 @@ public:
     // set it before the first report.
     void setReportPrefix(std::string prefix) { m_reportPrefix = std::move(prefix); }
 
-    const std::vector<std::string>& messages() const { return m_messages; }
-    const std::vector<ErrorReport>& reports() const { return m_reports; }
+    // What happened: message boxes, error reports and (in variables()) variable writes. A
+    // long-running host keeps the last kHistoryLimit of each; setHistoryLimit(kUnbounded)
+    // keeps all, as a single scripted run wants.
+    static constexpr std::size_t kHistoryLimit = 1000;
+    static constexpr std::size_t kUnbounded = History<ErrorReport>::kUnbounded;
+    void setHistoryLimit(std::size_t limit);
+    const std::deque<std::string>& messages() const { return m_messages.entries(); }
+    const std::deque<ErrorReport>& reports() const { return m_reports.entries(); }
+    std::size_t droppedMessages() const { return m_messages.dropped(); }
+    std::size_t droppedReports() const { return m_reports.dropped(); }
 
     // PlatformServices
     void messageBox(const std::string& text) override;
@@ -127,8 +138,8 @@ private:
     std::function<void(const ErrorReport&)> m_reportListener;
     std::function<void(const std::string&)> m_writeListener;
     std::string m_reportPrefix;
-    std::vector<std::string> m_messages;
-    std::vector<ErrorReport> m_reports;
+    History<std::string> m_messages{kHistoryLimit};
+    History<ErrorReport> m_reports{kHistoryLimit};
 };
 
 } // namespace rotavist::platform

@@ -126,9 +126,9 @@ void MemoryVariableServer::set(const std::string& name, Value value) {
 
 void MemoryVariableServer::WriteVariable(const std::string& name, const Value& value) {
     m_values[variableKey(name)] = value;
-    m_writes.push_back({name, value});
+    m_writes.push({name, value});
     if (m_listener)
-        m_listener(m_writes.back());
+        m_listener(m_writes.entries().back());
 }
 
 Value MemoryVariableServer::ReadVariable(const std::string& name) {

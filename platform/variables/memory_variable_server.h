@@ -11,6 +11,7 @@
 
 #include "rotavist/core/common/value.h"
 #include "rotavist/core/outside/variable_server.h"
+#include "rotavist/platform/variables/history.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -53,14 +54,17 @@ public:
     Value ReadVariable(const std::string& name) override;
 
     bool contains(std::string_view name) const;
-    const std::vector<VariableWrite>& writes() const { return m_writes; }
+    // The writes kept (all of them unless a limit was set) and how many were dropped.
+    const std::deque<VariableWrite>& writes() const { return m_writes.entries(); }
+    std::size_t droppedWrites() const { return m_writes.dropped(); }
+    void setWriteLimit(std::size_t limit) { m_writes.setLimit(limit); }
     void setWriteListener(std::function<void(const VariableWrite&)> listener) {
         m_listener = std::move(listener);
     }
 
 private:
     std::map<std::string, Value> m_values; // by variableKey
-    std::vector<VariableWrite> m_writes;
+    History<VariableWrite> m_writes;
     std::function<void(const VariableWrite&)> m_listener;
 };
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -144,8 +145,8 @@ TEST_F(BadInput, AnArchiveFolderThatCannotBeUsedFailsOnlyTheArchivedShift) {
 
         host.perform(parseOperatorAction("pick:21122602"));
         loop.runUntilIdle();
-        EXPECT_EQ(host.messages(), (std::vector<std::string>{"VRX Shift Fault 'new shift'",
-                                                             "VRX Data Fault 'new shift'"}));
+        EXPECT_EQ(host.messages(), (std::deque<std::string>{"VRX Shift Fault 'new shift'",
+                                                            "VRX Data Fault 'new shift'"}));
         host.perform(parseOperatorAction("press:2"));
         loop.runUntilIdle();
         EXPECT_EQ(host.describe()["objects"]["DatumAnzeige"]["caption"], "21.12.2026");

@@ -64,7 +64,7 @@ TEST_F(WidgetSignals, ReportsAndMessagesAreSignalledAsTheyAreMade) {
         EXPECT_EQ(reports[i].source, host->reports()[i].source);
         EXPECT_EQ(reports[i].procedure, host->reports()[i].procedure);
     }
-    EXPECT_EQ(messages, host->messages());
+    EXPECT_EQ(messages, std::vector<std::string>(host->messages().begin(), host->messages().end()));
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_NE(messages[0].find("Entry 'Topic' not found"), std::string::npos); // machine 0
     EXPECT_NE(messages[1].find("can not be loaded"), std::string::npos);
