@@ -90,10 +90,16 @@ std::string hexText(double number) {
 } // namespace
 
 ErrorMessageComponent::ErrorMessageComponent(std::filesystem::path logFile, Listener listener,
-                                             std::ostream* errors, Clock clock)
+                                             std::ostream* errors, Clock clock,
+                                             std::uintmax_t maxLogBytes)
     : m_logFile(std::move(logFile)), m_listener(std::move(listener)),
       m_errors(errors != nullptr ? errors : &std::cerr),
-      m_clock(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); })) {}
+      m_clock(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); })),
+      m_maxLogBytes(maxLogBytes) {}
+
+ErrorMessageComponent::~ErrorMessageComponent() {
+    writeRepeats();
+}
 
 std::string ErrorMessageComponent::formatLine(std::chrono::system_clock::time_point time,
                                               const ErrorReport& report) {
@@ -124,6 +130,8 @@ Value ErrorMessageComponent::callByName(std::string_view name, std::vector<Value
         return Value();
     }
     if (sameMember(name, "CloseMe")) {
+        writeRepeats();
+        m_repeats = Repeats();
         if (m_log.is_open()) {
             m_log.flush();
             m_log.close();
@@ -140,6 +148,9 @@ void ErrorMessageComponent::openLog() {
     m_log.clear();
     m_log.open(m_logFile, std::ios::app | std::ios::binary);
     if (m_log.is_open()) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(m_logFile, error);
+        m_logBytes = error ? 0 : size;
         m_openFailureNoted = false;
         return;
     }
@@ -150,17 +161,77 @@ void ErrorMessageComponent::openLog() {
     }
 }
 
-void ErrorMessageComponent::report(const ErrorReport& report) {
-    const std::string line = formatLine(m_clock(), report);
+void ErrorMessageComponent::rotateLog() {
+    m_log.close();
+    std::error_code error;
+    std::filesystem::rename(m_logFile, m_logFile.string() + ".1", error);
+    if (error) {
+        // Starting afresh loses the old lines but keeps the disk from filling.
+        if (!m_rotateFailureNoted)
+            *m_errors << "Cannot move the error log '" << m_logFile.string()
+                      << "' aside: " << error.message() << "; it starts afresh\n";
+        m_rotateFailureNoted = true;
+        m_log.clear();
+        m_log.open(m_logFile, std::ios::trunc | std::ios::binary);
+    } else {
+        openLog();
+    }
+    m_logBytes = 0;
+}
+
+void ErrorMessageComponent::writeLine(std::string line) {
     openLog();
     if (m_log.is_open()) {
+        // A line is never longer than the whole log may be.
+        if (line.size() + 1 > m_maxLogBytes) {
+            line.resize(m_maxLogBytes > 4 ? m_maxLogBytes - 4 : 0);
+            line += "...";
+        }
+        if (m_logBytes > 0 && m_logBytes + line.size() + 1 > m_maxLogBytes)
+            rotateLog();
         m_log << line << '\n';
         m_log.flush();
+        m_logBytes += line.size() + 1;
         // A full disk must not silence later reports once space is back.
         m_log.clear();
     }
     *m_errors << m_errorsPrefix << line << '\n';
     m_errors->flush();
+}
+
+void ErrorMessageComponent::writeRepeats() {
+    if (m_repeats.count == 0)
+        return;
+    using std::chrono::duration_cast;
+    const auto seconds = duration_cast<std::chrono::seconds>(m_repeats.last - m_repeats.since);
+    writeLine(formatLine(m_repeats.last, m_repeats.report) + "\trepeated " +
+              std::to_string(m_repeats.count) + (m_repeats.count == 1 ? " time" : " times") +
+              " in " + std::to_string(seconds.count()) + " s");
+    m_repeats.count = 0;
+    m_repeats.since = m_repeats.last;
+}
+
+namespace {
+
+bool sameReport(const ErrorReport& a, const ErrorReport& b) {
+    return a.number == b.number && a.description == b.description && a.source == b.source &&
+           a.procedure == b.procedure;
+}
+
+} // namespace
+
+void ErrorMessageComponent::report(const ErrorReport& report) {
+    const auto now = m_clock();
+    if (m_repeats.active && sameReport(m_repeats.report, report)) {
+        ++m_repeats.count;
+        m_repeats.last = now;
+        if (now - m_repeats.since >= kRepeatInterval)
+            writeRepeats();
+    } else {
+        writeRepeats();
+        writeLine(formatLine(now, report));
+        m_repeats = {true, report, 0, now, now};
+    }
     if (m_listener)
         m_listener(report);
 }

@@ -1,11 +1,17 @@
 // The error-message component: each report becomes one line of the line's error log and of
 // standard error, tab-separated: time (UTC, ISO 8601), number, description, source, procedure.
+// A report equal to the one before it (number, description, source and procedure) is counted
+// instead of written; when the run of repeats ends, at "CloseMe" and at least once a minute
+// the count follows as the report's line with a sixth field "repeated N times in S s". The log
+// is kept below a size: a line that would pass it moves the log to "<log>.1" first.
 #pragma once
 
 #include "rotavist/core/outside/automation_object.h"
 #include "rotavist/platform/components/error_report_record.h"
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,8 +28,15 @@ public:
     // logFile is opened for appending on the first report after construction or "CloseMe";
     // an empty path logs to standard error only. errors stands for standard error, clock for
     // the time of day.
+    static constexpr std::uintmax_t kDefaultMaxLogBytes = 1024 * 1024;
+    static constexpr std::chrono::seconds kRepeatInterval{60};
+
+    // maxLogBytes bounds the log file; one previous file is kept beside it.
     explicit ErrorMessageComponent(std::filesystem::path logFile, Listener listener = {},
-                                   std::ostream* errors = nullptr, Clock clock = {});
+                                   std::ostream* errors = nullptr, Clock clock = {},
+                                   std::uintmax_t maxLogBytes = kDefaultMaxLogBytes);
+    // Writes the count of repeats not yet written.
+    ~ErrorMessageComponent() override;
 
     std::string typeName() const override { return "ErrMessage"; }
     // Put before each line on standard error (not in the log), e.g. a journal priority "<3>".
@@ -41,16 +54,32 @@ public:
                                   const ErrorReport& report);
 
 private:
+    // The reports equal to the last one written, not yet written themselves.
+    struct Repeats {
+        bool active = false; // a report was written since the start or "CloseMe"
+        ErrorReport report;
+        std::size_t count = 0;
+        std::chrono::system_clock::time_point since; // the written report or the last count
+        std::chrono::system_clock::time_point last;
+    };
+
     void report(const ErrorReport& report);
+    void writeRepeats();
+    void writeLine(std::string line);
     void openLog();
+    void rotateLog();
 
     std::filesystem::path m_logFile;
     Listener m_listener;
     std::ostream* m_errors;
     std::string m_errorsPrefix;
     Clock m_clock;
+    std::uintmax_t m_maxLogBytes;
     std::ofstream m_log;
+    std::uintmax_t m_logBytes = 0;
     bool m_openFailureNoted = false;
+    bool m_rotateFailureNoted = false;
+    Repeats m_repeats;
 };
 
 } // namespace rotavist::platform

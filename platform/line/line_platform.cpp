@@ -55,6 +55,20 @@ std::map<std::string, std::string> fontSubstitutes(const nlohmann::json& table,
     return substitutes;
 }
 
+// A whole number of the settings from least to most, or the fallback when it is not given.
+std::uintmax_t wholeSetting(const nlohmann::json& json, const char* key, std::uintmax_t fallback,
+                            std::uintmax_t least, std::uintmax_t most,
+                            const std::filesystem::path& file) {
+    const auto it = json.find(key);
+    if (it == json.end())
+        return fallback;
+    if (!it->is_number_unsigned() || it->get<std::uintmax_t>() < least ||
+        it->get<std::uintmax_t>() > most)
+        throw LineError("'" + file.string() + "': " + key + " must be a whole number from " +
+                        std::to_string(least) + " to " + std::to_string(most));
+    return it->get<std::uintmax_t>();
+}
+
 LineSettings readSettings(const std::filesystem::path& file) {
     LineSettings settings;
     std::error_code error;
@@ -80,6 +94,9 @@ LineSettings readSettings(const std::filesystem::path& file) {
         settings.reportsDir = json.value("reportsDir", settings.reportsDir.string());
         if (json.contains("fontSubstitutes"))
             settings.fontSubstitutes = fontSubstitutes(json["fontSubstitutes"], file);
+        settings.errorLogMaxBytes =
+            wholeSetting(json, "errorLogMaxBytes", settings.errorLogMaxBytes, 4096,
+                         std::uintmax_t(1) << 40, file);
     } catch (const nlohmann::json::exception& e) {
         throw LineError("'" + file.string() + "': " + e.what());
     }
@@ -196,12 +213,14 @@ std::shared_ptr<PathResolver> LinePlatform::createPathResolver() {
 }
 
 std::shared_ptr<AutomationObject> LinePlatform::createErrorMessageComponent() {
-    auto component =
-        std::make_shared<ErrorMessageComponent>(errorLogFile(), [this](const ErrorReport& report) {
+    auto component = std::make_shared<ErrorMessageComponent>(
+        errorLogFile(),
+        [this](const ErrorReport& report) {
             m_reports.push(report);
             if (m_reportListener)
                 m_reportListener(report);
-        });
+        },
+        nullptr, ErrorMessageComponent::Clock(), m_settings.errorLogMaxBytes);
     component->setStandardErrorPrefix(m_reportPrefix);
     return component;
 }

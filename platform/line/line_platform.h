@@ -5,6 +5,7 @@
 
 #include "rotavist/core/outside/platform_services.h"
 #include "rotavist/platform/acquisition/sheet_acquisition_factory.h"
+#include "rotavist/platform/components/error_message_component.h"
 #include "rotavist/platform/components/error_report_record.h"
 #include "rotavist/platform/events/event_loop.h"
 #include "rotavist/platform/profile/drive_map.h"
@@ -13,6 +14,7 @@
 #include "rotavist/platform/variables/memory_variable_server.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -35,7 +37,7 @@ void requireLineDirectory(const std::filesystem::path& lineDir);
 
 // Host settings of a line (line.json): twips per pixel, the number format, the language and
 // the installed fonts that stand in for the line's font names (a line's own table replaces
-// the default one).
+// the default one) and the size of the error log.
 struct LineSettings {
     float twipsPerPixel = 15;
     char decimalPoint = '.';
@@ -44,6 +46,8 @@ struct LineSettings {
     std::filesystem::path reportsDir = "reports";
     std::map<std::string, std::string> fontSubstitutes{
         {"Lucida Sans Unicode", "DejaVu Sans Condensed"}};
+    // errors.log is moved to errors.log.1 before it would pass this size.
+    std::uintmax_t errorLogMaxBytes = ErrorMessageComponent::kDefaultMaxLogBytes;
 };
 
 class LinePlatform : public PlatformServices {

@@ -127,13 +127,16 @@ TEST_F(ErrorMessageComponentTest, CloseMeClosesAndTheNextReportAppends) {
 TEST_F(ErrorMessageComponentTest, UnopenableLogFallsBackToStandardError) {
     auto component = make(m_dir / "no_such_dir" / "errors.log");
     auto report = reportArgs(5, "Invalid procedure call or argument", "", "PosObjekt", true);
+    auto other = reportArgs(5, "Invalid procedure call or argument", "", "WerteAnzeigen", false);
     component.callByName("ErrMessage", report);
-    component.callByName("ErrMessage", report);
+    component.callByName("ErrMessage", other);
     const std::string line = "2024-05-01T12:34:56.789Z\t5\t0x00000005\tInvalid procedure call or "
                              "argument\t\tPosObjekt\n";
+    const std::string otherLine = "2024-05-01T12:34:56.789Z\t5\t0x00000005\tInvalid procedure "
+                                  "call or argument\t\tWerteAnzeigen\n";
     EXPECT_EQ(m_errors.str(), "Cannot open the error log '" +
                                   (m_dir / "no_such_dir" / "errors.log").string() +
-                                  "'; reports go to standard error only\n" + line + line);
+                                  "'; reports go to standard error only\n" + line + otherLine);
     EXPECT_EQ(m_received.size(), 2u);
 }
 

@@ -1,3 +1,4 @@
+// line.json: the settings a line's host takes from it, and the values it refuses.
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "rotavist/platform/line/line_platform.h"
 
@@ -5,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace rotavist::platform {
 namespace {
@@ -37,6 +40,37 @@ TEST_F(LineSettingsTest, MalformedFontSubstitutesAreALineError) {
             ADD_FAILURE() << "accepted";
         } catch (const LineError& e) {
             EXPECT_NE(std::string(e.what()).find("fontSubstitutes must map font names"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+TEST_F(LineSettingsTest, TheErrorLogIsKeptBelowTheSizeOfTheLine) {
+    EXPECT_EQ(settings().errorLogMaxBytes, 1024u * 1024u);
+
+    line.write("line.json", R"({"errorLogMaxBytes": 4096})");
+    LinePlatform platform(line.path(), loop);
+    const auto reporter = platform.createErrorMessageComponent();
+    for (int i = 0; i < 200; ++i) {
+        std::vector<Value> args{Value(6.0), Value("Overflow " + std::to_string(i)),
+                                Value("Rotavist"), Value("HoleDaten")};
+        reporter->callByName("ErrMessage", args);
+    }
+    EXPECT_LE(std::filesystem::file_size(line.path() / "errors.log"), 4096u);
+    EXPECT_TRUE(std::filesystem::exists(line.path() / "errors.log.1"));
+}
+
+TEST_F(LineSettingsTest, AnErrorLogSizeThatIsNoWholeNumberOfBytesIsRefused) {
+    for (const char* value : {"-1", "1.5", "\"1M\"", "100", "1099511627777", "null"}) {
+        SCOPED_TRACE(value);
+        line.write("line.json", std::string(R"({"errorLogMaxBytes": )") + value + "}");
+        try {
+            settings();
+            ADD_FAILURE() << "accepted";
+        } catch (const LineError& e) {
+            EXPECT_NE(std::string(e.what()).find(
+                          "errorLogMaxBytes must be a whole number from 4096 to 1099511627776"),
                       std::string::npos)
                 << e.what();
         }
