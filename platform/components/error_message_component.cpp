@@ -92,10 +92,13 @@ std::string hexText(double number) {
 ErrorMessageComponent::ErrorMessageComponent(std::filesystem::path logFile, Listener listener,
                                              std::ostream* errors, Clock clock,
                                              std::uintmax_t maxLogBytes)
-    : m_logFile(std::move(logFile)), m_listener(std::move(listener)),
-      m_errors(errors != nullptr ? errors : &std::cerr),
-      m_clock(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); })),
-      m_maxLogBytes(maxLogBytes) {}
+    : ErrorMessageComponent(std::make_shared<LogFile>(std::move(logFile), maxLogBytes, errors),
+                            std::move(listener), std::move(clock)) {}
+
+ErrorMessageComponent::ErrorMessageComponent(std::shared_ptr<LogFile> log, Listener listener,
+                                             Clock clock)
+    : m_log(std::move(log)), m_listener(std::move(listener)),
+      m_clock(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); })) {}
 
 ErrorMessageComponent::~ErrorMessageComponent() {
     writeRepeats();
@@ -132,71 +135,10 @@ Value ErrorMessageComponent::callByName(std::string_view name, std::vector<Value
     if (sameMember(name, "CloseMe")) {
         writeRepeats();
         m_repeats = Repeats();
-        if (m_log.is_open()) {
-            m_log.flush();
-            m_log.close();
-        }
-        m_openFailureNoted = false;
+        m_log->close();
         return Value();
     }
     throwMemberMissing(name);
-}
-
-void ErrorMessageComponent::openLog() {
-    if (m_log.is_open() || m_logFile.empty())
-        return;
-    m_log.clear();
-    m_log.open(m_logFile, std::ios::app | std::ios::binary);
-    if (m_log.is_open()) {
-        std::error_code error;
-        const auto size = std::filesystem::file_size(m_logFile, error);
-        m_logBytes = error ? 0 : size;
-        m_openFailureNoted = false;
-        return;
-    }
-    if (!m_openFailureNoted) {
-        *m_errors << m_errorsPrefix << "Cannot open the error log '" << m_logFile.string()
-                  << "'; reports go to standard error only\n";
-        m_openFailureNoted = true;
-    }
-}
-
-void ErrorMessageComponent::rotateLog() {
-    m_log.close();
-    std::error_code error;
-    std::filesystem::rename(m_logFile, m_logFile.string() + ".1", error);
-    if (error) {
-        // Starting afresh loses the old lines but keeps the disk from filling.
-        if (!m_rotateFailureNoted)
-            *m_errors << "Cannot move the error log '" << m_logFile.string()
-                      << "' aside: " << error.message() << "; it starts afresh\n";
-        m_rotateFailureNoted = true;
-        m_log.clear();
-        m_log.open(m_logFile, std::ios::trunc | std::ios::binary);
-    } else {
-        openLog();
-    }
-    m_logBytes = 0;
-}
-
-void ErrorMessageComponent::writeLine(std::string line) {
-    openLog();
-    if (m_log.is_open()) {
-        // A line is never longer than the whole log may be.
-        if (line.size() + 1 > m_maxLogBytes) {
-            line.resize(m_maxLogBytes > 4 ? m_maxLogBytes - 4 : 0);
-            line += "...";
-        }
-        if (m_logBytes > 0 && m_logBytes + line.size() + 1 > m_maxLogBytes)
-            rotateLog();
-        m_log << line << '\n';
-        m_log.flush();
-        m_logBytes += line.size() + 1;
-        // A full disk must not silence later reports once space is back.
-        m_log.clear();
-    }
-    *m_errors << m_errorsPrefix << line << '\n';
-    m_errors->flush();
 }
 
 void ErrorMessageComponent::writeRepeats() {
@@ -204,9 +146,9 @@ void ErrorMessageComponent::writeRepeats() {
         return;
     using std::chrono::duration_cast;
     const auto seconds = duration_cast<std::chrono::seconds>(m_repeats.last - m_repeats.since);
-    writeLine(formatLine(m_repeats.last, m_repeats.report) + "\trepeated " +
-              std::to_string(m_repeats.count) + (m_repeats.count == 1 ? " time" : " times") +
-              " in " + std::to_string(seconds.count()) + " s");
+    m_log->append(formatLine(m_repeats.last, m_repeats.report) + "\trepeated " +
+                  std::to_string(m_repeats.count) + (m_repeats.count == 1 ? " time" : " times") +
+                  " in " + std::to_string(seconds.count()) + " s");
     m_repeats.count = 0;
     m_repeats.since = m_repeats.last;
 }
@@ -229,7 +171,7 @@ void ErrorMessageComponent::report(const ErrorReport& report) {
             writeRepeats();
     } else {
         writeRepeats();
-        writeLine(formatLine(now, report));
+        m_log->append(formatLine(now, report));
         m_repeats = {true, report, 0, now, now};
     }
     if (m_listener)

@@ -3,19 +3,20 @@
 // A report equal to the one before it (number, description, source and procedure) is counted
 // instead of written; when the run of repeats ends, at "CloseMe" and at least once a minute
 // the count follows as the report's line with a sixth field "repeated N times in S s". The log
-// is kept below a size: a line that would pass it moves the log to "<log>.1" first.
+// is kept below a size (LogFile).
 #pragma once
 
 #include "rotavist/core/outside/automation_object.h"
 #include "rotavist/platform/components/error_report_record.h"
+#include "rotavist/platform/components/log_file.h"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace rotavist::platform {
@@ -25,22 +26,22 @@ public:
     using Listener = std::function<void(const ErrorReport&)>;
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-    // logFile is opened for appending on the first report after construction or "CloseMe";
-    // an empty path logs to standard error only. errors stands for standard error, clock for
-    // the time of day.
-    static constexpr std::uintmax_t kDefaultMaxLogBytes = 1024 * 1024;
     static constexpr std::chrono::seconds kRepeatInterval{60};
 
-    // maxLogBytes bounds the log file; one previous file is kept beside it.
+    // logFile is opened for appending on the first report after construction or "CloseMe";
+    // an empty path logs to standard error only. errors stands for standard error, clock for
+    // the time of day; maxLogBytes bounds the log file, one previous file is kept beside it.
     explicit ErrorMessageComponent(std::filesystem::path logFile, Listener listener = {},
                                    std::ostream* errors = nullptr, Clock clock = {},
-                                   std::uintmax_t maxLogBytes = kDefaultMaxLogBytes);
+                                   std::uintmax_t maxLogBytes = LogFile::kDefaultMaxBytes);
+    // Logs to a log file shared with others of the line.
+    ErrorMessageComponent(std::shared_ptr<LogFile> log, Listener listener, Clock clock = {});
     // Writes the count of repeats not yet written.
     ~ErrorMessageComponent() override;
 
     std::string typeName() const override { return "ErrMessage"; }
     // Put before each line on standard error (not in the log), e.g. a journal priority "<3>".
-    void setStandardErrorPrefix(std::string prefix) { m_errorsPrefix = std::move(prefix); }
+    void setStandardErrorPrefix(std::string prefix) { m_log->setErrorsPrefix(std::move(prefix)); }
 
     // "ErrMessage"(number, description, source, procedure[, first]) logs one report; a log
     // that cannot be opened or written is noted on standard error and never fails the call.
@@ -65,20 +66,10 @@ private:
 
     void report(const ErrorReport& report);
     void writeRepeats();
-    void writeLine(std::string line);
-    void openLog();
-    void rotateLog();
 
-    std::filesystem::path m_logFile;
+    std::shared_ptr<LogFile> m_log;
     Listener m_listener;
-    std::ostream* m_errors;
-    std::string m_errorsPrefix;
     Clock m_clock;
-    std::uintmax_t m_maxLogBytes;
-    std::ofstream m_log;
-    std::uintmax_t m_logBytes = 0;
-    bool m_openFailureNoted = false;
-    bool m_rotateFailureNoted = false;
     Repeats m_repeats;
 };
 

@@ -143,6 +143,7 @@ LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop)
       m_settings(readSettings(m_lineDir / "line.json")), m_drives(DriveMap::forLine(m_lineDir)),
       m_profile(m_drives, {m_lineDir}), m_variables(std::make_shared<MemoryVariableServer>()),
       m_twipsX(m_settings.twipsPerPixel), m_twipsY(m_settings.twipsPerPixel) {
+    m_log = std::make_shared<LogFile>(errorLogFile(), m_settings.errorLogMaxBytes);
     m_variables->setWriteLimit(kHistoryLimit);
     // Without variables.json the line starts with no variables: the control reports each one
     // it cannot read. An HMI's own server usually replaces them anyway.
@@ -213,16 +214,11 @@ std::shared_ptr<PathResolver> LinePlatform::createPathResolver() {
 }
 
 std::shared_ptr<AutomationObject> LinePlatform::createErrorMessageComponent() {
-    auto component = std::make_shared<ErrorMessageComponent>(
-        errorLogFile(),
-        [this](const ErrorReport& report) {
-            m_reports.push(report);
-            if (m_reportListener)
-                m_reportListener(report);
-        },
-        nullptr, ErrorMessageComponent::Clock(), m_settings.errorLogMaxBytes);
-    component->setStandardErrorPrefix(m_reportPrefix);
-    return component;
+    return std::make_shared<ErrorMessageComponent>(m_log, [this](const ErrorReport& report) {
+        m_reports.push(report);
+        if (m_reportListener)
+            m_reportListener(report);
+    });
 }
 
 } // namespace rotavist::platform

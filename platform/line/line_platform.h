@@ -5,8 +5,8 @@
 
 #include "rotavist/core/outside/platform_services.h"
 #include "rotavist/platform/acquisition/sheet_acquisition_factory.h"
-#include "rotavist/platform/components/error_message_component.h"
 #include "rotavist/platform/components/error_report_record.h"
+#include "rotavist/platform/components/log_file.h"
 #include "rotavist/platform/events/event_loop.h"
 #include "rotavist/platform/profile/drive_map.h"
 #include "rotavist/platform/profile/windows_profile.h"
@@ -47,7 +47,7 @@ struct LineSettings {
     std::map<std::string, std::string> fontSubstitutes{
         {"Lucida Sans Unicode", "DejaVu Sans Condensed"}};
     // errors.log is moved to errors.log.1 before it would pass this size.
-    std::uintmax_t errorLogMaxBytes = ErrorMessageComponent::kDefaultMaxLogBytes;
+    std::uintmax_t errorLogMaxBytes = LogFile::kDefaultMaxBytes;
 };
 
 class LinePlatform : public PlatformServices {
@@ -98,7 +98,7 @@ public:
     }
     // Put before each report the error log copies to standard error (LineOptions::reportPrefix);
     // set it before the first report.
-    void setReportPrefix(std::string prefix) { m_reportPrefix = std::move(prefix); }
+    void setReportPrefix(std::string prefix) { m_log->setErrorsPrefix(std::move(prefix)); }
 
     // What happened: message boxes, error reports and (in variables()) variable writes. A
     // long-running host keeps the last kHistoryLimit of each; setHistoryLimit(kUnbounded)
@@ -141,7 +141,7 @@ private:
     float m_twipsY = 15;
     std::function<void(const ErrorReport&)> m_reportListener;
     std::function<void(const std::string&)> m_writeListener;
-    std::string m_reportPrefix;
+    std::shared_ptr<LogFile> m_log;
     History<std::string> m_messages{kHistoryLimit};
     History<ErrorReport> m_reports{kHistoryLimit};
 };

@@ -31,7 +31,7 @@ std::vector<std::string> linesOf(const std::filesystem::path& file) {
 class ErrorLog : public ::testing::Test {
 protected:
     ErrorMessageComponent
-    make(std::uintmax_t maxBytes = ErrorMessageComponent::kDefaultMaxLogBytes) {
+    make(std::uintmax_t maxBytes = LogFile::kDefaultMaxBytes) {
         return ErrorMessageComponent(
             log, [this](const ErrorReport&) { ++received; }, &errors, [this] { return now; },
             maxBytes);
