@@ -85,10 +85,13 @@ TEST_F(LineHostTest, ASheetRewrittenOnDiskIsShownAfterTheEventsRun) {
     EXPECT_TRUE(host.reports().empty());
 }
 
-TEST_F(LineHostTest, UnknownObjectsOrLanguagesAreBadActions) {
+TEST_F(LineHostTest, UnknownObjectsLanguagesOrSizesAreBadActions) {
     LineHost host({line.path(), {}}, loop);
     startShown(host);
-    EXPECT_THROW(host.perform(parseOperatorAction("language:xx")), std::invalid_argument);
+    for (const char* action : {"language:xx", "resize:1e308,1e308", "resize:100,1e39"}) {
+        SCOPED_TRACE(action);
+        EXPECT_THROW(host.perform(parseOperatorAction(action)), std::invalid_argument);
+    }
     host.destroyControl();
     EXPECT_NO_THROW(host.perform(parseOperatorAction("show")));
 }
