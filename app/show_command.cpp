@@ -59,6 +59,11 @@ void printSummary(platform::LineHost& host, std::ostream& out) {
     const auto& summary = objects["DurchZahl"];
     out << std::setw(30) << text(objects["DurchBeschriftung"], "caption")
         << (visible(summary) ? text(summary, "caption") : "-") << "\n";
+    const auto diagnostics = host.platform().sheetDiagnostics().current();
+    if (!diagnostics.empty())
+        out << "\nSheets that cannot be read:\n";
+    for (const auto& diagnostic : diagnostics)
+        out << "  " << diagnostic.source << ": " << diagnostic.text << "\n";
     if (!host.messages().empty())
         out << "\n";
     for (const auto& message : host.messages())

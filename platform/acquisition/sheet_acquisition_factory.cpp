@@ -6,11 +6,12 @@
 
 namespace rotavist::platform {
 
-SheetAcquisitionFactory::SheetAcquisitionFactory(EventLoop& loop, SheetLocations locations)
-    : m_loop(loop), m_locations(std::move(locations)) {}
+SheetAcquisitionFactory::SheetAcquisitionFactory(EventLoop& loop, SheetLocations locations,
+                                                 SheetReading reading)
+    : m_loop(loop), m_locations(std::move(locations)), m_reading(reading) {}
 
 std::shared_ptr<DataAcquisitionObject> SheetAcquisitionFactory::create(DataAcquisitionSink& sink) {
-    return std::make_shared<SheetDataAcquisition>(m_loop, m_locations, sink);
+    return std::make_shared<SheetDataAcquisition>(m_loop, m_locations, sink, m_reading);
 }
 
 } // namespace rotavist::platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rotavist/core/outside/data_acquisition.h"
+#include "rotavist/platform/acquisition/sheet_data_acquisition.h"
 #include "rotavist/platform/acquisition/sheet_locations.h"
 #include "rotavist/platform/events/event_loop.h"
 
@@ -13,7 +14,7 @@ namespace rotavist::platform {
 class SheetAcquisitionFactory {
 public:
     // The loop must outlive the factory and every object it makes.
-    SheetAcquisitionFactory(EventLoop& loop, SheetLocations locations);
+    SheetAcquisitionFactory(EventLoop& loop, SheetLocations locations, SheetReading reading = {});
 
     // A new object, not open; never throws but for lack of memory.
     std::shared_ptr<DataAcquisitionObject> create(DataAcquisitionSink& sink);
@@ -23,6 +24,7 @@ public:
 private:
     EventLoop& m_loop;
     SheetLocations m_locations;
+    SheetReading m_reading;
 };
 
 } // namespace rotavist::platform

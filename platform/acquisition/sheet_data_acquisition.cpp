@@ -3,19 +3,67 @@
 #include "rotavist/core/common/failure.h"
 #include "rotavist/platform/acquisition/acquisition_source.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <utility>
 
 namespace rotavist::platform {
+namespace {
+
+SheetDataAcquisition::FileState stateOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        return {};
+    }
+    return {true, static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::int64_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+// The source part of a link that could not be parsed, for its diagnostic.
+std::string sourceOf(const std::string& link) {
+    return link.substr(0, std::min(link.rfind('!'), link.size()));
+}
+
+// Why the sheet of a link that failed to open cannot be read: the source part's own fault
+// when it has one, which is the same for every link on it, else the link's.
+std::string refusal(const std::string& source, const Failure& failure) {
+    try {
+        checkPlainFileName(source, "Source part " + quotedText(source));
+    } catch (const Failure& refused) {
+        return refused.description();
+    }
+    return failure.description();
+}
+
+} // namespace
 
 SheetDataAcquisition::SheetDataAcquisition(EventLoop& loop, SheetLocations locations,
-                                           DataAcquisitionSink& sink)
-    : m_loop(loop), m_locations(std::move(locations)), m_sink(sink) {}
+                                           DataAcquisitionSink& sink, SheetReading reading)
+    : m_loop(loop), m_locations(std::move(locations)), m_sink(sink), m_reading(reading) {}
 
 SheetDataAcquisition::~SheetDataAcquisition() {
+    stopSettling();
     if (m_watch != 0) {
         m_loop.unwatch(m_watch);
+    }
+    stopDiagnosing();
+}
+
+void SheetDataAcquisition::diagnose(const std::string& source) {
+    stopDiagnosing();
+    if (m_reading.diagnostics != nullptr) {
+        m_reading.diagnostics->opened(source);
+        m_diagnosed = source;
+    }
+}
+
+void SheetDataAcquisition::stopDiagnosing() {
+    if (m_diagnosed) {
+        m_reading.diagnostics->closed(*m_diagnosed);
+        m_diagnosed.reset();
     }
 }
 
@@ -27,8 +75,21 @@ void SheetDataAcquisition::Open(const std::string& link, std::int32_t /*mode*/,
                           "); close it before opening " + quotedText(link),
                       kAcquisitionSource);
     }
-    LinkText parsed = parseLinkText(link);
-    const std::filesystem::path file = matchFileName(sheetPath(m_locations, parsed.source));
+    LinkText parsed;
+    std::filesystem::path file;
+    try {
+        parsed = parseLinkText(link);
+        file = matchFileName(sheetPath(m_locations, parsed.source));
+    } catch (const Failure& failure) {
+        // Counted as read by this object until it is opened again or released.
+        const std::string source = sourceOf(link);
+        diagnose(source);
+        if (m_reading.diagnostics != nullptr) {
+            m_reading.diagnostics->failed(source, failure.number(), refusal(source, failure));
+        }
+        throw;
+    }
+    diagnose(parsed.source);
     const std::chrono::milliseconds pollInterval(interval > 0 ? interval : kDefaultPollInterval);
 
     m_openToken = std::make_shared<int>(0);
@@ -47,6 +108,7 @@ void SheetDataAcquisition::Open(const std::string& link, std::int32_t /*mode*/,
     m_stale = true;
     m_sheet.reset();
     m_readFailure.reset();
+    m_known = stateOf(m_file);
     // Also for a sheet that does not exist: its reader learns that there are no figures.
     announce();
 }
@@ -56,6 +118,7 @@ void SheetDataAcquisition::Close() {
         throw Failure(err::kObjectNotSet, "The data-acquisition object is not open",
                       kAcquisitionSource);
     }
+    stopSettling();
     m_loop.unwatch(m_watch);
     m_watch = 0;
     m_openToken.reset();
@@ -64,6 +127,7 @@ void SheetDataAcquisition::Close() {
     m_sheet.reset();
     m_ranges.clear();
     m_readFailure.reset();
+    stopDiagnosing();
 }
 
 void SheetDataAcquisition::ReadRange(std::int32_t index, Value& data, std::int32_t /*a*/,
@@ -90,8 +154,52 @@ void SheetDataAcquisition::ReadRange(std::int32_t index, Value& data, std::int32
 }
 
 void SheetDataAcquisition::onFileChange() {
+    const FileState state = stateOf(m_file);
+    const bool inPlace = state.exists && m_known.exists && state.device == m_known.device &&
+                         state.inode == m_known.inode;
+    if (!inPlace || m_reading.settle.count() <= 0) {
+        // A rename or a removal is whole at once; a sheet that vanished is announced too, since
+        // what was shown from it is gone.
+        announceChange(state);
+        return;
+    }
+    if (state == m_known && m_settleTimer == 0) {
+        return; // nothing that can be read has changed
+    }
+    // Written in place: read once it has stayed as it is for the settle time.
+    stopSettling();
+    m_settling = state;
+    m_settleTimer =
+        m_loop.startTimer(m_reading.settle, [this, token = std::weak_ptr<int>(m_openToken)] {
+            if (!token.expired()) {
+                onSettleTick();
+            }
+        });
+}
+
+void SheetDataAcquisition::onSettleTick() {
+    const FileState state = stateOf(m_file);
+    if (state == m_settling) {
+        announceChange(state);
+        return;
+    }
+    m_settling = state; // still being written: wait another settle time
+    if (!(state.exists && state.inode == m_known.inode && state.device == m_known.device)) {
+        announceChange(state);
+    }
+}
+
+void SheetDataAcquisition::stopSettling() {
+    if (m_settleTimer != 0) {
+        m_loop.stopTimer(m_settleTimer);
+        m_settleTimer = 0;
+    }
+}
+
+void SheetDataAcquisition::announceChange(const FileState& state) {
+    stopSettling();
+    m_known = state;
     m_stale = true;
-    // A sheet that vanished is announced too: what was shown from it is gone.
     announce();
 }
 
@@ -117,8 +225,15 @@ const Sheet& SheetDataAcquisition::currentSheet() {
         m_readFailure.reset();
         try {
             m_sheet = Sheet::load(m_file);
+            if (m_reading.diagnostics != nullptr) {
+                m_reading.diagnostics->readable(m_link->source);
+            }
         } catch (const Failure& failure) {
             m_readFailure = failure;
+            if (m_reading.diagnostics != nullptr) {
+                m_reading.diagnostics->failed(m_link->source, failure.number(),
+                                              failure.description());
+            }
         }
     }
     if (m_readFailure) {

@@ -1,15 +1,20 @@
 // The data-acquisition object of the line: serves the ranges of a link text from a sheet file
 // and raises OnNewData through the event loop once after Open, whether or not the sheet exists,
-// and whenever the sheet is created, changed or removed.
+// and whenever the sheet is created, changed or removed. A sheet replaced by a rename is
+// announced at once; one written in place only once its size and modification time have stayed
+// the same for the settle time, so that a sheet being written is not shown half. Why a sheet
+// cannot be read goes to the line's sheet diagnostics.
 #pragma once
 
 #include "rotavist/core/common/failure.h"
 #include "rotavist/core/outside/data_acquisition.h"
 #include "rotavist/platform/acquisition/link_text.h"
 #include "rotavist/platform/acquisition/sheet.h"
+#include "rotavist/platform/acquisition/sheet_diagnostics.h"
 #include "rotavist/platform/acquisition/sheet_locations.h"
 #include "rotavist/platform/events/event_loop.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -19,12 +24,22 @@
 
 namespace rotavist::platform {
 
+// How the objects of a line read their sheets.
+struct SheetReading {
+    static constexpr std::chrono::milliseconds kDefaultSettle{150};
+    // 0 announces a sheet written in place at once.
+    std::chrono::milliseconds settle = kDefaultSettle;
+    // Told why a sheet cannot be read; none when null. Must outlive the objects.
+    SheetDiagnostics* diagnostics = nullptr;
+};
+
 class SheetDataAcquisition : public DataAcquisitionObject {
 public:
     static constexpr std::int32_t kDefaultPollInterval = 5000;
 
     // The loop must outlive the object, the sink the object or its Close.
-    SheetDataAcquisition(EventLoop& loop, SheetLocations locations, DataAcquisitionSink& sink);
+    SheetDataAcquisition(EventLoop& loop, SheetLocations locations, DataAcquisitionSink& sink,
+                         SheetReading reading = {});
     ~SheetDataAcquisition() override;
     SheetDataAcquisition(const SheetDataAcquisition&) = delete;
     SheetDataAcquisition& operator=(const SheetDataAcquisition&) = delete;
@@ -48,10 +63,26 @@ public:
     // The file the source part names (valid while open).
     const std::filesystem::path& sheetFile() const { return m_file; }
 
+    // What the sheet's file looked like: a rename changes the inode, a write in place not.
+    struct FileState {
+        bool exists = false;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modifiedNs = 0;
+        bool operator==(const FileState&) const = default;
+    };
+
 private:
     void onFileChange();
+    void onSettleTick();
+    void stopSettling();
+    void announceChange(const FileState& state);
     void announce();
     const Sheet& currentSheet();
+    // The source part the diagnostics count this object as a reader of, from Open to Close.
+    void diagnose(const std::string& source);
+    void stopDiagnosing();
 
     EventLoop& m_loop;
     SheetLocations m_locations;
@@ -70,6 +101,11 @@ private:
     // (empty until then).
     std::vector<Value> m_ranges;
     std::optional<Failure> m_readFailure;
+    SheetReading m_reading;
+    std::optional<std::string> m_diagnosed;
+    FileState m_known;    // as last announced
+    FileState m_settling; // as the last write in place left it
+    EventLoop::Id m_settleTimer = 0;
 };
 
 } // namespace rotavist::platform

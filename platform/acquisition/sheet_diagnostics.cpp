@@ -25,7 +25,11 @@ void SheetDiagnostics::opened(const std::string& source) {
 
 void SheetDiagnostics::closed(const std::string& source) {
     const auto it = m_states.find(source);
-    if (it != m_states.end() && --it->second.users <= 0)
+    if (it == m_states.end() || it->second.users == 0)
+        return;
+    // A failure is remembered while no object reads the sheet, so that the next one to open
+    // it logs only a change; a readable sheet has nothing to remember.
+    if (--it->second.users == 0 && !it->second.failure)
         m_states.erase(it);
 }
 
@@ -53,7 +57,7 @@ void SheetDiagnostics::readable(const std::string& source) {
 std::vector<SheetDiagnostic> SheetDiagnostics::current() const {
     std::vector<SheetDiagnostic> failures;
     for (const auto& [source, state] : m_states)
-        if (state.failure)
+        if (state.users > 0 && state.failure)
             failures.push_back(*state.failure);
     return failures;
 }

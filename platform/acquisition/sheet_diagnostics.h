@@ -28,7 +28,8 @@ public:
     // Texts lose the folder prefix (the line directory), so they name files as the line does.
     explicit SheetDiagnostics(std::string folder = {}, Log log = {});
 
-    // An object opened or closed a sheet; a sheet no object has open is forgotten.
+    // An object opened or closed a sheet; a sheet no object has open is not current, but its
+    // failure is remembered, so that opening it again logs only a change.
     void opened(const std::string& source);
     void closed(const std::string& source);
     // The sheet could not be read; logged when it differs from the sheet's last state.

@@ -156,6 +156,10 @@ nlohmann::json LineHost::describe() const {
     for (const auto& write : m_platform->variables().writes())
         written.push_back({{"name", write.name}, {"value", valueToJson(write.value)}});
     json["written"] = std::move(written);
+    auto diagnostics = nlohmann::json::array();
+    for (const auto& diagnostic : m_platform->sheetDiagnostics().current())
+        diagnostics.push_back({{"source", diagnostic.source}, {"text", diagnostic.text}});
+    json["diagnostics"] = std::move(diagnostics);
     relativisePaths(json, m_platform->lineDir().string());
     return json;
 }

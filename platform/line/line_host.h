@@ -75,7 +75,8 @@ public:
     // What happened so far (bounded unless the platform's history limit was lifted).
     const std::deque<std::string>& messages() const;
     const std::deque<ErrorReport>& reports() const;
-    // The scene with "messages", "reports" and "written" added; pictures relative to the line.
+    // The scene with "messages", "reports", "written" and "diagnostics" (why sheets in use
+    // cannot be read) added; pictures relative to the line.
     nlohmann::json describe() const;
 
 private:

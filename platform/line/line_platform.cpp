@@ -94,6 +94,8 @@ LineSettings readSettings(const std::filesystem::path& file) {
         settings.reportsDir = json.value("reportsDir", settings.reportsDir.string());
         if (json.contains("fontSubstitutes"))
             settings.fontSubstitutes = fontSubstitutes(json["fontSubstitutes"], file);
+        settings.sheetSettleMs =
+            wholeSetting(json, "sheetSettleMs", settings.sheetSettleMs, 0, 10000, file);
         settings.errorLogMaxBytes =
             wholeSetting(json, "errorLogMaxBytes", settings.errorLogMaxBytes, 4096,
                          std::uintmax_t(1) << 40, file);
@@ -158,8 +160,17 @@ LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop)
             throw LineError(failure.description());
         }
     }
+    m_sheetDiagnostics = std::make_unique<SheetDiagnostics>(
+        m_lineDir.string(), [this](const SheetDiagnostic& diagnostic, bool) {
+            const ErrorReport line{static_cast<double>(diagnostic.number), diagnostic.text,
+                                   kDiagnosticsSource, diagnostic.source};
+            m_log->append(
+                ErrorMessageComponent::formatLine(std::chrono::system_clock::now(), line));
+        });
     m_sheets = std::make_unique<SheetAcquisitionFactory>(
-        loop, SheetLocations{m_lineDir / "data", archiveFolder(m_profile, m_drives)});
+        loop, SheetLocations{m_lineDir / "data", archiveFolder(m_profile, m_drives)},
+        SheetReading{std::chrono::milliseconds(m_settings.sheetSettleMs),
+                     m_sheetDiagnostics.get()});
 }
 
 void LinePlatform::setHistoryLimit(std::size_t limit) {

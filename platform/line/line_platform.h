@@ -5,6 +5,7 @@
 
 #include "rotavist/core/outside/platform_services.h"
 #include "rotavist/platform/acquisition/sheet_acquisition_factory.h"
+#include "rotavist/platform/acquisition/sheet_diagnostics.h"
 #include "rotavist/platform/components/error_report_record.h"
 #include "rotavist/platform/components/log_file.h"
 #include "rotavist/platform/events/event_loop.h"
@@ -37,7 +38,7 @@ void requireLineDirectory(const std::filesystem::path& lineDir);
 
 // Host settings of a line (line.json): twips per pixel, the number format, the language and
 // the installed fonts that stand in for the line's font names (a line's own table replaces
-// the default one) and the size of the error log.
+// the default one), the size of the error log and the settle time of sheets written in place.
 struct LineSettings {
     float twipsPerPixel = 15;
     char decimalPoint = '.';
@@ -48,6 +49,8 @@ struct LineSettings {
         {"Lucida Sans Unicode", "DejaVu Sans Condensed"}};
     // errors.log is moved to errors.log.1 before it would pass this size.
     std::uintmax_t errorLogMaxBytes = LogFile::kDefaultMaxBytes;
+    // A sheet written in place is read once it has stayed the same this long.
+    std::uintmax_t sheetSettleMs = SheetReading::kDefaultSettle.count();
 };
 
 class LinePlatform : public PlatformServices {
@@ -88,6 +91,10 @@ public:
     }
     // The factory of the line's sheet-reading objects.
     SheetAcquisitionFactory& sheets() { return *m_sheets; }
+    // Why the sheets in use cannot be read; each change is also a line of the error log whose
+    // source field is kDiagnosticsSource and whose procedure field is the sheet's source part.
+    static constexpr const char* kDiagnosticsSource = "DataAcquisition";
+    const SheetDiagnostics& sheetDiagnostics() const { return *m_sheetDiagnostics; }
     void setReportListener(std::function<void(const ErrorReport&)> listener) {
         m_reportListener = std::move(listener);
     }
@@ -133,6 +140,7 @@ private:
     WindowsProfile m_profile;
     std::shared_ptr<MemoryVariableServer> m_variables;
     std::shared_ptr<VariableServer> m_variableServer;
+    std::unique_ptr<SheetDiagnostics> m_sheetDiagnostics;
     std::unique_ptr<SheetAcquisitionFactory> m_sheets;
     AcquisitionFactory m_acquisitionFactory;
     MessageBox m_messageBoxHook;

@@ -69,7 +69,9 @@ protected:
     fs::path sheet = locations.dataDir / "VRX1_3d.csv";
     HeadlessEventLoop loop;
     CountingSink sink;
-    std::unique_ptr<Object> object = std::make_unique<Object>(loop, locations, sink);
+    // The rewrites of these tests are whole at once; settling has tests of its own.
+    std::unique_ptr<Object> object = std::make_unique<Object>(
+        loop, locations, sink, rotavist::platform::SheetReading{std::chrono::milliseconds(0)});
 };
 
 TEST_F(SheetDataAcquisition, EventFollowsOpenOnTheLoopWhenTheSheetExists) {
@@ -340,7 +342,8 @@ TEST_F(SheetDataAcquisition, SheetWhoseNameDiffersInCaseIsFound) {
 
 TEST_F(SheetDataAcquisition, SheetIsPolledWithoutChangeNotification) {
     HeadlessEventLoop polling(HeadlessEventLoop::Options{false});
-    Object polled(polling, locations, sink);
+    Object polled(polling, locations, sink,
+                  rotavist::platform::SheetReading{std::chrono::milliseconds(0)});
     polled.Open(kDataLink, 0, kInterval);
     polling.runUntilIdle();
     EXPECT_EQ(sink.events, 1) << "the missing sheet";

@@ -50,7 +50,7 @@ TEST_F(SheetDiagnosticsTest, EachChangeOfASheetsStateIsLoggedOnce) {
     EXPECT_EQ(logged, expected);
 }
 
-TEST_F(SheetDiagnosticsTest, ASheetNoObjectHasOpenIsForgotten) {
+TEST_F(SheetDiagnosticsTest, OnlySheetsInUseAreCurrentAndAFailureIsRemembered) {
     diagnostics.opened("VRX1_1d");
     diagnostics.opened("VRX1_2d");
     diagnostics.opened("VRX1_2d");
@@ -62,10 +62,18 @@ TEST_F(SheetDiagnosticsTest, ASheetNoObjectHasOpenIsForgotten) {
     diagnostics.closed("VRX1_1d");
     EXPECT_TRUE(diagnostics.current().empty());
     diagnostics.closed("VRX1_1d"); // closing what is not open changes nothing
+    ASSERT_EQ(logged.size(), 2u);
 
+    // A shift change back to a sheet that still fails the same way logs nothing new.
     diagnostics.opened("VRX1_1d");
     diagnostics.failed("VRX1_1d", 53, "a");
-    EXPECT_EQ(logged.size(), 3u) << "a sheet opened again is logged afresh";
+    EXPECT_EQ(logged.size(), 2u);
+    EXPECT_EQ(diagnostics.current(), (std::vector<SheetDiagnostic>{{"VRX1_1d", "a", 53}}));
+    // One that is readable now says so.
+    diagnostics.opened("VRX1_2d");
+    diagnostics.readable("VRX1_2d");
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_TRUE(logged.back().readable);
 }
 
 } // namespace

@@ -89,6 +89,22 @@ TEST_F(BadInputCommand, APictureBehindALinkLeavingTheComponentsFolderIsNotLoaded
     EXPECT_EQ(keys[1]["loaded"], true);
 }
 
+TEST_F(BadInputCommand, AnUnreadableSheetIsNamedWithItsReason) {
+    std::filesystem::remove(line.sheet("VRX1_1d"));
+    const auto run = rotavist("show --json --line '" + line.path().string() + "'");
+    ASSERT_EQ(run.status, 0);
+    const auto view = nlohmann::json::parse(run.out);
+    EXPECT_EQ(view["diagnostics"],
+              nlohmann::json::parse(
+                  R"([{"source": "VRX1_1d", "text": "Sheet \"data/VRX1_1d.csv\" not found"}])"));
+    EXPECT_TRUE(view["reports"].empty());
+    const auto summary = show();
+    EXPECT_NE(summary.out.find("Sheets that cannot be read:\n  VRX1_1d: Sheet \"data/VRX1_1d.csv\" "
+                               "not found\n"),
+              std::string::npos)
+        << summary.out;
+}
+
 TEST(SampleLine, CommandsWithoutALineLeaveTheBundledSampleAsItIs) {
     const std::filesystem::path log = std::filesystem::path(ROTAVIST_SAMPLE_DIR) / "errors.log";
     std::error_code none;

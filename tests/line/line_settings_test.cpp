@@ -1,7 +1,7 @@
 // line.json: the settings a line's host takes from it, and the values it refuses.
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "rotavist/platform/line/line_platform.h"
-
+#include "support/counting_sink.h"
 #include "support/temp_line.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +75,26 @@ TEST_F(LineSettingsTest, AnErrorLogSizeThatIsNoWholeNumberOfBytesIsRefused) {
                 << e.what();
         }
     }
+}
+
+TEST_F(LineSettingsTest, TheSettleTimeOfSheetsWrittenInPlaceIsTheLines) {
+    EXPECT_EQ(LinePlatform(line.path(), loop).settings().sheetSettleMs, 150u);
+    for (const char* value : {"-1", "0.5", "10001", "\"150\""}) {
+        SCOPED_TRACE(value);
+        line.write("line.json", std::string(R"({"sheetSettleMs": )") + value + "}");
+        EXPECT_THROW(LinePlatform(line.path(), loop), LineError);
+    }
+
+    // Without a settle time a sheet written in place is read at once, as by a rename.
+    line.write("line.json", R"({"sheetSettleMs": 0})");
+    LinePlatform platform(line.path(), loop);
+    testing::CountingSink sink;
+    const auto object = platform.sheets().create(sink);
+    object->Open("VRX1_1d!D13-E22", 0, 5000);
+    loop.runUntilIdle();
+    line.write("data/VRX1_1d.csv", line.read("data/VRX1_1d.csv"));
+    loop.runUntilIdle(); // runs no timers
+    EXPECT_EQ(sink.events, 2);
 }
 
 } // namespace
