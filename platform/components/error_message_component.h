@@ -2,7 +2,7 @@
 // standard error, tab-separated: time (UTC, ISO 8601), number, description, source, procedure.
 // A report equal to the one before it (number, description, source and procedure) is counted
 // instead of written; when the run of repeats ends, at "CloseMe" and at least once a minute
-// the count follows as the report's line with a sixth field "repeated N times in S s". The log
+// the count follows as the report's line with a last field "repeated N times in S s". The log
 // is kept below a size (LogFile).
 #pragma once
 
