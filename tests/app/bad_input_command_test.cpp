@@ -1,6 +1,6 @@
 // Bad line files and options end to end: the command says what is wrong, ends with status 2
 // and neither hangs nor reads outside the line.
-#include "run_command.h"
+#include "support/command_run.h"
 #include "support/temp_line.h"
 
 #include <nlohmann/json.hpp>
@@ -15,14 +15,19 @@
 namespace rotavist {
 namespace {
 
-using testing::rotavist;
+using testing::CommandRun;
+using testing::Errors;
+
+CommandRun rotavist(const std::string& arguments, bool withErrors = false) {
+    return testing::runRotavist(arguments, withErrors ? Errors::Merged : Errors::Apart);
+}
 
 class BadInputCommand : public ::testing::Test {
 protected:
-    testing::Run show(const std::string& more = "") {
+    CommandRun show(const std::string& more = "") {
         return rotavist("show --line '" + line.path().string() + "' " + more, true);
     }
-    static void expectRefused(const testing::Run& run, const std::string& says) {
+    static void expectRefused(const CommandRun& run, const std::string& says) {
         EXPECT_EQ(run.status, 2) << run.out;
         EXPECT_NE(run.out.find(says), std::string::npos) << run.out;
     }
