@@ -38,9 +38,10 @@ inline CommandRun runShell(const std::string& command, Errors errors = Errors::A
     return run;
 }
 
-// The rotavist command with the arguments (shell-quoted by the caller).
+// The rotavist command with the arguments (shell-quoted by the caller). A command that hangs
+// is ended after two minutes and fails its test with status 124 instead of stopping the run.
 inline CommandRun runRotavist(const std::string& arguments, Errors errors = Errors::Apart) {
-    return runShell(std::string("'") + ROTAVIST_BINARY + "' " + arguments, errors);
+    return runShell(std::string("timeout 120 '") + ROTAVIST_BINARY + "' " + arguments, errors);
 }
 
 } // namespace rotavist::testing
