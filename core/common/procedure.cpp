@@ -5,6 +5,7 @@
 namespace rotavist {
 
 void Procedure::handle(const Failure& failure) {
+    ++m_failures;
     switch (m_handling) {
     case Handling::Report:
         try {

@@ -59,6 +59,9 @@ public:
     }
     void ignoreFailures() { m_handling = Handling::Ignore; }
 
+    // Whether any statement or condition has failed so far, whatever its handling.
+    bool anyFailed() const { return m_failures != 0; }
+
 private:
     enum class Handling { Report, Flag, Message, Ignore };
     void handle(const Failure& failure);
@@ -68,6 +71,7 @@ private:
     Handling m_handling = Handling::Report;
     bool* m_flag = nullptr;
     std::string m_message;
+    int m_failures = 0;
 };
 
 } // namespace rotavist

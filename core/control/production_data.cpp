@@ -47,6 +47,7 @@ void RotavistControl::FehlerAnzeigen(bool Alles) {
     Procedure p(m_component, "FehlerAnzeigen");
     const ControlState& s = m_state;
     if (p.test([&] { return s.DatenFehler; })) {
+        m_shown.forget();
         for (int i = 1; i <= kRows; ++i) {
             p([&] { access::setVisible(child(kDrehBeschriftung, i), false); });
             p([&] { access::setVisible(child(kZeit, i), false); });

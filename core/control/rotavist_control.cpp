@@ -28,15 +28,19 @@ RotavistControl::~RotavistControl() {
 }
 
 void RotavistControl::show() {
+    m_shown.forget();
     UserControl_Show();
 }
 
 void RotavistControl::resize() {
+    m_shown.forget();
     UserControl_Resize();
 }
 
 void RotavistControl::raiseEvent(std::string_view object, int index, std::string_view event,
                                  std::vector<Value>& args) {
+    // Keys, answers and language changes may write the value objects.
+    m_shown.forget();
     if (sameName(object, child::kSchichtTaste.text) && sameName(event, "Click")) {
         // The framework passes the element's index first, as for every object array.
         std::int16_t key = 0;

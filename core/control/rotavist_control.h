@@ -9,6 +9,7 @@
 #include "rotavist/core/control/child_slots.h"
 #include "rotavist/core/control/control_state.h"
 #include "rotavist/core/control/data_source_sink.h"
+#include "rotavist/core/control/shown_record.h"
 #include "rotavist/core/outside/control_site.h"
 #include "rotavist/core/outside/event_sink.h"
 
@@ -68,6 +69,8 @@ private:
     void WerteAnzeigen();
     void showRow(Procedure& p, int i, const Value& total);
     void showBar(Procedure& p, int i, const Value& total);
+    // The visibility writes of the last clean pass again, for the record it showed.
+    void showVisibilityAgain(Procedure& p);
     void SchichtVrx_OnNewData();
 
     // Selection and shift change.
@@ -111,6 +114,7 @@ private:
     DataSource m_schichtSource{&ControlState::SchichtVrx, nullptr};
     DataSource m_datenSource{&ControlState::DatenVrx, nullptr};
     ControlState m_state;
+    ShownRecord m_shown;
 };
 
 } // namespace rotavist

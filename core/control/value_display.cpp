@@ -6,6 +6,7 @@
 #include "rotavist/core/control/object_access.h"
 
 #include <optional>
+#include <string>
 
 namespace rotavist {
 
@@ -26,6 +27,11 @@ void RotavistControl::WerteAnzeigen() {
     const char dp = m_component.decimalPoint();
     if (p.test([&] { return s.DatenFehler; }))
         return;
+    if (m_shown.shows(s.Daten, s.BalkenMax)) {
+        showVisibilityAgain(p);
+        return;
+    }
+    m_shown.forget();
 
     Value total;
     p([&] {
@@ -34,17 +40,46 @@ void RotavistControl::WerteAnzeigen() {
             sum = sum + s.Daten.at(kDurationColumn, r);
         total = std::move(sum);
     });
+    // Each text is formatted once; one that failed fails its write again.
+    std::optional<std::string> totalText;
     if (p.test([&] {
-            return access::captionDiffers(child(kDrehGesammt), total.format(kDuration, dp), dp);
+            totalText = total.format(kDuration, dp);
+            return access::captionDiffers(child(kDrehGesammt), *totalText, dp);
         }))
-        p([&] { access::setCaption(child(kDrehGesammt), total.format(kDuration, dp)); });
-    p([&] { access::setVisible(child(kDrehGesammt), total.compareWith(0) != 0); });
+        p([&] {
+            access::setCaption(child(kDrehGesammt),
+                               totalText ? *totalText : total.format(kDuration, dp));
+        });
+    p([&] {
+        m_shown.totalVisible = total.compareWith(0) != 0;
+        access::setVisible(child(kDrehGesammt), m_shown.totalVisible);
+    });
     for (int i = 1; i <= kRows; ++i)
         showRow(p, i, total);
     const auto summary = [&]() -> const Value& { return s.Daten.at(kDurationColumn, kSummaryRow); };
     if (p.test([&] { return access::captionDiffersFromValue(child(kDurchZahl), summary(), dp); }))
         p([&] { access::setCaption(child(kDurchZahl), summary().toText(dp)); });
-    p([&] { access::setVisible(child(kDurchZahl), summary().compareWith(0) != 0); });
+    p([&] {
+        m_shown.summaryVisible = summary().compareWith(0) != 0;
+        access::setVisible(child(kDurchZahl), m_shown.summaryVisible);
+    });
+    // A pass with a failure is done in full next time, so its reports come again.
+    if (!p.anyFailed()) {
+        m_shown.record = s.Daten;
+        m_shown.barMax = s.BalkenMax;
+        m_shown.valid = true;
+    }
+}
+
+void RotavistControl::showVisibilityAgain(Procedure& p) {
+    p([&] { access::setVisible(child(kDrehGesammt), m_shown.totalVisible); });
+    for (int i = 1; i <= kRows; ++i) {
+        const bool visible = m_shown.rowVisible[static_cast<std::size_t>(i - 1)];
+        p([&] { access::setVisible(child(kDrehBeschriftung, i), visible); });
+        p([&] { access::setVisible(child(kZeit, i), visible); });
+        p([&] { access::setVisible(child(kDrehBalken, i), visible); });
+    }
+    p([&] { access::setVisible(child(kDurchZahl), m_shown.summaryVisible); });
 }
 
 void RotavistControl::showRow(Procedure& p, int i, const Value& total) {
@@ -54,7 +89,10 @@ void RotavistControl::showRow(Procedure& p, int i, const Value& total) {
     const auto duration = [&]() -> const Value& { return s.Daten.at(kDurationColumn, r); };
     const auto text = [&]() -> const Value& { return s.Daten.at(kCaptionColumn, r); };
 
-    if (p.test([&] { return duration().compareWith(0) == 0 || duration().isEmpty(); })) {
+    const bool hidden =
+        p.test([&] { return duration().compareWith(0) == 0 || duration().isEmpty(); });
+    m_shown.rowVisible[static_cast<std::size_t>(r)] = !hidden;
+    if (hidden) {
         // A row without time is hidden; its caption and width stay for when it comes back.
         p([&] { access::setVisible(child(kDrehBeschriftung, i), false); });
         p([&] { access::setVisible(child(kZeit, i), false); });
@@ -65,10 +103,14 @@ void RotavistControl::showRow(Procedure& p, int i, const Value& total) {
             return access::captionDiffersFromValue(child(kDrehBeschriftung, i), text(), dp);
         }))
         p([&] { access::setCaption(child(kDrehBeschriftung, i), text().toText(dp)); });
+    std::optional<std::string> time;
     if (p.test([&] {
-            return access::captionDiffers(child(kZeit, i), duration().format(kDuration, dp), dp);
+            time = duration().format(kDuration, dp);
+            return access::captionDiffers(child(kZeit, i), *time, dp);
         }))
-        p([&] { access::setCaption(child(kZeit, i), duration().format(kDuration, dp)); });
+        p([&] {
+            access::setCaption(child(kZeit, i), time ? *time : duration().format(kDuration, dp));
+        });
     showBar(p, i, total);
     p([&] { access::setVisible(child(kDrehBeschriftung, i), true); });
     p([&] { access::setVisible(child(kZeit, i), true); });

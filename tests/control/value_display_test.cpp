@@ -149,6 +149,57 @@ TEST_F(ValueDisplay, WritesCaptionsAndWidthsOnlyWhenTheyChange) {
     EXPECT_EQ(caption1.writeCount("Caption"), captions);
 }
 
+// The same record again writes visibility only; what decides the other writes is the last
+// pass that ran in full and without a failure, and nothing between the two.
+TEST_F(ValueDisplay, SameRecordAgainRepeatsTheVisibilityOfItsLastPass) {
+    const struct {
+        const char* what;
+        std::vector<double> hours;
+    } cases[] = {{"some rows", {1, 0, 3}}, {"every row", {1, 1, 1, 1, 1, 1, 1, 2}}, {"none", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        createAndShow();
+        deliver(hoursRecord(c.hours));
+        const std::vector<bool> shown = rowsShown();
+        const bool total = label("DrehGesammt").placement().visible;
+        // A faulty record between the two hides everything; the second shows it all again.
+        deliver(Value::array(2, 9));
+        EXPECT_EQ(rowsShown(), std::vector<bool>(8, false));
+        const int visible = label("Zeit", 1).writeCount("Visible");
+        const int captions = label("Zeit", 1).writeCount("Caption");
+        deliver(hoursRecord(c.hours));
+        EXPECT_EQ(rowsShown(), shown);
+        EXPECT_EQ(label("DrehGesammt").placement().visible, total);
+        EXPECT_TRUE(label("DurchZahl").placement().visible);
+        EXPECT_EQ(label("Zeit", 1).writeCount("Visible"), visible + 1);
+        EXPECT_EQ(label("Zeit", 1).writeCount("Caption"), captions);
+        restart();
+    }
+}
+
+TEST_F(ValueDisplay, SameRecordWithAFailingStatementIsReportedEveryTime) {
+    createAndShow();
+    deliver(hoursRecord({1, 3}));
+    for (int event = 1; event <= 3; ++event) {
+        deliver(hoursRecord({2, -1}));
+        const auto reports = takeReports();
+        ASSERT_EQ(reports.size(), 1u) << "event " << event;
+        EXPECT_EQ(reports[0].number, 380);
+        EXPECT_EQ(reports[0].procedure, "WerteAnzeigen");
+    }
+}
+
+TEST_F(ValueDisplay, SameRecordAfterAShiftChangeIsShownAsBefore) {
+    createAndShow();
+    deliver(hoursRecord({1, 3}));
+    key(2).press();
+    deliver(hoursRecord({1, 3}));
+    EXPECT_EQ(rowsShown(),
+              (std::vector<bool>{true, true, false, false, false, false, false, false}));
+    EXPECT_EQ(bar(2).placement().width, 8055);
+    EXPECT_EQ(label("DrehGesammt").caption(), "04:00:00");
+}
+
 TEST_F(ValueDisplay, RowComingBackShowsItsNewValues) {
     createAndShow();
     deliver(hoursRecord({1, 3}));
