@@ -35,7 +35,7 @@ void addSimulateCommand(CLI::App& app, SimulateArguments& arguments, int& status
                                                    "data logger would");
     command->add_option("--line", arguments.line, "line directory")->required();
     command->add_option("--interval", arguments.intervalMs, "milliseconds between rounds")
-        ->check(CLI::Range(100, 3600000))
+        ->check(CLI::Range(10, 3600000))
         ->capture_default_str();
     command->footer("Examples:\n"
                     "  rotavist simulate --line /srv/line2\n"

@@ -39,7 +39,7 @@ void addWindowCommands(CLI::App& app, WindowArguments& arguments, int& argc, cha
                    "leave the sheets as they are (the default for any line but the bundled sample)")
         ->excludes(simulate);
     demo->add_option("--interval", arguments.intervalMs, "milliseconds between simulator rounds")
-        ->check(CLI::Range(100, 3600000))
+        ->check(CLI::Range(10, 3600000))
         ->capture_default_str();
     demo->add_flag("--fit", arguments.fit, "scale the frame to the window, keeping its aspect");
     addReportKeyOption(*demo, arguments.reportKey);

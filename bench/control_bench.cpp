@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,17 +106,28 @@ void shiftChange(benchmark::State& state) {
 }
 BENCHMARK(shiftChange)->Unit(benchmark::kMicrosecond);
 
+// CPU time of the thread from creating the host to the first figures shown. Wall time would
+// mostly measure the kernel: each iteration's tear-down closes an inotify descriptor, which
+// takes 2-26 ms in back-to-back loops, far more than the start-up itself.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void startUpToFirstFigures(benchmark::State& state) {
     testing::TempLine line;
     for (auto _ : state) {
+        const double begin = threadCpuSeconds();
         HeadlessEventLoop loop;
         LineHost host({line.path(), {}}, loop);
         host.createControl();
         host.show();
         loop.runUntilIdle();
+        state.SetIterationTime(threadCpuSeconds() - begin);
     }
 }
-BENCHMARK(startUpToFirstFigures)->Unit(benchmark::kMillisecond);
+BENCHMARK(startUpToFirstFigures)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void layoutFileOf5000Lines(benchmark::State& state) {
     testing::TempLine line;

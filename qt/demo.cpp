@@ -27,6 +27,10 @@ namespace {
 
 constexpr int kExitKey = 11; // footer key 11 of any machine: 1000 + 100 × machine + 11
 
+// Qt maps a PNG quality of 85 to zlib level 1: half the time of the default level for a file
+// a little larger, and a snapshot is written once and viewed, not archived.
+constexpr int kPngQuality = 85;
+
 int writeSnapshot(platform::LineHost& host, QtEventLoop& loop,
                   const std::vector<platform::OperatorAction>& actions,
                   const std::filesystem::path& out, const char* command) {
@@ -39,7 +43,8 @@ int writeSnapshot(platform::LineHost& host, QtEventLoop& loop,
                   << " (only 800, 1024 and 1280 have a height); no frame written\n";
         return 2;
     }
-    if (!frame.save(QString::fromStdString(out.string()), format.constData())) {
+    if (!frame.save(QString::fromStdString(out.string()), format.constData(),
+                    format == "png" ? kPngQuality : -1)) {
         std::cerr << "rotavist " << command << ": cannot write '" << out.string() << "'\n";
         return 2;
     }

@@ -92,7 +92,9 @@ TEST(Command, BadInputEndsWithStatusTwo) {
                           "show --do fly",
                           "show --bogus",
                           "demo --simulate --no-simulate",
-                          "ini-int x y"};
+                          "ini-int x y",
+                          "simulate --interval 9",
+                          "demo --interval 9"};
     for (const char* row : rows) {
         SCOPED_TRACE(row);
         EXPECT_EQ(runRotavist(std::string(row) +
@@ -100,6 +102,15 @@ TEST(Command, BadInputEndsWithStatusTwo) {
                       .status,
                   2);
     }
+}
+
+// Load tests run the simulator at 10 ms; it stops cleanly on the interrupt.
+TEST(Command, SimulatorRunsAtTenMilliseconds) {
+    testing::TempLine line;
+    const auto run = runRotavist("simulate --interval 10 --line '" + line.path().string() +
+                                 "' & sleep 0.3; kill -INT $!; wait $!");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("every 10 ms"), std::string::npos) << run.out;
 }
 
 TEST(Command, IniLookupsReadTheLinesDrives) {
