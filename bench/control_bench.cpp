@@ -61,7 +61,7 @@ struct ShownLine {
         host.show();
         loop.runUntilIdle();
     }
-    testing::TempLine line;
+    testing::DeployedLine line;
     HeadlessEventLoop loop;
     LineHost host;
     DataAcquisitionSink* production = nullptr;

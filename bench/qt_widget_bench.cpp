@@ -21,7 +21,7 @@ namespace {
 
 using namespace rotavist;
 
-using rotavist::testing::TempLine;
+using rotavist::testing::DeployedLine;
 
 class PaintCounter : public QObject {
 public:
@@ -35,7 +35,7 @@ public:
 
 // One control on the sample line, shown at 15 twips per pixel (1280 x 1024).
 struct Session {
-    TempLine line;
+    DeployedLine line;
     qt::QtEventLoop loop;
     platform::LineHost host{platform::LineOptions{line.path(), {}}, loop};
     PaintCounter counter;

@@ -26,6 +26,16 @@ QImage PictureCache::forPainting(QImage image) {
 }
 
 std::shared_ptr<platform::PictureFile> PictureCache::load(const std::string& path) {
+    // Taken before the read: a file rewritten meanwhile differs from it next time.
+    const auto stamp = platform::stampOf(path);
+    if (const auto found = m_loaded.find(path); stamp && found != m_loaded.end() &&
+                                                found->second.stamp == *stamp &&
+                                                m_images.contains(path)) {
+        const Loaded& loaded = found->second;
+        return std::make_shared<platform::PictureFile>(path, loaded.format, loaded.widthPixels,
+                                                       loaded.heightPixels);
+    }
+    m_loaded.erase(path);
     const QFileInfo info(qtPath(path));
     if (path.empty() || !info.isFile())
         throw notFound(path);
@@ -49,6 +59,8 @@ std::shared_ptr<platform::PictureFile> PictureCache::load(const std::string& pat
     // A picture loaded again may have changed on disk: its masked forms are remade.
     std::erase_if(m_masked, [&path](const auto& entry) { return entry.first.first == path; });
     m_images[path] = forPainting(std::move(image));
+    if (stamp && platform::settled(*stamp))
+        m_loaded[path] = Loaded{*stamp, kind, picture->widthPixels(), picture->heightPixels()};
     return picture;
 }
 

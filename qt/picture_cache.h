@@ -4,6 +4,7 @@
 #pragma once
 
 #include "rotavist/platform/framework/picture_file.h"
+#include "rotavist/platform/profile/file_stamp.h"
 
 #include <QImage>
 
@@ -17,7 +18,8 @@ namespace rotavist::qt {
 
 class PictureCache {
 public:
-    // Reads and decodes the file and keeps its image. Throws Failure 53 ("File not found (path)")
+    // Reads and decodes the file and keeps its image; a file whose identity, size and times
+    // are those of its last load is not read again. Throws Failure 53 ("File not found (path)")
     // when there is no such file, 481 ("Invalid picture") when it is no BMP or GIF Qt can read.
     std::shared_ptr<platform::PictureFile> load(const std::string& path);
 
@@ -36,6 +38,15 @@ public:
 private:
     static QImage forPainting(QImage image);
 
+    // What a load read, and the stamp of the file it read.
+    struct Loaded {
+        platform::FileStamp stamp;
+        platform::PictureFile::Format format;
+        int widthPixels;
+        int heightPixels;
+    };
+
+    std::map<std::string, Loaded> m_loaded;
     std::map<std::string, QImage> m_images;
     std::map<std::pair<std::string, std::int32_t>, QImage> m_masked;
 };

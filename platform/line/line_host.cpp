@@ -8,6 +8,7 @@
 #include "rotavist/platform/line/language_notes.h"
 #include "rotavist/platform/line/shift_sheet_times.h"
 #include "rotavist/platform/profile/line_path_resolver.h"
+#include "rotavist/platform/profile/remembering_path_resolver.h"
 
 #include <stdexcept>
 
@@ -19,9 +20,10 @@ ComponentEnvironment environmentOf(LinePlatform& platform, std::function<void(st
     ComponentEnvironment environment;
     environment.languagesDir = platform.languagesDir();
     environment.resolvePicture =
-        [resolver = LinePathResolver(platform.componentsDir())](const std::string& name) mutable {
-            return resolver.ResolvePath(name);
-        };
+        [resolver = std::make_shared<RememberingPathResolver>(
+             platform.componentsDir(),
+             std::make_unique<LinePathResolver>(platform.componentsDir()))](
+            const std::string& name) { return resolver->ResolvePath(name); };
     environment.loadPicture = [&platform](const std::string& path) {
         return platform.loadPicture(path);
     };

@@ -6,6 +6,7 @@
 #include "rotavist/platform/framework/picture_file.h"
 #include "rotavist/platform/profile/file_text_file.h"
 #include "rotavist/platform/profile/line_path_resolver.h"
+#include "rotavist/platform/profile/remembering_path_resolver.h"
 #include "rotavist/platform/variables/watched_variable_server.h"
 
 #include <nlohmann/json.hpp>
@@ -188,7 +189,7 @@ void LinePlatform::messageBox(const std::string& text) {
 std::shared_ptr<AutomationObject> LinePlatform::loadPicture(const std::string& path) {
     if (m_pictureLoader)
         return m_pictureLoader(path);
-    return loadPictureFile(path);
+    return m_pictures.load(path);
 }
 
 std::string LinePlatform::moduleFileName() {
@@ -221,7 +222,8 @@ std::shared_ptr<VariableServer> LinePlatform::createVariableServer() {
 }
 
 std::shared_ptr<PathResolver> LinePlatform::createPathResolver() {
-    return std::make_shared<LinePathResolver>(componentsDir());
+    return std::make_shared<RememberingPathResolver>(
+        componentsDir(), std::make_unique<LinePathResolver>(componentsDir()));
 }
 
 std::shared_ptr<AutomationObject> LinePlatform::createErrorMessageComponent() {

@@ -9,6 +9,7 @@
 #include "rotavist/platform/components/error_report_record.h"
 #include "rotavist/platform/components/log_file.h"
 #include "rotavist/platform/events/event_loop.h"
+#include "rotavist/platform/line/remembered_pictures.h"
 #include "rotavist/platform/profile/drive_map.h"
 #include "rotavist/platform/profile/windows_profile.h"
 #include "rotavist/platform/variables/history.h"
@@ -145,6 +146,7 @@ private:
     AcquisitionFactory m_acquisitionFactory;
     MessageBox m_messageBoxHook;
     PictureLoader m_pictureLoader;
+    RememberedPictures m_pictures;
     float m_twipsX = 15;
     float m_twipsY = 15;
     std::function<void(const ErrorReport&)> m_reportListener;

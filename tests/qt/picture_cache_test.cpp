@@ -111,6 +111,26 @@ TEST_F(PictureCacheTest, LoadingAgainTakesTheFileAsItIsNow) {
     EXPECT_EQ(cache.maskedImage(path, 0x00FF00)->size(), QSize(5, 4));
 }
 
+TEST_F(PictureCacheTest, UnchangedFileKeepsItsDecodedImageUntilReplaced) {
+    QImage small(2, 2, QImage::Format_RGB32);
+    small.fill(Qt::green);
+    const auto path = saved(small, "picture.bmp", "BMP");
+    rotavist::testing::backdate(path);
+    cache.load(path);
+    const qint64 decoded = cache.image(path)->cacheKey();
+    const auto again = cache.load(path);
+    EXPECT_EQ(again->widthPixels(), 2);
+    EXPECT_EQ(cache.image(path)->cacheKey(), decoded) << "decoded again";
+    // Another file of the same size renamed over it: a new identity.
+    QImage other(2, 2, QImage::Format_RGB32);
+    other.fill(Qt::red);
+    const auto replacement = saved(other, "replacement.bmp", "BMP");
+    std::filesystem::rename(replacement, path);
+    cache.load(path);
+    EXPECT_NE(cache.image(path)->cacheKey(), decoded);
+    EXPECT_EQ(cache.image(path)->pixelColor(0, 0), QColor(Qt::red));
+}
+
 TEST_F(PictureCacheTest, MaskColourBecomesTransparent) {
     QImage image(2, 1, QImage::Format_RGB32);
     image.setPixelColor(0, 0, QColor(0, 255, 255)); // 0xFFFF00, the keys' mask colour

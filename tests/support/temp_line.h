@@ -30,4 +30,11 @@ public:
     }
 };
 
+// The sample line as a plant has it, deployed a while ago: the stamps of its pictures and
+// folders are settled, so what is kept while they are unchanged is kept from the start.
+class DeployedLine : public TempLine {
+public:
+    DeployedLine() { backdate(path() / "components"); }
+};
+
 } // namespace rotavist::testing

@@ -2,6 +2,7 @@
 // the test ends, and the whole-file writes and reads tests make in it.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,6 +48,16 @@ inline void replaceFile(const std::filesystem::path& path, const std::string& te
     const auto temporary = path.string() + ".tmp";
     writeFile(temporary, text);
     std::filesystem::rename(temporary, path);
+}
+
+// Gives the folder or file and everything below it a modification time an hour back, as files
+// deployed long ago have; stamps of files changed only just now are not trusted.
+inline void backdate(const std::filesystem::path& path) {
+    const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    if (std::filesystem::is_directory(path))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
+            std::filesystem::last_write_time(entry.path(), past);
+    std::filesystem::last_write_time(path, past);
 }
 
 } // namespace rotavist::testing
