@@ -1,6 +1,8 @@
-// Cost of the sheet-reading data acquisition: parsing a sheet, reading a range, and a sheet
-// change travelling through the headless loop to OnNewData.
+// Cost of the sheet-reading data acquisition: parsing a sheet, reading a range, a sheet change
+// travelling through the headless loop to OnNewData, and a whole change on sheets of 400 B to
+// 7 MB.
 #include "rotavist/platform/acquisition/sheet.h"
+#include "rotavist/platform/acquisition/sheet_acquisition_factory.h"
 #include "rotavist/platform/acquisition/sheet_data_acquisition.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "support/counting_sink.h"
@@ -89,36 +91,57 @@ void BM_ChangeToEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangeToEvent)->ArgName("notification")->Arg(1)->Arg(0);
 
-// A whole update as the control sees it: the line replaces the sheet by a rename, the event
-// arrives and both ranges of the shift data and the record are read.
-void BM_RenameEventAndRead(benchmark::State& state) {
+// A sheet change as the control sees it: the line replaces the sheet by a rename, both objects
+// of the shift get their event and read the shift data and the record. Writing the sheet is
+// not timed. Goal: under 30 us CPU on the sample sheet (arg 0), and a 7 MB sheet (the last
+// arg) within twice that: the lines past the record are not read. The floor is the kernel's
+// share: one notification, an open, an fstat and a read of the first 64 KiB.
+void BM_SheetChange(benchmark::State& state) {
     TemporaryDirectory directory;
     const fs::path sheet = directory.path() / "VRX1_1d.csv";
     const fs::path temporary = directory.path() / ".VRX1_1d.csv.tmp";
-    writeFile(sheet, sheetText(0));
+    const int extraLines = static_cast<int>(state.range(0));
+    writeFile(sheet, sheetText(0, extraLines));
     HeadlessEventLoop loop;
     CountingSink sink;
-    SheetDataAcquisition shift(loop, {directory.path(), directory.path()}, sink);
-    SheetDataAcquisition data(loop, {directory.path(), directory.path()}, sink);
-    shift.Open("VRX1_1d!B7,B8-C8", 0, 5000);
-    data.Open("VRX1_1d!D13-E22", 0, 5000);
+    SheetAcquisitionFactory factory(loop, {directory.path(), directory.path()});
+    const auto shift = factory.create(sink);
+    const auto data = factory.create(sink);
+    shift->Open("VRX1_1d!B7,B8-C8", 0, 5000);
+    data->Open("VRX1_1d!D13-E22", 0, 5000);
     loop.runUntilIdle();
     long written = 0;
+    // Made and freed untimed: freeing megabytes costs the kernel more than the change itself.
+    std::string text;
     for (auto _ : state) {
-        writeFile(temporary, sheetText(static_cast<double>(++written)));
+        state.PauseTiming();
+        text = sheetText(static_cast<double>(++written), extraLines);
+        writeFile(temporary, text);
         fs::rename(temporary, sheet);
+        state.ResumeTiming();
         loop.runUntilIdle();
         Value date, times, record;
-        shift.ReadRange(0, date, -1, 1, 0);
-        shift.ReadRange(1, times, -1, 1, 0);
-        data.ReadRange(0, record, -1, 1, 0);
+        shift->ReadRange(0, date, -1, 1, 0);
+        shift->ReadRange(1, times, -1, 1, 0);
+        data->ReadRange(0, record, -1, 1, 0);
+        if (record.at(1, 9).toDouble() != static_cast<double>(written))
+            state.SkipWithError("the record is not the one written");
         benchmark::DoNotOptimize(record);
     }
     if (sink.events != 2 * (written + 1)) {
         state.SkipWithError("an event was lost or doubled");
     }
+    state.counters["sheet_bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_RenameEventAndRead);
+// 0 extra lines: the sample's 400 B; 16k: 1 MB; 110k: 7 MB. Writing a large sheet takes
+// milliseconds untimed, so those run a fixed number of changes.
+BENCHMARK(BM_SheetChange)->ArgName("extra_lines")->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SheetChange)
+    ->ArgName("extra_lines")
+    ->Arg(16000)
+    ->Arg(110000)
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

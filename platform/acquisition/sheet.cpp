@@ -4,9 +4,14 @@
 #include "rotavist/platform/acquisition/acquisition_source.h"
 #include "rotavist/platform/acquisition/sheet_cell.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
-#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rotavist::platform {
 
@@ -47,7 +52,7 @@ std::string unescaped(std::string_view quoted) {
 
 } // namespace
 
-Sheet Sheet::parse(std::string text, const std::string& name) {
+Sheet Sheet::parse(std::string text, const std::string& name, int lastRow) {
     Sheet sheet;
     if (text.size() > kLargestFile) {
         cannotRead(err::kInvalidProcedureCall, name, "it is larger than 8 MiB");
@@ -57,6 +62,10 @@ Sheet Sheet::parse(std::string text, const std::string& name) {
     std::size_t start =
         all.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
     for (std::size_t lineNumber = 1; start < all.size(); ++lineNumber) {
+        if (lineNumber > static_cast<std::size_t>(lastRow) && lastRow < kLastRow) {
+            sheet.m_whole = false;
+            break;
+        }
         if (lineNumber > static_cast<std::size_t>(kLastRow)) {
             cannotRead(err::kInvalidProcedureCall, name, "it has more than 65536 lines");
         }
@@ -122,36 +131,67 @@ void Sheet::splitLine(std::string_view line, std::size_t offset, std::size_t lin
     m_rowStart.push_back(static_cast<std::uint32_t>(m_fields.size()));
 }
 
-Sheet Sheet::load(const std::filesystem::path& path) {
+Sheet Sheet::load(const std::filesystem::path& path, int lastRow) {
     const std::string name = path.string();
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) {
-        throw Failure(err::kFileNotFound, "Sheet " + quotedText(name, kWholePath) + " not found",
-                      kAcquisitionSource);
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        cannotRead(kPathFileAccessError, name, "it is not a file");
-    }
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size > kLargestFile) {
-        cannotRead(err::kInvalidProcedureCall, name, "it is larger than 8 MiB");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Not blocking: a named pipe in the sheet's place must not stop the loop.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            throw Failure(err::kFileNotFound,
+                          "Sheet " + quotedText(name, kWholePath) + " not found",
+                          kAcquisitionSource);
+        }
         cannotRead(kPathFileAccessError, name, "it cannot be opened");
     }
-    // Read at most one chunk past the limit: the file may have grown since it was measured.
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        cannotRead(kPathFileAccessError, name, "it cannot be opened");
+    }
+    if (!S_ISREG(info.st_mode)) {
+        cannotRead(kPathFileAccessError, name, "it is not a file");
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > kLargestFile) {
+        cannotRead(err::kInvalidProcedureCall, name, "it is larger than 8 MiB");
+    }
+    // Chunk by chunk until line lastRow is complete or the file ends; at most one chunk past
+    // the size limit, as the file may have grown since it was measured.
+    // The first reads are small, as a sheet's figures lie in its first lines; they grow up to
+    // 64 KiB for files read whole or with long lines.
     std::string text;
-    text.reserve(error ? 0 : static_cast<std::size_t>(size));
+    std::size_t lineEnds = 0;
+    bool ended = false;
     char chunk[64 * 1024];
-    while (text.size() <= kLargestFile && in.read(chunk, sizeof chunk).gcount() > 0) {
-        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    std::size_t want = 4 * 1024;
+    while (text.size() <= kLargestFile &&
+           (lastRow >= kLastRow || lineEnds < static_cast<std::size_t>(lastRow))) {
+        const ssize_t got = ::read(fd, chunk, want);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            cannotRead(kPathFileAccessError, name, "reading it failed");
+        }
+        if (got == 0) {
+            ended = true;
+            break;
+        }
+        const char* end = chunk + got;
+        for (const char* at = chunk;
+             (at = static_cast<const char*>(
+                  std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr;
+             ++at) {
+            ++lineEnds;
+        }
+        text.append(chunk, static_cast<std::size_t>(got));
+        want = std::min(want * 2, sizeof chunk);
     }
-    if (in.bad()) {
-        cannotRead(kPathFileAccessError, name, "reading it failed");
-    }
-    return parse(std::move(text), name);
+    Sheet sheet = parse(std::move(text), name, lastRow);
+    sheet.m_whole = sheet.m_whole && ended;
+    return sheet;
 }
 
 Value Sheet::cell(int column, int row) const {

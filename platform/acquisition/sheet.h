@@ -22,15 +22,19 @@ public:
     Sheet() = default;
 
     // Splits text into lines (LF or CR LF, a leading UTF-8 BOM skipped) and fields ("," apart;
-    // a field in double quotes may hold commas and "" for a quote). Throws Failure 5 naming
-    // `name` for a line longer than 64 KiB, more than 65536 lines, a quote that is not closed
-    // on its line or text after a closing quote.
-    static Sheet parse(std::string text, const std::string& name);
-    // Reads the file and parses it. Throws Failure 53 when it does not exist, 75 when it
-    // cannot be read, 5 when it is larger than 8 MiB or cannot be parsed.
-    static Sheet load(const std::filesystem::path& path);
+    // a field in double quotes may hold commas and "" for a quote), up to line lastRow: lines
+    // past it are not looked at. Throws Failure 5 naming `name` for a line longer than 64 KiB,
+    // more than 65536 lines, a quote that is not closed on its line or text after a closing
+    // quote.
+    static Sheet parse(std::string text, const std::string& name, int lastRow = kLastRow);
+    // Opens the file, takes its size from the open file and reads it only as far as line
+    // lastRow, then parses that. Throws Failure 53 when it does not exist, 75 when it is no
+    // file or cannot be read, 5 when it is larger than 8 MiB or its lines cannot be parsed.
+    static Sheet load(const std::filesystem::path& path, int lastRow = kLastRow);
 
     int rowCount() const { return static_cast<int>(m_rowStart.size()) - 1; }
+    // Whether every line of the text or file was parsed, not only those up to a last row.
+    bool whole() const { return m_whole; }
     // The cell's value (a quoted field is always text); empty outside the sheet.
     Value cell(int column, int row) const;
     // The cells of the range as an array indexed (column, row) from 0.
@@ -49,6 +53,7 @@ private:
     std::string m_text;
     std::vector<Field> m_fields;
     std::vector<std::uint32_t> m_rowStart{0}; // row r's fields: [m_rowStart[r-1], m_rowStart[r])
+    bool m_whole = true;
 };
 
 } // namespace rotavist::platform

@@ -11,7 +11,7 @@ SheetAcquisitionFactory::SheetAcquisitionFactory(EventLoop& loop, SheetLocations
     : m_loop(loop), m_locations(std::move(locations)), m_reading(reading) {}
 
 std::shared_ptr<DataAcquisitionObject> SheetAcquisitionFactory::create(DataAcquisitionSink& sink) {
-    return std::make_shared<SheetDataAcquisition>(m_loop, m_locations, sink, m_reading);
+    return std::make_shared<SheetDataAcquisition>(m_loop, m_locations, sink, m_reading, m_sheets);
 }
 
 } // namespace rotavist::platform

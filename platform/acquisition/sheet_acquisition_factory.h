@@ -25,6 +25,8 @@ private:
     EventLoop& m_loop;
     SheetLocations m_locations;
     SheetReading m_reading;
+    // Shared by every object made, so objects on one sheet read it once per change.
+    std::shared_ptr<SharedSheets> m_sheets = std::make_shared<SharedSheets>();
 };
 
 } // namespace rotavist::platform

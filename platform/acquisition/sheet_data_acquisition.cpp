@@ -41,8 +41,10 @@ std::string refusal(const std::string& source, const Failure& failure) {
 } // namespace
 
 SheetDataAcquisition::SheetDataAcquisition(EventLoop& loop, SheetLocations locations,
-                                           DataAcquisitionSink& sink, SheetReading reading)
-    : m_loop(loop), m_locations(std::move(locations)), m_sink(sink), m_reading(reading) {}
+                                           DataAcquisitionSink& sink, SheetReading reading,
+                                           std::shared_ptr<SharedSheets> sheets)
+    : m_loop(loop), m_locations(std::move(locations)), m_sink(sink),
+      m_sheets(sheets ? std::move(sheets) : std::make_shared<SharedSheets>()), m_reading(reading) {}
 
 SheetDataAcquisition::~SheetDataAcquisition() {
     stopSettling();
@@ -101,13 +103,15 @@ void SheetDataAcquisition::Open(const std::string& link, std::int32_t /*mode*/,
             }
         },
         pollInterval);
+    m_sheet = m_sheets->use(file);
+    for (const CellRange& range : parsed.ranges) {
+        m_sheet->want(std::max(range.firstRow, range.lastRow));
+    }
     m_ranges.assign(parsed.ranges.size(), Value());
+    m_cellsRead = 0;
     m_link = std::move(parsed);
     m_linkText = link;
     m_file = file;
-    m_stale = true;
-    m_sheet.reset();
-    m_readFailure.reset();
     m_known = stateOf(m_file);
     // Also for a sheet that does not exist: its reader learns that there are no figures.
     announce();
@@ -126,7 +130,6 @@ void SheetDataAcquisition::Close() {
     m_link.reset();
     m_sheet.reset();
     m_ranges.clear();
-    m_readFailure.reset();
     stopDiagnosing();
 }
 
@@ -199,7 +202,7 @@ void SheetDataAcquisition::stopSettling() {
 void SheetDataAcquisition::announceChange(const FileState& state) {
     stopSettling();
     m_known = state;
-    m_stale = true;
+    m_sheet->changed();
     announce();
 }
 
@@ -218,28 +221,35 @@ void SheetDataAcquisition::announce() {
 }
 
 const Sheet& SheetDataAcquisition::currentSheet() {
-    if (m_stale) {
-        m_stale = false;
-        m_sheet.reset();
-        std::fill(m_ranges.begin(), m_ranges.end(), Value());
-        m_readFailure.reset();
-        try {
-            m_sheet = Sheet::load(m_file);
-            if (m_reading.diagnostics != nullptr) {
+    const Sheet* sheet = nullptr;
+    std::optional<Failure> failure;
+    try {
+        sheet = &m_sheet->read();
+    } catch (const Failure& failed) {
+        failure = failed;
+    }
+    // What this object has not seen of the sheet yet: its cells are made again, and the
+    // diagnostics hear how the read went.
+    if (m_sheet->readNumber() != m_cellsRead) {
+        m_cellsRead = m_sheet->readNumber();
+        forgetCells();
+        if (m_reading.diagnostics != nullptr) {
+            if (failure) {
+                m_reading.diagnostics->failed(m_link->source, failure->number(),
+                                              failure->description());
+            } else {
                 m_reading.diagnostics->readable(m_link->source);
-            }
-        } catch (const Failure& failure) {
-            m_readFailure = failure;
-            if (m_reading.diagnostics != nullptr) {
-                m_reading.diagnostics->failed(m_link->source, failure.number(),
-                                              failure.description());
             }
         }
     }
-    if (m_readFailure) {
-        throw *m_readFailure;
+    if (failure) {
+        throw *failure;
     }
-    return *m_sheet;
+    return *sheet;
+}
+
+void SheetDataAcquisition::forgetCells() {
+    std::fill(m_ranges.begin(), m_ranges.end(), Value());
 }
 
 } // namespace rotavist::platform

@@ -9,6 +9,7 @@
 #include "rotavist/core/common/failure.h"
 #include "rotavist/core/outside/data_acquisition.h"
 #include "rotavist/platform/acquisition/link_text.h"
+#include "rotavist/platform/acquisition/shared_sheets.h"
 #include "rotavist/platform/acquisition/sheet.h"
 #include "rotavist/platform/acquisition/sheet_diagnostics.h"
 #include "rotavist/platform/acquisition/sheet_locations.h"
@@ -37,9 +38,10 @@ class SheetDataAcquisition : public DataAcquisitionObject {
 public:
     static constexpr std::int32_t kDefaultPollInterval = 5000;
 
-    // The loop must outlive the object, the sink the object or its Close.
+    // The loop must outlive the object, the sink the object or its Close. Objects given the
+    // same sheets read a file they both show once per change; without, the object reads alone.
     SheetDataAcquisition(EventLoop& loop, SheetLocations locations, DataAcquisitionSink& sink,
-                         SheetReading reading = {});
+                         SheetReading reading = {}, std::shared_ptr<SharedSheets> sheets = nullptr);
     ~SheetDataAcquisition() override;
     SheetDataAcquisition(const SheetDataAcquisition&) = delete;
     SheetDataAcquisition& operator=(const SheetDataAcquisition&) = delete;
@@ -53,8 +55,9 @@ public:
     // Throws Failure 91 when the object is not open.
     void Close() override;
     // data = the cells of range `index` of the link; the sheet is read at the first ReadRange
-    // after a change and kept until the next one, and each range's cells are made once from it
-    // (data shares them until written). a, b and c are not used. Throws Failure 91 when
+    // after a change announced by any object on it, as far as the last row any of them names,
+    // and kept until the next change; each range's cells are made once from it (data shares
+    // them until written). a, b and c are not used. Throws Failure 91 when
     // the object is not open, 9 for an index the link lacks, and the sheet's failure (53 when it
     // does not exist, 5 or 75 when it cannot be read). data is left as it was on a failure.
     void ReadRange(std::int32_t index, Value& data, std::int32_t a, std::int32_t b,
@@ -80,6 +83,7 @@ private:
     void announceChange(const FileState& state);
     void announce();
     const Sheet& currentSheet();
+    void forgetCells();
     // The source part the diagnostics count this object as a reader of, from Open to Close.
     void diagnose(const std::string& source);
     void stopDiagnosing();
@@ -95,12 +99,12 @@ private:
     // gone, so no event arrives after Close or destruction.
     std::shared_ptr<int> m_openToken;
     bool m_announcePending = false;
-    bool m_stale = true;
-    std::optional<Sheet> m_sheet;
-    // The cells of each range of the link, made at its first read from the current sheet
-    // (empty until then).
+    std::shared_ptr<SharedSheets> m_sheets;
+    std::shared_ptr<SharedSheet> m_sheet; // while open
+    // The cells of each range of the link, made at their first read from the sheet's read
+    // m_cellsRead (empty until then).
     std::vector<Value> m_ranges;
-    std::optional<Failure> m_readFailure;
+    std::uint64_t m_cellsRead = 0;
     SheetReading m_reading;
     std::optional<std::string> m_diagnosed;
     FileState m_known;    // as last announced

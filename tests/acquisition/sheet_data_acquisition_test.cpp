@@ -19,10 +19,12 @@ namespace fs = std::filesystem;
 using rotavist::Failure;
 using rotavist::Value;
 using rotavist::platform::HeadlessEventLoop;
+using rotavist::platform::Sheet;
 using rotavist::platform::SheetAcquisitionFactory;
 using rotavist::platform::SheetLocations;
 using rotavist::testing::CountingSink;
 using rotavist::testing::expectAcquisitionFailure;
+using rotavist::testing::replaceFile;
 using rotavist::testing::TemporaryDirectory;
 using rotavist::testing::writeFile;
 namespace err = rotavist::err;
@@ -370,6 +372,63 @@ TEST_F(SheetDataAcquisition, FactoryMakesClosedObjectsOnItsLocations) {
     EXPECT_EQ(sink.events, 1);
     made->ReadRange(0, data, -1, 1, 0);
     EXPECT_EQ(data.at(1, 9), Value(6.0));
+}
+
+// The shift data and the production data of one shift are two objects on one sheet.
+TEST_F(SheetDataAcquisition, ObjectsOnOneSheetShareOneReadPerChange) {
+    writeFile(sheet, sheetText(1, "2026-12-21"));
+    SheetAcquisitionFactory factory(loop, locations);
+    const auto shift = factory.create(sink);
+    const auto data = factory.create(sink);
+    shift->Open(kShiftLink, 0, kInterval);
+    data->Open(kDataLink, 0, kInterval);
+    loop.runUntilIdle();
+    Value date, record;
+    shift->ReadRange(0, date, -1, 1, 0);
+    // Replaced, but not yet announced: the other object has the same read.
+    replaceFile(sheet, sheetText(2, "2026-12-22"));
+    data->ReadRange(0, record, -1, 1, 0);
+    EXPECT_EQ(record.at(1, 9), Value(1.0));
+    loop.runUntilIdle();
+    data->ReadRange(0, record, -1, 1, 0);
+    shift->ReadRange(0, date, -1, 1, 0);
+    EXPECT_EQ(record.at(1, 9), Value(2.0));
+    EXPECT_EQ(date.at(0, 0).format("DD"), "22");
+}
+
+TEST_F(SheetDataAcquisition, ObjectOpenedLaterGetsRowsPastTheFirstReadersLastRow) {
+    writeFile(sheet, sheetText(7));
+    SheetAcquisitionFactory factory(loop, locations);
+    const auto shift = factory.create(sink);
+    shift->Open(kShiftLink, 0, kInterval);
+    loop.runUntilIdle();
+    Value date;
+    shift->ReadRange(1, date, -1, 1, 0);
+    EXPECT_EQ(date.at(0, 0).format("hh:mm:ss"), "06:00:00");
+    const auto data = factory.create(sink);
+    data->Open(kDataLink, 0, kInterval);
+    loop.runUntilIdle();
+    Value record;
+    data->ReadRange(0, record, -1, 1, 0);
+    EXPECT_EQ(record.at(1, 9), Value(7.0));
+    EXPECT_EQ(record.at(0, 1), Value(50.0));
+}
+
+// Lines past the last row any range names are not read: a huge log below the figures costs
+// nothing, and a fault in it (an open quote, a line too long, too many lines) does not hide
+// them.
+TEST_F(SheetDataAcquisition, LinesPastTheRangesAreNotRead) {
+    std::string text = sheetText(3);
+    text += "\"an open quote\r\n" + std::string(Sheet::kLongestLine + 1, 'x') + "\r\n";
+    text += std::string(70000, '\n'); // more lines than a sheet may have
+    writeFile(sheet, text);
+    object->Open(kDataLink, 0, kInterval);
+    loop.runUntilIdle();
+    EXPECT_EQ(summary(), 3);
+    const auto whole = [&] { Sheet::load(sheet); };
+    expectAcquisitionFailure(whole, err::kInvalidProcedureCall,
+                             "Sheet \"" + sheet.string() +
+                                 "\" cannot be read: line 23, column A: the quote is not closed");
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -147,6 +149,34 @@ TEST(Sheet, LimitsOfLinesAndSize) {
                              R"(Sheet "test" cannot be read: it is larger than 8 MiB)");
 }
 
+TEST(Sheet, LoadStopsAfterTheLastRowAskedFor) {
+    TemporaryDirectory directory;
+    const fs::path path = directory.path() / "sheet.csv";
+    std::string text = "1\n2\n3,\"x\"\n";
+    for (int line = 4; line <= 70000; ++line) {
+        text += "\"unclosed\n";
+    }
+    writeFile(path, text);
+    const Sheet sheet = Sheet::load(path, 3);
+    EXPECT_EQ(sheet.rowCount(), 3);
+    EXPECT_EQ(sheet.cell(2, 3), Value("x"));
+    EXPECT_FALSE(sheet.whole());
+    EXPECT_TRUE(Sheet::load(path, 3).cell(1, 4).isEmpty());
+    expectAcquisitionFailure([&] { Sheet::load(path, 4); }, err::kInvalidProcedureCall,
+                             "Sheet \"" + path.string() +
+                                 "\" cannot be read: line 4, column A: the quote is not closed");
+    writeFile(path, "1\n2\n");
+    EXPECT_TRUE(Sheet::load(path, 3).whole());
+}
+
+TEST(Sheet, NamedPipeInTheSheetsPlaceIsNoFile) {
+    TemporaryDirectory directory;
+    const fs::path pipe = directory.path() / "VRX1_1d.csv";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    expectAcquisitionFailure([&] { Sheet::load(pipe, 22); }, 75,
+                             "Sheet \"" + pipe.string() + "\" cannot be read: it is not a file");
+}
+
 TEST(Sheet, FileThatCannotBeLoaded) {
     TemporaryDirectory directory;
     const fs::path large = directory.path() / "large.csv";
@@ -155,7 +185,7 @@ TEST(Sheet, FileThatCannotBeLoaded) {
         text += "1,2,3,4,5,6,7,8,9,10\n";
     }
     writeFile(large, text);
-    expectAcquisitionFailure([&] { Sheet::load(large); }, err::kInvalidProcedureCall,
+    expectAcquisitionFailure([&] { Sheet::load(large, 22); }, err::kInvalidProcedureCall,
                              "Sheet \"" + large.string() +
                                  "\" cannot be read: it is larger than 8 MiB");
     const fs::path missing = directory.path() / "VRX1_3d.csv";
