@@ -4,12 +4,16 @@
 #include "rotavist/core/config/ini_reader.h"
 #include "rotavist/core/control/rotavist_control.h"
 #include "rotavist/platform/events/headless_event_loop.h"
+#include "rotavist/platform/framework/scene_label.h"
 #include "rotavist/platform/line/line_host.h"
 #include "support/temp_line.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +109,57 @@ void shiftChange(benchmark::State& state) {
     }
 }
 BENCHMARK(shiftChange)->Unit(benchmark::kMicrosecond);
+
+// The median and the 90th percentile of per-iteration samples, as counters in microseconds.
+void reportPercentiles(benchmark::State& state, std::vector<double>& samples) {
+    if (samples.empty())
+        return;
+    std::sort(samples.begin(), samples.end());
+    const auto at = [&](double share) {
+        return samples[static_cast<std::size_t>(share * static_cast<double>(samples.size() - 1))];
+    };
+    state.counters["p50_us"] = at(0.5) * 1e6;
+    state.counters["p90_us"] = at(0.9) * 1e6;
+}
+
+double wallSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// What an operator waits for when the logger writes: from the rename of a new sheet over the
+// shown one to its summary figure in the display, headless. Goal: under 100 us at the 90th
+// percentile (the painted frame in the Qt benchmark; a 60 Hz frame is 16.7 ms).
+void renameToFigureWritten(benchmark::State& state) {
+    ShownLine shown;
+    const auto sheet = shown.line.sheet("VRX1_1d");
+    const auto temporary = sheet.parent_path() / ".VRX1_1d.csv.tmp";
+    const std::string original = testing::readFile(sheet);
+    const std::string lastLine = ",,,Average speed /min,118.3";
+    const auto at = original.find(lastLine);
+    if (at == std::string::npos) {
+        state.SkipWithError("the sample sheet has no summary line");
+        return;
+    }
+    const auto* summary = dynamic_cast<const SceneLabel*>(shown.host.scene().find("DurchZahl"));
+    std::vector<double> samples;
+    long written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string figure = std::to_string(100 + ++written % 800);
+        testing::writeFile(temporary,
+                           original.substr(0, at) + ",,,Average speed /min," + figure + "\r\n");
+        state.ResumeTiming();
+        const double begin = wallSeconds();
+        std::filesystem::rename(temporary, sheet);
+        while (summary->caption() != figure)
+            shown.loop.runUntilIdle();
+        samples.push_back(wallSeconds() - begin);
+    }
+    reportPercentiles(state, samples);
+}
+BENCHMARK(renameToFigureWritten)->Unit(benchmark::kMicrosecond);
 
 // CPU time of the thread from creating the host to the first figures shown. Wall time would
 // mostly measure the kernel: each iteration's tear-down closes an inotify descriptor, which
