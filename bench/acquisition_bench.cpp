@@ -1,6 +1,6 @@
 // Cost of the sheet-reading data acquisition: parsing a sheet, reading a range, a sheet change
 // travelling through the headless loop to OnNewData, and a whole change on sheets of 400 B to
-// 7 MB.
+// 5.6 MB.
 #include "rotavist/platform/acquisition/sheet.h"
 #include "rotavist/platform/acquisition/sheet_acquisition_factory.h"
 #include "rotavist/platform/acquisition/sheet_data_acquisition.h"
@@ -93,7 +93,7 @@ BENCHMARK(BM_ChangeToEvent)->ArgName("notification")->Arg(1)->Arg(0);
 
 // A sheet change as the control sees it: the line replaces the sheet by a rename, both objects
 // of the shift get their event and read the shift data and the record. Writing the sheet is
-// not timed. Goal: under 30 us CPU on the sample sheet (arg 0), and a 7 MB sheet (the last
+// not timed. Goal: under 30 us CPU on the sample sheet (arg 0), and a 5.6 MB sheet (the last
 // arg) within twice that: the lines past the record are not read. The floor is the kernel's
 // share: one notification, an open, an fstat and a read of the first 64 KiB.
 void BM_SheetChange(benchmark::State& state) {
@@ -133,7 +133,7 @@ void BM_SheetChange(benchmark::State& state) {
     }
     state.counters["sheet_bytes"] = static_cast<double>(text.size());
 }
-// 0 extra lines: the sample's 400 B; 16k: 1 MB; 110k: 7 MB. Writing a large sheet takes
+// 0 extra lines: the sample's 400 B; 16k: 0.8 MB; 110k: 5.6 MB. Writing a large sheet takes
 // milliseconds untimed, so those run a fixed number of changes.
 BENCHMARK(BM_SheetChange)->ArgName("extra_lines")->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SheetChange)
