@@ -42,6 +42,15 @@ void LineArguments::addDoOption(CLI::App& command) {
                        "show, resize:W,H");
 }
 
+void LineArguments::addBrokerOptions(CLI::App& command) {
+    command.add_option("--mqtt", mqtt,
+                       "the plant's broker, mqtt://HOST[:PORT]/PREFIX or mqtts://...: sheets and "
+                       "process variables from it (user and password from line.json's "
+                       "mqttCredentials file or ROTAVIST_MQTT_USERNAME/ROTAVIST_MQTT_PASSWORD)");
+    command.add_option("--station", station,
+                       "this panel's station id on the broker: its selection stays its own");
+}
+
 platform::LineOptions LineArguments::lineOptions() const {
     platform::LineOptions options;
     options.lineDir = line;
@@ -51,6 +60,7 @@ platform::LineOptions LineArguments::lineOptions() const {
                                                              : std::filesystem::path(line));
         options.lineDir = m_copy->path();
     }
+    options.broker = {mqtt, station};
     for (const auto& set : sets) {
         const auto equals = set.find('=');
         if (equals == std::string::npos || equals == 0)

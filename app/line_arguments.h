@@ -1,4 +1,4 @@
-// The options every command that runs the control shares: --line and --set.
+// The options every command that runs the control shares: --line, --set, --mqtt and --station.
 #pragma once
 
 #include "bundled_sample.h"
@@ -18,10 +18,13 @@ struct LineArguments {
     std::string line;                 // empty: the bundled sample
     std::vector<std::string> sets;    // NAME=JSON
     std::vector<std::string> actions; // --do
+    std::string mqtt;
+    std::string station;
 
     void addLineOption(CLI::App& command);
     void addSetOption(CLI::App& command);
     void addDoOption(CLI::App& command);
+    void addBrokerOptions(CLI::App& command);
 
     // Throws std::invalid_argument naming the malformed --set or --do. The bundled sample
     // line (by default or named) is copied first; the copy lives as long as these arguments.

@@ -102,6 +102,7 @@ void addShowCommand(CLI::App& app, ShowArguments& arguments, int& status) {
     arguments.addLineOption(*command);
     arguments.addSetOption(*command);
     arguments.addDoOption(*command);
+    arguments.addBrokerOptions(*command);
     command->add_flag("--json", arguments.json, "print every object, message, report and write");
     command->footer("Examples:\n"
                     "  rotavist show\n"

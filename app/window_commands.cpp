@@ -31,6 +31,7 @@ void addWindowCommands(CLI::App& app, WindowArguments& arguments, int& argc, cha
                                             "line with the line simulator");
     arguments.demoLine.addLineOption(*demo);
     arguments.demoLine.addSetOption(*demo);
+    arguments.demoLine.addBrokerOptions(*demo);
     auto* simulate = demo->add_flag(
         "--simulate", arguments.simulate,
         "run the line simulator, rewriting the current shifts' sheets (the default only for "
@@ -67,6 +68,7 @@ void addWindowCommands(CLI::App& app, WindowArguments& arguments, int& argc, cha
         app.add_subcommand("snapshot", "render one frame of the control to an image file");
     arguments.snapshotLine.addLineOption(*snapshot);
     arguments.snapshotLine.addSetOption(*snapshot);
+    arguments.snapshotLine.addBrokerOptions(*snapshot);
     arguments.snapshotLine.addDoOption(*snapshot);
     snapshot
         ->add_option("--out", arguments.out,

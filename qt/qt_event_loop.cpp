@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -266,15 +268,39 @@ void QtEventLoop::stopTimer(Id id) {
 }
 
 void QtEventLoop::runUntilIdle() {
+    QElapsedTimer awaited;
+    awaited.start();
     for (int round = 0; round < kMaxIdleRounds; ++round) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (m_pending == 0) {
             // Changes the kernel has already queued arrive with one more round.
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-            if (m_pending == 0)
+            if (m_pending != 0)
+                continue;
+            if (expectedWork() == 0 || awaited.elapsed() >= kLongestAwait.count())
                 return;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            --round; // waiting for expected work is bounded by time, not rounds
         }
     }
+}
+
+platform::EventLoop::Id QtEventLoop::watchReadable(int fd, Task onReadable) {
+    const Id id = m_nextId++;
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this,
+            [task = std::make_shared<Task>(std::move(onReadable))] { runGuarded(*task); });
+    m_readables.emplace(id, notifier);
+    return id;
+}
+
+void QtEventLoop::unwatchReadable(Id watch) {
+    const auto found = m_readables.find(watch);
+    if (found == m_readables.end())
+        return;
+    found->second->setEnabled(false);
+    found->second->deleteLater();
+    m_readables.erase(found);
 }
 
 } // namespace rotavist::qt

@@ -15,6 +15,7 @@
 #include <string>
 
 class QFileSystemWatcher;
+class QSocketNotifier;
 class QTimer;
 
 namespace rotavist::qt {
@@ -38,15 +39,21 @@ public:
     void unwatch(Id watch) override;
     Id startTimer(std::chrono::milliseconds interval, Task task) override;
     void stopTimer(Id timer) override;
+    // Through a QSocketNotifier: the process sleeps until fd is readable.
+    Id watchReadable(int fd, Task onReadable) override;
+    void unwatchReadable(Id watch) override;
 
     // Posted tasks and file changes not yet delivered.
     int pendingCount() const { return m_pending; }
     // Processes Qt's events until no posted task or file change is pending: the host's
-    // "run until idle" for snapshots, tests and benchmarks. Timers are not waited for.
+    // "run until idle" for snapshots, tests and benchmarks. Timers are not waited for unless
+    // expected work is awaited (for at most kLongestAwait).
     // A callback's exception (none should cross) is not caught here.
     void runUntilIdle();
     // Whether the watch is currently polled rather than notified.
     bool isPolled(Id watch) const;
+
+    static constexpr std::chrono::milliseconds kLongestAwait{10'000};
 
 signals:
     // Emitted after a watch's callback has run, with the watched path.
@@ -91,6 +98,7 @@ private:
     int m_pending = 0;
     std::map<Id, Watch> m_watches;
     std::map<Id, QTimer*> m_timers;
+    std::map<Id, QSocketNotifier*> m_readables;
     std::map<QString, int> m_watcherUsers; // paths shared by several watches
 };
 

@@ -11,6 +11,7 @@ packages=(
     fonts-dejavu-core fonts-dejavu-extra
     dpkg-dev file
     clang libclang-rt-dev
+    libmosquitto-dev mosquitto openssl
 )
 
 missing=()

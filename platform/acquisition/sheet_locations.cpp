@@ -29,15 +29,23 @@ SheetLocations::SheetLocations(std::filesystem::path data, std::filesystem::path
 SheetLocations::SheetLocations(std::filesystem::path data, ArchiveFolder archive)
     : dataDir(std::move(data)), archiveDir(std::move(archive)) {}
 
-std::filesystem::path sheetPath(const SheetLocations& locations, const std::string& source) {
+std::string archivedShiftName(const std::string& source) {
     checkPlainFileName(source, "Source part " + quotedText(source));
     const std::size_t opening = source.find(kArchiveOpening);
-    if (opening != std::string::npos && source.back() == ')') {
-        const std::size_t start = opening + kArchiveOpening.size();
-        const std::string name = source.substr(start, source.size() - 1 - start);
-        checkPlainFileName(name, "The archived shift " + quotedText(name) + " of source part " +
-                                     quotedText(source));
-        return locations.archiveDir() / (name + ".csv");
+    if (opening == std::string::npos || source.back() != ')') {
+        return {};
+    }
+    const std::size_t start = opening + kArchiveOpening.size();
+    const std::string name = source.substr(start, source.size() - 1 - start);
+    checkPlainFileName(name, "The archived shift " + quotedText(name) + " of source part " +
+                                 quotedText(source));
+    return name;
+}
+
+std::filesystem::path sheetPath(const SheetLocations& locations, const std::string& source) {
+    const std::string archived = archivedShiftName(source);
+    if (!archived.empty()) {
+        return locations.archiveDir() / (archived + ".csv");
     }
     return locations.dataDir / (source + ".csv");
 }

@@ -20,6 +20,10 @@ struct SheetLocations {
     ArchiveFolder archiveDir;
 };
 
+// The name of the archived shift a source part "<topic>_F(<name>)" names, or empty for a current
+// shift's source part. Throws Failure 5 when the source part or the name is no plain file name.
+std::string archivedShiftName(const std::string& source);
+
 // "<archiveDir>/<name>.csv" for "<topic>_F(<name>)", else "<dataDir>/<source>.csv". Throws
 // Failure 5 when the source part or the archived shift's name is no plain file name, and the
 // archive folder's failure for an archived shift.

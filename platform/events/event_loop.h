@@ -29,6 +29,24 @@ public:
     // Calls task on the loop every interval until stopped.
     virtual Id startTimer(std::chrono::milliseconds interval, Task task) = 0;
     virtual void stopTimer(Id timer) = 0;
+
+    // Calls onReadable on the loop whenever fd has data to read; the task must read it, or it
+    // is called again. This is how other threads (a broker client) wake the loop.
+    virtual Id watchReadable(int fd, Task onReadable) = 0;
+    virtual void unwatchReadable(Id watch) = 0;
+
+    // Work outside the loop that will come back through it (a broker's answer that is
+    // awaited). While any is expected, running the loop "until idle" waits for it, with its
+    // timers running, rather than returning.
+    void expectWork() { ++m_expectedWork; }
+    void expectedWorkDone() {
+        if (m_expectedWork > 0)
+            --m_expectedWork;
+    }
+    int expectedWork() const { return m_expectedWork; }
+
+private:
+    int m_expectedWork = 0;
 };
 
 } // namespace rotavist::platform

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <vector>
 
 #include <poll.h>
 #include <sys/inotify.h>
@@ -86,19 +87,44 @@ void HeadlessEventLoop::stopTimer(Id timer) {
     m_timers.erase(timer);
 }
 
+EventLoop::Id HeadlessEventLoop::watchReadable(int fd, Task onReadable) {
+    const Id id = m_nextId++;
+    m_readables.emplace(id, Readable{fd, std::make_shared<Task>(std::move(onReadable))});
+    return id;
+}
+
+void HeadlessEventLoop::unwatchReadable(Id watch) {
+    m_readables.erase(watch);
+    std::erase(m_ready, watch);
+}
+
 bool HeadlessEventLoop::isPolled(Id watch) const {
     const auto found = m_watches.find(watch);
     return found != m_watches.end() && found->second.descriptor < 0;
 }
 
 void HeadlessEventLoop::runUntilIdle() {
+    const auto awaitUntil = Clock::now() + kLongestAwait;
     for (;;) {
+        waitForEvents(std::chrono::milliseconds(0));
         readNotifications();
-        pollWatches(Clock::now(), true);
-        if (m_changed.empty() && m_tasks.empty()) {
-            return;
+        auto now = Clock::now();
+        pollWatches(now, true);
+        if (m_changed.empty() && m_tasks.empty() && m_ready.empty()) {
+            if (expectedWork() == 0 || now >= awaitUntil) {
+                return;
+            }
+            fireDueTimers(now);
+            if (m_tasks.empty()) {
+                now = Clock::now();
+                waitForEvents(std::chrono::ceil<std::chrono::milliseconds>(
+                    std::max(nextWakeUp(awaitUntil) - now, Clock::duration::zero())));
+            }
+            continue;
         }
         while (deliverOneChange()) {
+        }
+        while (deliverOneReadable()) {
         }
         while (runOneTask()) {
         }
@@ -115,6 +141,8 @@ void HeadlessEventLoop::runFor(std::chrono::milliseconds duration) {
         fireDueTimers(now);
         while (!m_quit && deliverOneChange()) {
         }
+        while (!m_quit && deliverOneReadable()) {
+        }
         // A task that keeps posting tasks must not hold the loop past its time.
         while (!m_quit && Clock::now() < deadline && runOneTask()) {
         }
@@ -123,16 +151,54 @@ void HeadlessEventLoop::runFor(std::chrono::milliseconds duration) {
             break;
         }
         std::chrono::milliseconds wait{0};
-        if (m_tasks.empty() && m_changed.empty()) {
+        if (m_tasks.empty() && m_changed.empty() && m_ready.empty()) {
             wait =
                 std::min(std::chrono::ceil<std::chrono::milliseconds>(nextWakeUp(deadline) - now),
                          kLongestWait);
         }
-        pollfd descriptor{m_inotifyFd, POLLIN, 0};
-        ::poll(m_inotifyFd >= 0 ? &descriptor : nullptr, m_inotifyFd >= 0 ? 1 : 0,
-               static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
+        waitForEvents(wait);
     }
     m_quit = false;
+}
+
+void HeadlessEventLoop::waitForEvents(std::chrono::milliseconds timeout) {
+    std::vector<pollfd> descriptors;
+    std::vector<Id> ids;
+    if (m_inotifyFd >= 0) {
+        descriptors.push_back({m_inotifyFd, POLLIN, 0});
+        ids.push_back(0);
+    }
+    for (const auto& [id, readable] : m_readables) {
+        if (std::find(m_ready.begin(), m_ready.end(), id) == m_ready.end()) {
+            descriptors.push_back({readable.fd, POLLIN, 0});
+            ids.push_back(id);
+        }
+    }
+    const int count = ::poll(descriptors.data(), descriptors.size(),
+                             static_cast<int>(std::max<std::int64_t>(timeout.count(), 0)));
+    if (count <= 0) {
+        return;
+    }
+    for (std::size_t i = 0; i < descriptors.size(); ++i) {
+        if (ids[i] != 0 && (descriptors[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            m_ready.push_back(ids[i]);
+        }
+    }
+}
+
+bool HeadlessEventLoop::deliverOneReadable() {
+    while (!m_ready.empty()) {
+        const Id id = m_ready.front();
+        m_ready.pop_front();
+        const auto found = m_readables.find(id);
+        if (found == m_readables.end()) {
+            continue;
+        }
+        const std::shared_ptr<Task> onReadable = found->second.onReadable;
+        (*onReadable)();
+        return true;
+    }
+    return false;
 }
 
 HeadlessEventLoop::FileState HeadlessEventLoop::stateOf(const std::string& path) {

@@ -34,10 +34,13 @@ public:
     void unwatch(Id watch) override;
     Id startTimer(std::chrono::milliseconds interval, Task task) override;
     void stopTimer(Id timer) override;
+    Id watchReadable(int fd, Task onReadable) override;
+    void unwatchReadable(Id watch) override;
 
-    // Runs posted tasks (and the tasks they post) and delivers the file changes that have
-    // already happened, until nothing is pending. Polled files are looked at once per round
-    // whatever their interval; timers do not run. A callback's exception leaves this call and
+    // Runs posted tasks (and the tasks they post) and delivers the file changes and readable
+    // descriptors that have already happened, until nothing is pending. Polled files are
+    // looked at once per round whatever their interval; timers do not run, unless expected
+    // work is awaited (for at most kLongestAwait). A callback's exception leaves this call and
     // keeps the rest pending.
     void runUntilIdle();
     // Runs tasks, timers and file changes for the duration, sleeping while nothing is due;
@@ -50,6 +53,8 @@ public:
     bool hasChangeNotification() const { return m_inotifyFd >= 0; }
     // Whether the watch is currently polled (its directory could not be watched).
     bool isPolled(Id watch) const;
+
+    static constexpr std::chrono::milliseconds kLongestAwait{10'000};
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -72,6 +77,10 @@ private:
         FileState last;      // what polling compares with
         Clock::time_point nextPoll;
     };
+    struct Readable {
+        int fd = -1;
+        std::shared_ptr<Task> onReadable;
+    };
     struct Timer {
         std::chrono::milliseconds interval;
         std::shared_ptr<Task> task;
@@ -87,6 +96,9 @@ private:
     bool deliverOneChange();
     bool runOneTask();
     void fireDueTimers(Clock::time_point now);
+    // Waits up to timeout for a notification or a readable descriptor and notes what is ready.
+    void waitForEvents(std::chrono::milliseconds timeout);
+    bool deliverOneReadable();
     Clock::time_point nextWakeUp(Clock::time_point deadline) const;
 
     int m_inotifyFd = -1;
@@ -96,6 +108,8 @@ private:
     std::deque<Id> m_changed; // watches with a change not yet delivered, each once
     std::map<Id, Watch> m_watches;
     std::map<Id, Timer> m_timers;
+    std::map<Id, Readable> m_readables;
+    std::deque<Id> m_ready; // readable descriptors not yet delivered, each once
     std::map<int, int> m_descriptorUsers; // one inotify watch serves every file of a directory
 };
 

@@ -5,35 +5,6 @@
 
 namespace rotavist::platform {
 
-nlohmann::json valueToJson(const Value& value) {
-    switch (value.kind()) {
-    case Value::Kind::Empty:
-    case Value::Kind::Object:
-        return nullptr;
-    case Value::Kind::Boolean:
-        return value.toBool();
-    case Value::Kind::Integer:
-    case Value::Kind::Long:
-        return value.toInt32();
-    case Value::Kind::Double:
-        return value.toDouble();
-    case Value::Kind::Date:
-    case Value::Kind::Text:
-        return value.toText();
-    case Value::Kind::Array: {
-        auto columns = nlohmann::json::array();
-        for (int c = 0; c < value.columns(); ++c) {
-            auto rows = nlohmann::json::array();
-            for (int r = 0; r < value.rows(); ++r)
-                rows.push_back(valueToJson(value.at(c, r)));
-            columns.push_back(std::move(rows));
-        }
-        return columns;
-    }
-    }
-    return nullptr;
-}
-
 nlohmann::json reportToJson(const ErrorReport& report) {
     // Error numbers are whole: printed as integers, -2147220991 rather than -2147220991.0.
     nlohmann::json number = report.number;

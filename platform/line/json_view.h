@@ -3,16 +3,13 @@
 
 #include "rotavist/core/common/value.h"
 #include "rotavist/platform/components/error_report_record.h"
+#include "rotavist/platform/variables/value_json.h"
 
 #include <nlohmann/json.hpp>
 
 #include <string>
 
 namespace rotavist::platform {
-
-// Empty → null, Boolean → true/false, numbers → numbers, a date → its text form, a text → a
-// string, an array → an array of columns, an object reference → null.
-nlohmann::json valueToJson(const Value& value);
 
 nlohmann::json reportToJson(const ErrorReport& report);
 

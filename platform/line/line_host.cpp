@@ -44,8 +44,15 @@ ComponentEnvironment environmentOf(LinePlatform& platform, std::function<void(st
 
 LineHost::LineHost(LineOptions options, EventLoop& loop)
     : m_platform(std::make_unique<LinePlatform>(std::move(options.lineDir), loop)) {
-    for (auto& [name, value] : options.variables)
+    if (!options.broker.url.empty() || !m_platform->settings().mqtt.empty())
+        m_broker = std::make_unique<LineBroker>(*m_platform, loop, options.broker);
+    else if (!options.broker.station.empty())
+        throw LineError("a station needs a broker: give --mqtt URL or \"mqtt\" in line.json");
+    for (auto& [name, value] : options.variables) {
+        if (m_broker)
+            m_broker->variables().setLocally(name, value);
         m_platform->variables().set(name, std::move(value));
+    }
     m_platform->setReportPrefix(options.reportPrefix);
     m_factory = std::make_unique<LineComponentFactory>(environmentOf(
         *m_platform,
@@ -162,6 +169,8 @@ nlohmann::json LineHost::describe() const {
     for (const auto& diagnostic : m_platform->sheetDiagnostics().current())
         diagnostics.push_back({{"source", diagnostic.source}, {"text", diagnostic.text}});
     json["diagnostics"] = std::move(diagnostics);
+    if (m_broker)
+        json["broker"] = m_broker->describe();
     relativisePaths(json, m_platform->lineDir().string());
     return json;
 }

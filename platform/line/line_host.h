@@ -8,6 +8,7 @@
 #include "rotavist/platform/components/line_component_factory.h"
 #include "rotavist/platform/events/event_loop.h"
 #include "rotavist/platform/framework/scene.h"
+#include "rotavist/platform/line/line_broker.h"
 #include "rotavist/platform/line/line_platform.h"
 #include "rotavist/platform/line/operator_action.h"
 #include "rotavist/platform/variables/memory_variable_server.h"
@@ -36,6 +37,8 @@ struct LineOptions {
     // Put before each line the error log copies to standard error (reports, language notes),
     // e.g. the systemd journal's priority "<3>".
     std::string reportPrefix = {};
+    // The plant's broker, when the options or line.json name one.
+    BrokerChoice broker = {};
 };
 
 class LineHost {
@@ -53,6 +56,8 @@ public:
     // The line's language tables, whose current language the header switches.
     LanguageService& languages() { return m_factory->languages(); }
     const std::filesystem::path& lineDir() const;
+    // The plant's broker, or null when the line runs on its own files.
+    LineBroker* broker() { return m_broker.get(); }
 
     // Creates the control (its start-up) and destroys it (its tear-down). One at a time.
     void createControl();
@@ -76,10 +81,12 @@ public:
     const std::deque<std::string>& messages() const;
     const std::deque<ErrorReport>& reports() const;
     // The scene with "messages", "reports", "written" and "diagnostics" (why sheets in use
-    // cannot be read) added; pictures relative to the line.
+    // cannot be read) added, and "broker" when there is one; pictures relative to the line.
     nlohmann::json describe() const;
 
 private:
+    // Declared first: it outlives the platform, which holds its variables and sheet objects.
+    std::unique_ptr<LineBroker> m_broker;
     std::unique_ptr<LinePlatform> m_platform;
     std::unique_ptr<LineComponentFactory> m_factory;
     std::unique_ptr<Scene> m_scene;

@@ -100,6 +100,15 @@ LineSettings readSettings(const std::filesystem::path& file) {
         settings.errorLogMaxBytes =
             wholeSetting(json, "errorLogMaxBytes", settings.errorLogMaxBytes, 4096,
                          std::uintmax_t(1) << 40, file);
+        settings.mqtt = json.value("mqtt", settings.mqtt);
+        const auto lineFile = [&](const char* key) {
+            const std::filesystem::path named = json.value(key, std::string());
+            return named.empty() || named.is_absolute() ? named : file.parent_path() / named;
+        };
+        settings.mqttCredentials = lineFile("mqttCredentials");
+        settings.mqttCa = lineFile("mqttCa");
+        settings.mqttStartBoundMs =
+            wholeSetting(json, "mqttStartBoundMs", settings.mqttStartBoundMs, 0, 60000, file);
     } catch (const nlohmann::json::exception& e) {
         throw LineError("'" + file.string() + "': " + e.what());
     }

@@ -39,7 +39,10 @@ void requireLineDirectory(const std::filesystem::path& lineDir);
 
 // Host settings of a line (line.json): twips per pixel, the number format, the language and
 // the installed fonts that stand in for the line's font names (a line's own table replaces
-// the default one), the size of the error log and the settle time of sheets written in place.
+// the default one), the size of the error log, the settle time of sheets written in place,
+// and the plant's broker (its address, the files of its credentials and CA, the start-up
+// bound, in ms, for the retained process variables); relative files are taken from the line
+// directory.
 struct LineSettings {
     float twipsPerPixel = 15;
     char decimalPoint = '.';
@@ -52,6 +55,10 @@ struct LineSettings {
     std::uintmax_t errorLogMaxBytes = LogFile::kDefaultMaxBytes;
     // A sheet written in place is read once it has stayed the same this long.
     std::uintmax_t sheetSettleMs = SheetReading::kDefaultSettle.count();
+    std::string mqtt;
+    std::filesystem::path mqttCredentials;
+    std::filesystem::path mqttCa;
+    std::uintmax_t mqttStartBoundMs = 2000;
 };
 
 class LinePlatform : public PlatformServices {

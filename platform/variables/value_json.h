@@ -19,4 +19,8 @@ Value valueFromJson(const nlohmann::json& json);
 // no JSON or no value.
 Value valueFromJsonText(std::string_view text);
 
+// Empty → null, Boolean → true/false, numbers → numbers, a date → its text form, a text → a
+// string, an array → an array of columns, an object reference → null.
+nlohmann::json valueToJson(const Value& value);
+
 } // namespace rotavist::platform

@@ -1,0 +1,134 @@
+// One client connection to the plant's MQTT broker, shared by a panel's sheet sources and its
+// process variables. The network runs on a thread of its own; everything it receives reaches
+// the subscribers on the host's event loop (woken through an eventfd), so no control event is
+// ever raised off the UI thread. Losing the broker is said once; the connection comes back
+// with a back-off of 1 s doubling to 30 s, subscribes again and sends what was published
+// while it was gone (the last value of each topic).
+#pragma once
+
+#include "rotavist/platform/broker/broker_settings.h"
+#include "rotavist/platform/events/event_loop.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct mosquitto;
+struct mosquitto_message;
+
+namespace rotavist::platform {
+
+class BrokerConnection {
+public:
+    using Id = std::uint64_t;
+    struct Message {
+        std::string topic;
+        std::string payload;
+    };
+    using MessageHandler = std::function<void(const Message&)>;
+    using NoteHandler = std::function<void(const std::string&)>;
+
+    static constexpr std::chrono::seconds kFirstRetry{1};
+    static constexpr std::chrono::seconds kLongestRetry{30};
+    static constexpr int kKeepAliveSeconds = 30;
+
+    // Starts connecting in the background at once. The loop must outlive the connection.
+    // Throws std::runtime_error when the client cannot be set up (TLS files that cannot be
+    // used).
+    BrokerConnection(EventLoop& loop, BrokerSettings settings);
+    ~BrokerConnection();
+    BrokerConnection(const BrokerConnection&) = delete;
+    BrokerConnection& operator=(const BrokerConnection&) = delete;
+
+    // Subscribes to filter (QoS 1). onMessage gets each message on it, retained ones included;
+    // onAcknowledged runs once, when the broker has taken the subscription. Both on the loop.
+    Id subscribe(const std::string& filter, MessageHandler onMessage,
+                 EventLoop::Task onAcknowledged = {});
+    // Nothing of the subscription arrives after this.
+    void unsubscribe(Id subscription);
+    // Publishes retained at QoS 1; while the broker is gone the last payload of each topic is
+    // kept and sent when it is back. An empty payload clears the topic's retained message.
+    void publish(const std::string& topic, std::string payload);
+
+    // Blocks until every subscription made so far is acknowledged and the messages retained
+    // for them have been delivered, or bound has passed. Returns whether all came in time.
+    bool settle(std::chrono::milliseconds bound);
+
+    // Whether the connection is up, as last delivered on the loop.
+    bool connected() const { return m_connected; }
+    // The losses, returns and refusals, as said to the note handler (bounded).
+    const std::vector<std::string>& notes() const { return m_notes; }
+    // Says a note of a user of the connection (a refused payload) with the connection's own.
+    void note(const std::string& text) { say(text); }
+    // Each note goes to handler too (the line's log).
+    void setNoteHandler(NoteHandler handler) { m_noteHandler = std::move(handler); }
+    const BrokerSettings& settings() const { return m_settings; }
+
+private:
+    enum class Kind { Message, Acknowledged, Resubscribed, Connected, Refused, Lost };
+    struct Incoming {
+        Kind kind = Kind::Message;
+        Message message;
+        int mid = 0;
+        std::string text; // the filter of Resubscribed, the reason of Refused and Lost
+    };
+    struct Subscription {
+        std::string filter;
+        std::shared_ptr<MessageHandler> onMessage;
+        EventLoop::Task onAcknowledged;
+        bool acknowledged = false;
+    };
+    struct Unsent {
+        std::string payload;
+        int mid = -1; // of the publish awaiting its acknowledgement, -1 when not sent
+    };
+
+    static void onConnectCallback(mosquitto*, void* self, int code);
+    static void onMessageCallback(mosquitto*, void* self, const mosquitto_message* message);
+    static void onSubscribeCallback(mosquitto*, void* self, int mid, int count, const int*);
+    static void onPublishCallback(mosquitto*, void* self, int mid);
+
+    void run();
+    void push(Incoming incoming);
+    void drain();
+    void handle(Incoming& incoming);
+    void acknowledge(const std::string& filter);
+    void say(const std::string& note);
+    void wakeUp();
+
+    EventLoop& m_loop;
+    BrokerSettings m_settings;
+    mosquitto* m_client = nullptr;
+    int m_wakeFd = -1;
+    EventLoop::Id m_wakeWatch = 0;
+
+    // Shared with the network thread.
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Incoming> m_incoming;
+    std::map<std::string, int> m_filters;   // subscribed filters and their subscribers
+    std::map<std::string, Unsent> m_unsent; // retained publishes the broker has not confirmed
+    bool m_stopping = false;
+    bool m_acceptedThisRound = false; // the broker took the connection since the last loss
+    std::thread m_thread;
+
+    // The loop's own.
+    Id m_nextId = 1;
+    std::map<Id, Subscription> m_subscriptions;
+    std::map<int, std::string> m_pendingAcks; // subscribe message id to filter
+    bool m_connected = false;
+    bool m_lossSaid = false;
+    std::string m_lastRefusal;
+    std::vector<std::string> m_notes;
+    NoteHandler m_noteHandler;
+};
+
+} // namespace rotavist::platform

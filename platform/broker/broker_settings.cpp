@@ -1,0 +1,117 @@
+#include "rotavist/platform/broker/broker_settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace rotavist::platform {
+namespace {
+
+constexpr std::size_t kLargestCredentialsFile = 64 * 1024;
+
+bool hasControlCharacter(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string BrokerSettings::address() const {
+    return std::string(tls ? "mqtts" : "mqtt") + "://" + host + ":" + std::to_string(port) +
+           (prefix.empty() ? "" : "/" + prefix);
+}
+
+std::string BrokerSettings::topic(const std::string& rest) const {
+    return prefix.empty() ? rest : prefix + "/" + rest;
+}
+
+BrokerSettings parseBrokerUrl(const std::string& url) {
+    BrokerSettings settings;
+    std::string_view rest(url);
+    if (rest.starts_with("mqtt://")) {
+        rest.remove_prefix(7);
+    } else if (rest.starts_with("mqtts://")) {
+        rest.remove_prefix(8);
+        settings.tls = true;
+        settings.port = BrokerSettings::kTlsPort;
+    } else {
+        throw std::invalid_argument("the broker address must begin with mqtt:// or mqtts://");
+    }
+    const auto slash = rest.find('/');
+    const std::string_view authority = rest.substr(0, slash);
+    if (authority.find('@') != std::string_view::npos)
+        throw std::invalid_argument(
+            "the broker address must not hold a user name or password; give them in the file "
+            "line.json names as mqttCredentials or in ROTAVIST_MQTT_USERNAME and "
+            "ROTAVIST_MQTT_PASSWORD");
+    std::string_view host = authority;
+    const auto colon = authority.rfind(':');
+    const bool bracketed = authority.starts_with('[');
+    if (colon != std::string_view::npos && (!bracketed || authority[colon - 1] == ']')) {
+        host = authority.substr(0, colon);
+        const std::string_view port = authority.substr(colon + 1);
+        int number = 0;
+        const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
+        if (port.empty() || error != std::errc() || end != port.data() + port.size() ||
+            number < 1 || number > 65535)
+            throw std::invalid_argument("the broker address has no valid port (1 to 65535)");
+        settings.port = number;
+    }
+    if (bracketed && host.size() >= 2 && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    if (host.empty() || hasControlCharacter(host))
+        throw std::invalid_argument("the broker address names no host");
+    settings.host = std::string(host);
+    if (slash != std::string_view::npos) {
+        std::string_view prefix = rest.substr(slash + 1);
+        while (prefix.ends_with('/'))
+            prefix.remove_suffix(1);
+        if (prefix.find_first_of("+#") != std::string_view::npos || hasControlCharacter(prefix))
+            throw std::invalid_argument(
+                "the broker address's topic prefix must not hold +, # or control characters");
+        settings.prefix = std::string(prefix);
+    }
+    return settings;
+}
+
+void readBrokerCredentials(const std::filesystem::path& file, BrokerSettings& settings) {
+    const std::string name = "the broker credentials file '" + file.string() + "'";
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::invalid_argument("cannot read " + name);
+    std::string text(kLargestCredentialsFile + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kLargestCredentialsFile)
+        throw std::invalid_argument(name + " is larger than 64 KiB");
+    // Parse errors are not passed on: their text may quote the secret.
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object())
+        throw std::invalid_argument(name + " must hold one JSON object with username and "
+                                           "password");
+    const auto textMember = [&](const char* key, std::string& target) {
+        if (!json.contains(key))
+            return;
+        if (!json[key].is_string())
+            throw std::invalid_argument(name + ": " + key + " must be a string");
+        target = json[key].get<std::string>();
+    };
+    textMember("username", settings.username);
+    textMember("password", settings.password);
+    if (settings.username.empty() && !settings.password.empty())
+        throw std::invalid_argument(name + " gives a password without a username");
+}
+
+void takeBrokerCredentialsFromEnvironment(BrokerSettings& settings) {
+    if (const char* user = std::getenv("ROTAVIST_MQTT_USERNAME"); user != nullptr)
+        settings.username = user;
+    if (const char* password = std::getenv("ROTAVIST_MQTT_PASSWORD"); password != nullptr)
+        settings.password = password;
+}
+
+} // namespace rotavist::platform

@@ -1,0 +1,41 @@
+// Where a line's broker is and how to reach it: "mqtt://host:port/prefix" or "mqtts://…" (TLS),
+// the user name and password from a file or the environment, never from the address.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace rotavist::platform {
+
+struct BrokerSettings {
+    static constexpr int kPlainPort = 1883;
+    static constexpr int kTlsPort = 8883;
+
+    bool tls = false;
+    std::string host;
+    int port = kPlainPort;
+    std::string prefix; // topic prefix without a trailing "/", may be empty
+    std::string username;
+    std::string password;
+    std::filesystem::path caFile; // empty: the system's certificates
+    std::string clientId;
+
+    // "mqtts://host:8883/prefix": never the user name or password.
+    std::string address() const;
+    // "<prefix>/<rest>", or rest alone when there is no prefix.
+    std::string topic(const std::string& rest) const;
+};
+
+// Parses the address. Throws std::invalid_argument saying what is wrong, without repeating
+// anything that might be a password: user information in the address is refused, as it would
+// leave the secret on the command line and in the shell's history.
+BrokerSettings parseBrokerUrl(const std::string& url);
+
+// Reads {"username": "...", "password": "..."} from file into settings. Throws
+// std::invalid_argument naming the file (never its contents) when it cannot be read or used.
+void readBrokerCredentials(const std::filesystem::path& file, BrokerSettings& settings);
+
+// ROTAVIST_MQTT_USERNAME and ROTAVIST_MQTT_PASSWORD, where set, over what settings hold.
+void takeBrokerCredentialsFromEnvironment(BrokerSettings& settings);
+
+} // namespace rotavist::platform

@@ -1,0 +1,83 @@
+#include "rotavist/platform/line/line_broker.h"
+
+#include "rotavist/platform/acquisition/broker_sheet_acquisition.h"
+#include "rotavist/platform/components/error_message_component.h"
+
+#include <unistd.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace rotavist::platform {
+namespace {
+
+constexpr const char* kBrokerSource = "Broker";
+
+std::string hostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return "host";
+    return name;
+}
+
+void logNote(const std::filesystem::path& logFile, const std::string& note) {
+    // The notes come from no procedure of the control: their procedure field stays empty.
+    ErrorMessageComponent log(logFile);
+    std::vector<Value> args{Value(0.0), Value(note), Value(std::string(kBrokerSource)),
+                            Value(std::string())};
+    log.callByName("ErrMessage", args);
+    std::vector<Value> none;
+    log.callByName("CloseMe", none);
+}
+
+} // namespace
+
+BrokerSettings lineBrokerSettings(const LinePlatform& platform, const BrokerChoice& choice) {
+    const LineSettings& line = platform.settings();
+    const std::string url = choice.url.empty() ? line.mqtt : choice.url;
+    if (url.empty())
+        throw LineError("no broker: give --mqtt URL or \"mqtt\" in line.json");
+    try {
+        BrokerSettings settings = parseBrokerUrl(url);
+        if (!line.mqttCredentials.empty())
+            readBrokerCredentials(line.mqttCredentials, settings);
+        takeBrokerCredentialsFromEnvironment(settings);
+        settings.caFile = line.mqttCa;
+        settings.clientId = "rotavist-" + (choice.station.empty() ? "panel" : choice.station) +
+                            "-" + hostName() + "-" + std::to_string(::getpid());
+        return settings;
+    } catch (const std::invalid_argument& e) {
+        throw LineError(e.what());
+    }
+}
+
+LineBroker::LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoice& choice)
+    : m_station(choice.station) {
+    try {
+        m_connection = std::make_unique<BrokerConnection>(loop, lineBrokerSettings(platform, choice));
+    } catch (const std::runtime_error& e) {
+        if (dynamic_cast<const LineError*>(&e) != nullptr)
+            throw;
+        throw LineError(e.what());
+    }
+    m_connection->setNoteHandler(
+        [logFile = platform.errorLogFile()](const std::string& note) { logNote(logFile, note); });
+    m_variables = std::make_shared<BrokerVariableServer>(*m_connection, platform.variables(),
+                                                         choice.station);
+    m_variables->start(std::chrono::milliseconds(
+        static_cast<std::chrono::milliseconds::rep>(platform.settings().mqttStartBoundMs)));
+    platform.setVariableServer(m_variables);
+    platform.setAcquisitionFactory(
+        [&loop, connection = m_connection.get()](DataAcquisitionSink& sink) {
+            return std::make_shared<BrokerSheetAcquisition>(loop, *connection, sink);
+        });
+}
+
+nlohmann::json LineBroker::describe() const {
+    return {{"address", m_connection->settings().address()},
+            {"station", m_station},
+            {"connected", m_connection->connected()},
+            {"notes", m_connection->notes()}};
+}
+
+} // namespace rotavist::platform

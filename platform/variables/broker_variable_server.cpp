@@ -1,0 +1,127 @@
+#include "rotavist/platform/variables/broker_variable_server.h"
+
+#include "rotavist/core/common/failure.h"
+#include "rotavist/core/control/variable_names.h"
+#include "rotavist/platform/broker/topic_names.h"
+#include "rotavist/platform/variables/value_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <utility>
+
+namespace rotavist::platform {
+namespace {
+
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+} // namespace
+
+BrokerVariableServer::BrokerVariableServer(BrokerConnection& broker, MemoryVariableServer& line,
+                                           std::string station)
+    : m_broker(broker), m_line(line), m_station(std::move(station)),
+      m_sharedBase(broker.settings().topic("var/")),
+      m_stationBase(broker.settings().topic("station/" + encodeTopicLevel(m_station) + "/var/")) {}
+
+BrokerVariableServer::~BrokerVariableServer() {
+    m_broker.unsubscribe(m_shared);
+    m_broker.unsubscribe(m_own);
+}
+
+bool BrokerVariableServer::start(std::chrono::milliseconds bound) {
+    if (m_shared == 0) {
+        m_shared = m_broker.subscribe(m_sharedBase + "+", [this](const auto& message) {
+            onMessage(message, m_sharedBase, false);
+        });
+        if (!m_station.empty())
+            m_own = m_broker.subscribe(m_stationBase + "+", [this](const auto& message) {
+                onMessage(message, m_stationBase, true);
+            });
+    }
+    const bool settled = m_broker.settle(bound);
+    if (!settled)
+        m_broker.note("The process variables of the broker " + m_broker.settings().address() +
+                      " did not arrive within " + std::to_string(bound.count()) +
+                      " ms; the line's own are read until they do");
+    return settled;
+}
+
+bool BrokerVariableServer::isStationVariable(std::string_view name) const {
+    if (m_station.empty())
+        return false;
+    const std::string lower = lowerCase(name);
+    return lower.starts_with("ch-1.") || lower == lowerCase(names::kDateForArchive);
+}
+
+std::string BrokerVariableServer::topicOf(const std::string& name) const {
+    return (isStationVariable(name) ? m_stationBase : m_sharedBase) + encodeTopicLevel(name);
+}
+
+std::string BrokerVariableServer::cacheKey(std::string_view name, bool station) {
+    return (station ? "station:" : "shared:") + lowerCase(name);
+}
+
+void BrokerVariableServer::WriteVariable(const std::string& name, const Value& value) {
+    const bool station = isStationVariable(name);
+    m_cache[cacheKey(name, station)] = value;
+    m_overrides.erase(cacheKey(name, station));
+    m_line.WriteVariable(name, value);
+    m_broker.publish(topicOf(name), valueToJson(value).dump());
+}
+
+Value BrokerVariableServer::ReadVariable(const std::string& name) {
+    const bool station = isStationVariable(name);
+    const std::string key = cacheKey(name, station);
+    if (const auto found = m_overrides.find(key); found != m_overrides.end())
+        return found->second;
+    if (const auto found = m_cache.find(key); found != m_cache.end())
+        return found->second;
+    // A station without a value of its own takes the plant's (a setting for every panel).
+    if (station)
+        if (const auto found = m_cache.find(cacheKey(name, false)); found != m_cache.end())
+            return found->second;
+    return m_line.ReadVariable(name);
+}
+
+void BrokerVariableServer::setLocally(const std::string& name, Value value) {
+    m_overrides[cacheKey(name, isStationVariable(name))] = std::move(value);
+}
+
+void BrokerVariableServer::onMessage(const BrokerConnection::Message& message,
+                                     const std::string& base, bool station) {
+    if (!message.topic.starts_with(base))
+        return;
+    const std::string name = decodeTopicLevel(std::string_view(message.topic).substr(base.size()));
+    const std::string key = cacheKey(name, station);
+    if (message.payload.empty()) {
+        m_cache.erase(key); // the retained value was cleared
+        return;
+    }
+    const auto refuse = [&](const std::string& why) {
+        if (m_refused.insert(key).second)
+            m_broker.note("Ignored the broker's value of variable '" + name + "' on " +
+                          message.topic + ": " + why);
+    };
+    if (message.payload.size() > kLongestPayload) {
+        refuse("it is larger than 64 KiB");
+        return;
+    }
+    const auto json = nlohmann::json::parse(message.payload, nullptr, false);
+    if (json.is_discarded()) {
+        refuse("it is no JSON");
+        return;
+    }
+    try {
+        m_cache[key] = valueFromJson(json);
+        m_refused.erase(key);
+    } catch (const Failure&) {
+        refuse("an array or object is no process variable's value");
+    }
+}
+
+} // namespace rotavist::platform

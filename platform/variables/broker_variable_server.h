@@ -1,0 +1,73 @@
+// The process variables of a plant on its MQTT broker: each variable is a retained message on
+// "<prefix>/var/<full name>" (the name percent-encoded as one topic level) whose payload is the
+// JSON value, as variables.json gives it. A station's own variables (every name beginning
+// "Ch-1." and the shift-selection text the control writes) live under
+// "<prefix>/station/<ID>/var/" instead, so each panel keeps its own selection.
+//
+// Reads come from a cache the broker's messages keep current, over the line's own variables
+// (variables.json, a station's defaults); a station's own variable it has no value for is
+// read from the shared ones. Names match without regard to case. Writes are
+// published retained, in the case the control writes them, and kept in the cache.
+#pragma once
+
+#include "rotavist/core/common/value.h"
+#include "rotavist/core/outside/variable_server.h"
+#include "rotavist/platform/broker/broker_connection.h"
+#include "rotavist/platform/variables/memory_variable_server.h"
+
+#include <chrono>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace rotavist::platform {
+
+class BrokerVariableServer : public VariableServer {
+public:
+    static constexpr std::chrono::milliseconds kDefaultStartBound{2000};
+    static constexpr std::size_t kLongestPayload = 64 * 1024;
+
+    // The connection and the line's variables must outlive the server. An empty station
+    // keeps every variable under "<prefix>/var/".
+    BrokerVariableServer(BrokerConnection& broker, MemoryVariableServer& line,
+                         std::string station = {});
+    ~BrokerVariableServer() override;
+    BrokerVariableServer(const BrokerVariableServer&) = delete;
+    BrokerVariableServer& operator=(const BrokerVariableServer&) = delete;
+
+    // Subscribes and waits up to bound for the retained values. Returns whether they came; a
+    // panel that starts without its broker reads the line's variables until they do.
+    bool start(std::chrono::milliseconds bound = kDefaultStartBound);
+
+    // Publishes the value and keeps it; the write is logged with the line's variables. Never
+    // fails: while the broker is gone the value is sent when it is back.
+    void WriteVariable(const std::string& name, const Value& value) override;
+    // Throws Failure kUnknownVariable when neither the broker nor the line holds the name.
+    Value ReadVariable(const std::string& name) override;
+
+    // Sets a value over the broker's without publishing it (the command line's overrides).
+    void setLocally(const std::string& name, Value value);
+
+    // The topic of a variable; whether it is a station's own.
+    std::string topicOf(const std::string& name) const;
+    bool isStationVariable(std::string_view name) const;
+
+private:
+    void onMessage(const BrokerConnection::Message& message, const std::string& base,
+                   bool station);
+    static std::string cacheKey(std::string_view name, bool station);
+
+    BrokerConnection& m_broker;
+    MemoryVariableServer& m_line;
+    std::string m_station;
+    std::string m_sharedBase;  // "<prefix>/var/"
+    std::string m_stationBase; // "<prefix>/station/<ID>/var/"
+    BrokerConnection::Id m_shared = 0;
+    BrokerConnection::Id m_own = 0;
+    std::map<std::string, Value> m_cache;     // by cacheKey
+    std::map<std::string, Value> m_overrides; // by cacheKey
+    std::set<std::string> m_refused;          // names whose bad payload was said
+};
+
+} // namespace rotavist::platform

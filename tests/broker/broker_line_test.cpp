@@ -1,0 +1,192 @@
+#include "rotavist/platform/line/line_host.h"
+
+#include "broker_test_support.h"
+#include "rotavist/core/control/rotavist_control.h"
+#include "support/temp_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace rotavist::platform {
+namespace {
+
+using testing::MosquittoBroker;
+using testing::Publisher;
+using testing::runUntil;
+using testing::TempLine;
+
+constexpr const char* kSecret = "s3cr3t-Pass-phrase";
+
+std::string sampleSheet(const std::string& name) {
+    return testing::readFile(std::filesystem::path(ROTAVIST_SAMPLE_DIR) / "data" / (name + ".csv"));
+}
+
+LineOptions onBroker(const std::filesystem::path& line, const std::string& url,
+                     const std::string& station) {
+    LineOptions options{line, {}};
+    options.broker = {url, station};
+    return options;
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+class BrokerLineTest : public ::testing::Test {
+protected:
+    void SetUp() override { ROTAVIST_SKIP_UNLESS_BROKER(); }
+
+    std::string caption(LineHost& host, const std::string& name) {
+        return host.describe()["objects"][name].value("caption", std::string("<missing>"));
+    }
+    std::unique_ptr<LineHost> shownHost(const TempLine& line, const std::string& url,
+                                        const std::string& station) {
+        auto host = std::make_unique<LineHost>(onBroker(line.path(), url, station), loop);
+        host->createControl();
+        host->show();
+        loop.runUntilIdle();
+        return host;
+    }
+    std::string log(const TempLine& line) {
+        std::error_code error;
+        return std::filesystem::exists(line.path() / "errors.log", error)
+                   ? line.read("errors.log")
+                   : std::string();
+    }
+
+    HeadlessEventLoop loop;
+};
+
+TEST_F(BrokerLineTest, TwoStationsShareTheLoggersSheetsAndKeepTheirOwnSelection) {
+    MosquittoBroker broker;
+    Publisher logger(broker);
+    logger.publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_1d"));
+    logger.publish("plant/sheet/VRX1_3d", sampleSheet("VRX1_3d"));
+    TempLine lineA;
+    TempLine lineB;
+    std::filesystem::remove_all(lineA.path() / "data"); // nothing comes from the files
+    auto a = shownHost(lineA, broker.url(), "A");
+    auto b = shownHost(lineB, broker.url(), "B");
+    const std::string before = caption(*a, "DrehGesammt");
+    EXPECT_EQ(caption(*b, "DrehGesammt"), before);
+    EXPECT_NE(before, "07:23:24");
+
+    // The logger's new sheet reaches both displays.
+    logger.publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
+    EXPECT_TRUE(runUntil(loop, [&] {
+        return caption(*a, "DrehGesammt") == "07:23:24" &&
+               caption(*b, "DrehGesammt") == "07:23:24";
+    }));
+
+    // A key press on A is A's alone.
+    std::map<std::string, std::string> seen;
+    logger.connection().subscribe("plant/station/#", [&](const BrokerConnection::Message& m) {
+        seen[m.topic] = m.payload;
+    });
+    a->perform(parseOperatorAction("press:3"));
+    loop.runUntilIdle();
+    EXPECT_TRUE(runUntil(logger.loop(), [&] {
+        return seen["plant/station/A/var/Ch-1.intern<.angewaehlteschicht>"] == "3";
+    }));
+    loop.runFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(a->control()->state().AngewaehlteSchicht, 3);
+    EXPECT_EQ(b->control()->state().AngewaehlteSchicht, 1);
+    EXPECT_EQ(b->broker()->variables().ReadVariable("Ch-1.intern<.angewaehlteschicht>").toInt32(),
+              1);
+    EXPECT_EQ(seen.count("plant/station/B/var/Ch-1.intern<.angewaehlteschicht>"), 1u); // its show
+    EXPECT_EQ(seen["plant/station/B/var/Ch-1.intern<.angewaehlteschicht>"], "1");
+    EXPECT_TRUE(a->reports().empty());
+}
+
+TEST_F(BrokerLineTest, ABrokerRestartIsSaidOnceAndLosesNoLaterUpdate) {
+    MosquittoBroker broker;
+    auto logger = std::make_unique<Publisher>(broker);
+    logger->publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_1d"));
+    TempLine line;
+    auto host = shownHost(line, broker.url(), "A");
+    const std::string before = caption(*host, "DrehGesammt");
+
+    logger.reset();
+    broker.stop();
+    ASSERT_TRUE(runUntil(loop, [&] { return !host->broker()->connection().connected(); }));
+    loop.runFor(std::chrono::milliseconds(1500)); // a few failed attempts
+    EXPECT_EQ(caption(*host, "DrehGesammt"), before); // the last figures stay
+    EXPECT_EQ(countOf(log(line), "is gone"), 1u) << log(line);
+    EXPECT_EQ(countOf(host->describe()["broker"]["notes"].dump(), "is gone"), 1u);
+
+    broker.start();
+    logger = std::make_unique<Publisher>(broker);
+    logger->publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
+    EXPECT_TRUE(runUntil(loop, [&] { return caption(*host, "DrehGesammt") == "07:23:24"; }));
+    EXPECT_TRUE(host->broker()->connection().connected());
+    EXPECT_EQ(countOf(log(line), "is gone"), 1u);
+    EXPECT_EQ(countOf(log(line), "is back"), 1u);
+}
+
+TEST_F(BrokerLineTest, AWrongPasswordIsRefusedClearlyAndTheDisplayKeepsRunning) {
+    MosquittoBroker broker({"panel", kSecret, false});
+    TempLine line;
+    line.write("credentials.json", R"({"username": "panel", "password": "wrong-Guess-9"})");
+    line.write("line.json", R"({"mqttCredentials": "credentials.json", "mqttStartBoundMs": 300})");
+    auto host = shownHost(line, broker.url(), "");
+    ASSERT_TRUE(runUntil(loop, [&] { return !host->broker()->connection().notes().empty(); }));
+    const std::string note = host->broker()->connection().notes().front();
+    EXPECT_NE(note.find("refused the connection"), std::string::npos) << note;
+    EXPECT_NE(note.find("not authorised"), std::string::npos) << note;
+    loop.runFor(std::chrono::milliseconds(1200)); // a retry, refused again: said once
+    EXPECT_EQ(countOf(log(line), "refused the connection"), 1u) << log(line);
+
+    host->perform(parseOperatorAction("press:2"));
+    loop.runUntilIdle();
+    EXPECT_EQ(host->control()->state().AngewaehlteSchicht, 2);
+    const std::string output = host->describe().dump();
+    for (const char* secret : {"wrong-Guess-9", kSecret}) {
+        EXPECT_EQ(output.find(secret), std::string::npos);
+        EXPECT_EQ(log(line).find(secret), std::string::npos);
+    }
+}
+
+TEST_F(BrokerLineTest, TlsWithTheLinesCertificateAndCredentialsFromTheEnvironment) {
+    MosquittoBroker broker({"panel", kSecret, true});
+    TempLine line;
+    line.write("line.json", "{\"mqttCa\": \"" + broker.caFile().string() + "\"}");
+    ::setenv("ROTAVIST_MQTT_USERNAME", "panel", 1);
+    ::setenv("ROTAVIST_MQTT_PASSWORD", kSecret, 1);
+    auto host = shownHost(line, broker.url(), "A");
+    BrokerSettings logger = parseBrokerUrl(broker.url());
+    logger.clientId = "tls-logger";
+    logger.caFile = broker.caFile();
+    takeBrokerCredentialsFromEnvironment(logger);
+    ::unsetenv("ROTAVIST_MQTT_USERNAME");
+    ::unsetenv("ROTAVIST_MQTT_PASSWORD");
+    EXPECT_TRUE(host->broker()->connection().connected());
+
+    HeadlessEventLoop loggerLoop;
+    BrokerConnection publisher(loggerLoop, logger);
+    publisher.publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
+    EXPECT_TRUE(runUntil(loop, [&] { return caption(*host, "DrehGesammt") == "07:23:24"; }));
+    EXPECT_EQ(host->describe().dump().find(kSecret), std::string::npos);
+    EXPECT_EQ(log(line).find(kSecret), std::string::npos);
+
+    // Without the CA the broker's certificate is not trusted.
+    TempLine untrusting;
+    untrusting.write("line.json", R"({"mqttStartBoundMs": 200})");
+    auto refused = shownHost(untrusting, broker.url(), "B");
+    loop.runFor(std::chrono::milliseconds(300));
+    EXPECT_FALSE(refused->broker()->connection().connected());
+}
+
+TEST_F(BrokerLineTest, AStationWithoutABrokerIsALineError) {
+    TempLine line;
+    EXPECT_THROW(LineHost(onBroker(line.path(), "", "A"), loop), LineError);
+    EXPECT_THROW(LineHost(onBroker(line.path(), "mqtt://u:p@h/x", ""), loop),
+                 LineError);
+}
+
+} // namespace
+} // namespace rotavist::platform

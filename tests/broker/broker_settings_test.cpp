@@ -1,0 +1,125 @@
+#include "rotavist/platform/broker/broker_settings.h"
+#include "rotavist/platform/broker/topic_names.h"
+#include "support/temporary_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace rotavist::platform {
+namespace {
+
+using testing::TemporaryDirectory;
+using testing::writeFile;
+
+TEST(BrokerUrlTest, AddressesGiveTheirParts) {
+    struct Case {
+        const char* url;
+        bool tls;
+        const char* host;
+        int port;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {"mqtt://broker", false, "broker", 1883, ""},
+        {"mqtt://broker:1884/plant", false, "broker", 1884, "plant"},
+        {"mqtts://hall-2.example:8884/plant/line-3/", true, "hall-2.example", 8884,
+         "plant/line-3"},
+        {"mqtts://broker/x", true, "broker", 8883, "x"},
+        {"mqtt://[::1]:1999/p", false, "::1", 1999, "p"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const auto settings = parseBrokerUrl(c.url);
+        EXPECT_EQ(settings.tls, c.tls);
+        EXPECT_EQ(settings.host, c.host);
+        EXPECT_EQ(settings.port, c.port);
+        EXPECT_EQ(settings.prefix, c.prefix);
+    }
+}
+
+TEST(BrokerUrlTest, BadAddressesAreRefusedWithoutRepeatingASecret) {
+    for (const char* url : {"http://broker", "mqtt://", "mqtt://broker:0", "mqtt://broker:70000",
+                            "mqtt://broker:x", "mqtt://broker/a/+", "mqtt://broker/#"}) {
+        SCOPED_TRACE(url);
+        EXPECT_THROW(parseBrokerUrl(url), std::invalid_argument);
+    }
+    try {
+        parseBrokerUrl("mqtt://panel:s3cr3t-word@broker/plant");
+        FAIL() << "user information was taken";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()).find("s3cr3t-word"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("mqttCredentials"), std::string::npos) << e.what();
+    }
+}
+
+TEST(BrokerUrlTest, TheAddressNeverShowsCredentials) {
+    auto settings = parseBrokerUrl("mqtts://broker/plant");
+    settings.username = "panel";
+    settings.password = "s3cr3t-word";
+    EXPECT_EQ(settings.address(), "mqtts://broker:8883/plant");
+    EXPECT_EQ(settings.topic("var/x"), "plant/var/x");
+    EXPECT_EQ(parseBrokerUrl("mqtt://broker").topic("var/x"), "var/x");
+}
+
+TEST(BrokerCredentialsTest, AFileGivesUserAndPasswordAndItsFaultsNameOnlyTheFile) {
+    TemporaryDirectory dir;
+    BrokerSettings settings;
+    writeFile(dir.path() / "good.json", R"({"username": "panel", "password": "s3cr3t-word"})");
+    readBrokerCredentials(dir.path() / "good.json", settings);
+    EXPECT_EQ(settings.username, "panel");
+    EXPECT_EQ(settings.password, "s3cr3t-word");
+
+    writeFile(dir.path() / "bad.json", R"({"username": "panel", "password": "s3cr3t-word)");
+    writeFile(dir.path() / "number.json", R"({"username": "panel", "password": 12345678})");
+    for (const char* name : {"bad.json", "number.json", "missing.json"}) {
+        SCOPED_TRACE(name);
+        try {
+            BrokerSettings other;
+            readBrokerCredentials(dir.path() / name, other);
+            FAIL() << "taken";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()).find("s3cr3t"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(BrokerCredentialsTest, TheEnvironmentGoesOverTheFile) {
+    BrokerSettings settings;
+    settings.username = "file-user";
+    settings.password = "file-password";
+    ::setenv("ROTAVIST_MQTT_USERNAME", "env-user", 1);
+    ::setenv("ROTAVIST_MQTT_PASSWORD", "env-password", 1);
+    takeBrokerCredentialsFromEnvironment(settings);
+    ::unsetenv("ROTAVIST_MQTT_USERNAME");
+    ::unsetenv("ROTAVIST_MQTT_PASSWORD");
+    EXPECT_EQ(settings.username, "env-user");
+    EXPECT_EQ(settings.password, "env-password");
+}
+
+TEST(TopicNamesTest, ReservedCharactersArePercentEncodedAndComeBack) {
+    struct Case {
+        const char* name;
+        const char* level;
+    };
+    const Case cases[] = {
+        {"Ch-1.intern<.angewaehlteschicht>", "Ch-1.intern<.angewaehlteschicht>"},
+        {"a/b", "a%2Fb"},
+        {"50%+#", "50%25%2B%23"},
+        {"tab\there", "tab%09here"},
+        {"Grüße", "Grüße"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(encodeTopicLevel(c.name), c.level);
+        EXPECT_EQ(decodeTopicLevel(c.level), c.name);
+    }
+    EXPECT_EQ(decodeTopicLevel("100%"), "100%");
+    EXPECT_EQ(decodeTopicLevel("%zz%4"), "%zz%4");
+}
+
+} // namespace
+} // namespace rotavist::platform

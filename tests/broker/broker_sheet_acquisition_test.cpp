@@ -1,0 +1,179 @@
+#include "rotavist/platform/acquisition/broker_sheet_acquisition.h"
+
+#include "broker_test_support.h"
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/acquisition/sheet.h"
+#include "support/counting_sink.h"
+#include "support/temporary_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace rotavist::platform {
+namespace {
+
+using testing::CountingSink;
+using testing::MosquittoBroker;
+using testing::Publisher;
+using testing::runUntil;
+
+const std::string kLink = "VRX1_1d!D13-E22";
+const std::string kTopic = "plant/sheet/VRX1_1d";
+
+std::string sampleSheet(const std::string& name = "VRX1_1d") {
+    return testing::readFile(std::filesystem::path(ROTAVIST_SAMPLE_DIR) / "data" / (name + ".csv"));
+}
+
+Value readRange(DataAcquisitionObject& object, int index = 0) {
+    Value data;
+    object.ReadRange(index, data, -1, 1, 0);
+    return data;
+}
+
+std::int32_t readFailure(DataAcquisitionObject& object) {
+    try {
+        readRange(object);
+    } catch (const Failure& failure) {
+        return failure.number();
+    }
+    return 0;
+}
+
+class BrokerSheetAcquisitionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ROTAVIST_SKIP_UNLESS_BROKER();
+        broker = std::make_unique<MosquittoBroker>();
+        logger = std::make_unique<Publisher>(*broker);
+        panel = std::make_unique<BrokerConnection>(loop, testing::settingsFor(*broker, "panel"));
+        ASSERT_TRUE(runUntil(loop, [this] { return panel->connected(); }));
+    }
+
+    HeadlessEventLoop loop;
+    std::unique_ptr<MosquittoBroker> broker;
+    std::unique_ptr<Publisher> logger;
+    std::unique_ptr<BrokerConnection> panel;
+    CountingSink sink;
+};
+
+TEST_F(BrokerSheetAcquisitionTest, ARetainedSheetIsAnnouncedOnceAfterOpenNeverInsideIt) {
+    logger->publish(kTopic, sampleSheet());
+    BrokerSheetAcquisition object(loop, *panel, sink);
+    object.Open(kLink, 0, 5000);
+    EXPECT_EQ(sink.events, 0);
+    EXPECT_EQ(object.topic(), kTopic);
+
+    loop.runUntilIdle(); // waits for the broker's answer
+    EXPECT_EQ(sink.events, 1);
+    const Value expected = Sheet::parse(sampleSheet(), "file").range({4, 13, 5, 22});
+    const Value cells = readRange(object);
+    ASSERT_EQ(cells.columns(), 2);
+    ASSERT_EQ(cells.rows(), 10);
+    for (int row = 0; row < 10; ++row)
+        EXPECT_EQ(cells.at(1, row).toText(), expected.at(1, row).toText()) << row;
+
+    loop.runFor(std::chrono::milliseconds(700)); // past the bound: no second event
+    EXPECT_EQ(sink.events, 1);
+}
+
+TEST_F(BrokerSheetAcquisitionTest, AMissingSheetIsAnnouncedOnceAfterTheBoundAndFailsToRead) {
+    BrokerSheetAcquisition object(loop, *panel, sink, std::chrono::milliseconds(100));
+    object.Open(kLink, 0, 5000);
+    loop.runUntilIdle();
+    EXPECT_EQ(sink.events, 1);
+    EXPECT_EQ(readFailure(object), err::kFileNotFound);
+    loop.runFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(sink.events, 1);
+
+    // It appears later: announced, and read.
+    logger->publish(kTopic, sampleSheet());
+    ASSERT_TRUE(runUntil(loop, [this] { return sink.events == 2; }));
+    EXPECT_EQ(readFailure(object), 0);
+
+    // Cleared: the figures go.
+    logger->publish(kTopic, "");
+    ASSERT_TRUE(runUntil(loop, [this] { return sink.events == 3; }));
+    EXPECT_EQ(readFailure(object), err::kFileNotFound);
+}
+
+TEST_F(BrokerSheetAcquisitionTest, NothingArrivesAfterClose) {
+    BrokerSheetAcquisition object(loop, *panel, sink, std::chrono::milliseconds(100));
+    object.Open(kLink, 0, 5000);
+    object.Close(); // before its first event
+    logger->publish(kTopic, sampleSheet());
+    loop.runFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(sink.events, 0);
+    EXPECT_THROW(object.Close(), Failure);
+    EXPECT_THROW(readRange(object), Failure);
+}
+
+TEST_F(BrokerSheetAcquisitionTest, GarbageAndHugePayloadsAreRefusedAndSaidOnce) {
+    BrokerSheetAcquisition object(loop, *panel, sink, std::chrono::milliseconds(100));
+    object.Open(kLink, 0, 5000);
+    loop.runUntilIdle();
+    struct Case {
+        const char* what;
+        std::string payload;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"unclosed quote", "a,\"b\n\x01\x02\xff,\"", "quote"},
+        {"10 MB", std::string(10 * 1024 * 1024, 'x'), "8 MiB"},
+    };
+    long events = sink.events;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto notes = panel->notes().size();
+        logger->publish(kTopic, c.payload);
+        ASSERT_TRUE(runUntil(loop, [&] { return sink.events == events + 1; }));
+        events = sink.events;
+        EXPECT_EQ(readFailure(object), err::kInvalidProcedureCall);
+        ASSERT_EQ(panel->notes().size(), notes + 1);
+        EXPECT_NE(panel->notes().back().find(c.said), std::string::npos) << panel->notes().back();
+    }
+    // A good sheet afterwards is read again.
+    logger->publish(kTopic, sampleSheet());
+    ASSERT_TRUE(runUntil(loop, [&] { return sink.events == events + 1; }));
+    EXPECT_EQ(readFailure(object), 0);
+}
+
+TEST_F(BrokerSheetAcquisitionTest, TwoObjectsOnOneSheetAndAnArchivedShiftEachGetTheirs) {
+    logger->publish(kTopic, sampleSheet());
+    logger->publish("plant/archive/dM1_261217_01", sampleSheet("VRX1_2d"));
+    CountingSink shiftSink;
+    CountingSink archiveSink;
+    BrokerSheetAcquisition shift(loop, *panel, shiftSink);
+    BrokerSheetAcquisition data(loop, *panel, sink);
+    BrokerSheetAcquisition archive(loop, *panel, archiveSink);
+    shift.Open("VRX1_1d!B7,B8-C8", 0, 5000);
+    loop.runUntilIdle();
+    data.Open(kLink, 0, 5000);
+    archive.Open("VRX1_F(dM1_261217_01)!B7", 0, 5000);
+    loop.runUntilIdle();
+    EXPECT_EQ(shiftSink.events, 1);
+    EXPECT_EQ(sink.events, 1);
+    EXPECT_EQ(archiveSink.events, 1);
+    EXPECT_EQ(archive.topic(), "plant/archive/dM1_261217_01");
+    EXPECT_EQ(readFailure(data), 0);
+    EXPECT_EQ(readRange(archive).at(0, 0).kind(), Value::Kind::Date);
+
+    // Closing one leaves the other subscribed.
+    shift.Close();
+    logger->publish(kTopic, sampleSheet("VRX1_3d"));
+    ASSERT_TRUE(runUntil(loop, [this] { return sink.events == 2; }));
+    EXPECT_EQ(shiftSink.events, 1);
+}
+
+TEST_F(BrokerSheetAcquisitionTest, MalformedLinksAreRefusedAtOpen) {
+    BrokerSheetAcquisition object(loop, *panel, sink);
+    for (const char* link : {"VRX1_1d", "../x!B7", "VRX1_F(../x)!B7", "VRX1_1d!B0"}) {
+        SCOPED_TRACE(link);
+        EXPECT_THROW(object.Open(link, 0, 5000), Failure);
+    }
+    object.Open(kLink, 0, 5000);
+    EXPECT_THROW(object.Open(kLink, 0, 5000), Failure);
+}
+
+} // namespace
+} // namespace rotavist::platform

@@ -1,0 +1,150 @@
+#include "rotavist/platform/variables/broker_variable_server.h"
+
+#include "broker_test_support.h"
+#include "rotavist/core/common/failure.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace rotavist::platform {
+namespace {
+
+using testing::MosquittoBroker;
+using testing::Publisher;
+using testing::runUntil;
+
+class BrokerVariableServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ROTAVIST_SKIP_UNLESS_BROKER();
+        broker = std::make_unique<MosquittoBroker>();
+        logger = std::make_unique<Publisher>(*broker);
+        // What the broker holds, seen as another client sees it.
+        logger->connection().subscribe("plant/#", [this](const BrokerConnection::Message& m) {
+            seen[m.topic] = m.payload;
+        });
+        logger->connection().settle(std::chrono::seconds(5));
+    }
+    std::unique_ptr<BrokerConnection> connect(const std::string& id) {
+        return std::make_unique<BrokerConnection>(loop, testing::settingsFor(*broker, id));
+    }
+    bool seenOnBroker(const std::string& topic, const std::string& payload) {
+        return runUntil(logger->loop(), [&] {
+            const auto found = seen.find(topic);
+            return found != seen.end() && found->second == payload;
+        });
+    }
+
+    HeadlessEventLoop loop;
+    std::unique_ptr<MosquittoBroker> broker;
+    std::unique_ptr<Publisher> logger;
+    std::map<std::string, std::string> seen;
+    MemoryVariableServer line;
+};
+
+TEST_F(BrokerVariableServerTest, RetainedValuesOverTheLineAndNamesMatchWithoutCase) {
+    logger->publish("plant/var/parameter<.maschinenbez_1>", "\"Filler 1\"");
+    logger->publish("plant/var/Ch-1.param_client<.hinter_bde>", "true");
+    logger->publish("plant/var/a%2Fb", "3.5");
+    logger->publish("plant/var/parameter<.broken>", "{not json");
+    line.set("parameter<.maschinenbez_1>", Value(std::string("M1")));
+    line.set("parameter<.aufloesung>", Value(std::int16_t{1024}));
+
+    auto panel = connect("panel");
+    BrokerVariableServer server(*panel, line);
+    EXPECT_TRUE(server.start(std::chrono::seconds(5)));
+
+    EXPECT_EQ(server.ReadVariable("PARAMETER<.MaschinenBez_1>").toText(), "Filler 1");
+    EXPECT_TRUE(server.ReadVariable("ch-1.param_client<.hinter_bde>").toBool());
+    EXPECT_DOUBLE_EQ(server.ReadVariable("a/b").toDouble(), 3.5);
+    EXPECT_EQ(server.ReadVariable("parameter<.aufloesung>").toInt32(), 1024); // the line's
+    try {
+        server.ReadVariable("parameter<.broken>");
+        FAIL() << "a bad payload was read";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.number(), MemoryVariableServer::kUnknownVariable);
+    }
+    ASSERT_FALSE(panel->notes().empty());
+    EXPECT_NE(panel->notes().back().find("parameter<.broken>"), std::string::npos);
+
+    // A later value reaches the cache on the loop.
+    logger->publish("plant/var/parameter<.maschinenbez_1>", "\"Filler 2\"");
+    EXPECT_TRUE(runUntil(loop, [&] {
+        return server.ReadVariable("parameter<.maschinenbez_1>").toText() == "Filler 2";
+    }));
+}
+
+TEST_F(BrokerVariableServerTest, WritesArePublishedRetainedInTheCaseWritten) {
+    auto panel = connect("panel");
+    BrokerVariableServer server(*panel, line);
+    server.start(std::chrono::seconds(5));
+    server.WriteVariable("Ch-1.intern<.angewaehlteschicht>", Value(std::int16_t{4}));
+    server.WriteVariable("tr1<.dateforarchive>", Value(std::string("21122602")));
+    EXPECT_TRUE(seenOnBroker("plant/var/Ch-1.intern<.angewaehlteschicht>", "4"));
+    EXPECT_TRUE(seenOnBroker("plant/var/tr1<.dateforarchive>", "\"21122602\""));
+    EXPECT_EQ(server.ReadVariable("ch-1.intern<.ANGEWAEHLTESCHICHT>").toInt32(), 4);
+    ASSERT_EQ(line.writes().size(), 2u); // logged with the line's variables
+
+    // A panel started later reads them back.
+    auto later = connect("later");
+    MemoryVariableServer otherLine;
+    BrokerVariableServer other(*later, otherLine);
+    ASSERT_TRUE(other.start(std::chrono::seconds(5)));
+    EXPECT_EQ(other.ReadVariable("Ch-1.intern<.angewaehlteschicht>").toInt32(), 4);
+}
+
+TEST_F(BrokerVariableServerTest, AStationKeepsItsOwnSelection) {
+    logger->publish("plant/var/Ch-1.param_client<.formatdatum>", "2"); // for every panel
+    auto first = connect("a");
+    auto second = connect("b");
+    MemoryVariableServer secondLine;
+    BrokerVariableServer a(*first, line, "A");
+    BrokerVariableServer b(*second, secondLine, "B");
+    a.start(std::chrono::seconds(5));
+    b.start(std::chrono::seconds(5));
+    b.WriteVariable("Ch-1.intern<.angewaehlteschicht>", Value(std::int16_t{2}));
+    a.WriteVariable("Ch-1.intern<.angewaehlteschicht>", Value(std::int16_t{5}));
+    a.WriteVariable("parameter<.shared>", Value(std::string("x")));
+    EXPECT_TRUE(seenOnBroker("plant/station/A/var/Ch-1.intern<.angewaehlteschicht>", "5"));
+    EXPECT_TRUE(seenOnBroker("plant/var/parameter<.shared>", "\"x\""));
+    EXPECT_EQ(seen.count("plant/var/Ch-1.intern<.angewaehlteschicht>"), 0u);
+    runUntil(loop, [&] {
+        try {
+            return b.ReadVariable("parameter<.shared>").toText() == "x";
+        } catch (const Failure&) {
+            return false;
+        }
+    });
+
+    EXPECT_EQ(b.ReadVariable("Ch-1.intern<.angewaehlteschicht>").toInt32(), 2);
+    EXPECT_EQ(a.ReadVariable("Ch-1.intern<.angewaehlteschicht>").toInt32(), 5);
+    EXPECT_EQ(b.ReadVariable("Ch-1.param_client<.formatdatum>").toInt32(), 2);
+    EXPECT_TRUE(a.isStationVariable("TR1<.DateForArchive>"));
+    EXPECT_FALSE(a.isStationVariable("parameter<.maschinenanzahl>"));
+}
+
+TEST_F(BrokerVariableServerTest, AWriteWhileTheBrokerIsGoneIsPublishedWhenItIsBack) {
+    auto panel = connect("panel");
+    BrokerVariableServer server(*panel, line);
+    server.start(std::chrono::seconds(5));
+    logger.reset();
+    broker->stop();
+    ASSERT_TRUE(runUntil(loop, [&] { return !panel->connected(); }));
+    server.WriteVariable("tr1<.dateforarchive>", Value(std::string("first")));
+    server.WriteVariable("tr1<.dateforarchive>", Value(std::string("last")));
+    EXPECT_EQ(server.ReadVariable("tr1<.dateforarchive>").toText(), "last");
+    broker->start();
+    ASSERT_TRUE(runUntil(loop, [&] { return panel->connected(); }));
+
+    seen.clear();
+    logger = std::make_unique<Publisher>(*broker);
+    logger->connection().subscribe("plant/#", [this](const BrokerConnection::Message& m) {
+        seen[m.topic] = m.payload;
+    });
+    EXPECT_TRUE(seenOnBroker("plant/var/tr1<.dateforarchive>", "\"last\""));
+}
+
+} // namespace
+} // namespace rotavist::platform
