@@ -2,6 +2,7 @@
 #include "check_command.h"
 #include "export_command.h"
 #include "ini_commands.h"
+#include "publish_command.h"
 #include "show_command.h"
 #include "simulate_command.h"
 #include "version.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     addCheckCommand(app, check, status);
     SimulateArguments simulate;
     addSimulateCommand(app, simulate, status);
+    PublishArguments publish;
+    addPublishCommand(app, publish, status);
 #if ROTAVIST_WITH_QT
     WindowArguments window;
     addWindowCommands(app, window, argc, argv, status);

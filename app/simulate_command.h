@@ -10,6 +10,7 @@ namespace rotavist::app {
 struct SimulateArguments {
     std::string line;
     int intervalMs = 3000;
+    std::string mqtt; // also publish the line's sheets on this broker
 };
 
 void addSimulateCommand(CLI::App& app, SimulateArguments& arguments, int& status);

@@ -1,0 +1,62 @@
+#include "publish_command.h"
+
+#include "line_arguments.h"
+#include "rotavist/platform/events/headless_event_loop.h"
+#include "rotavist/platform/line/line_broker.h"
+
+#include <csignal>
+#include <iostream>
+#include <stdexcept>
+
+namespace rotavist::app {
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+int runPublish(const PublishArguments& arguments) {
+    platform::HeadlessEventLoop loop;
+    BrokerFeed feed(arguments.line, arguments.mqtt, loop);
+    std::signal(SIGINT, [](int) { g_stop = 1; });
+    std::signal(SIGTERM, [](int) { g_stop = 1; });
+    std::cout << "publishing the sheets of line " << arguments.line << " on "
+              << feed.settings().address() << "; Ctrl+C stops" << std::endl;
+    while (g_stop == 0)
+        loop.runFor(std::chrono::milliseconds(200));
+    return 0;
+}
+
+} // namespace
+
+BrokerFeed::BrokerFeed(const std::string& line, const std::string& url,
+                       platform::EventLoop& loop)
+    : m_platform(std::make_unique<platform::LinePlatform>(line, loop)) {
+    auto settings = platform::lineBrokerSettings(*m_platform, {url, "logger"});
+    try {
+        m_connection = std::make_unique<platform::BrokerConnection>(loop, std::move(settings));
+    } catch (const std::runtime_error& e) {
+        throw platform::LineError(e.what());
+    }
+    m_connection->setNoteHandler(
+        [](const std::string& note) { std::cerr << "rotavist: " << note << std::endl; });
+    m_publisher = std::make_unique<platform::SheetPublisher>(
+        loop, *m_connection, m_platform->sheets().locations(), std::cerr);
+}
+
+void addPublishCommand(CLI::App& app, PublishArguments& arguments, int& status) {
+    auto* command = app.add_subcommand(
+        "publish", "publish a line's sheets on the plant's broker whenever they change");
+    command->add_option("--line", arguments.line, "line directory")->required();
+    command->add_option("--mqtt", arguments.mqtt, "the broker, mqtt://HOST[:PORT]/PREFIX or "
+                                                  "mqtts://... (credentials as for show)")
+        ->required();
+    command->callback([&arguments, &status] {
+        try {
+            status = runPublish(arguments);
+        } catch (const platform::LineError& e) {
+            std::cerr << "rotavist publish: " << e.what() << "\n";
+            status = kBadInput;
+        }
+    });
+}
+
+} // namespace rotavist::app

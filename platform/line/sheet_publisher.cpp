@@ -1,0 +1,113 @@
+#include "rotavist/platform/line/sheet_publisher.h"
+
+#include "rotavist/core/common/failure.h"
+#include "rotavist/platform/acquisition/sheet.h"
+#include "rotavist/platform/broker/topic_names.h"
+
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <system_error>
+#include <vector>
+
+namespace rotavist::platform {
+namespace {
+
+bool isSheetFile(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return extension == ".csv";
+}
+
+} // namespace
+
+SheetPublisher::SheetPublisher(EventLoop& loop, BrokerConnection& broker,
+                               SheetLocations locations, std::ostream& errors,
+                               std::chrono::milliseconds rescanInterval)
+    : m_loop(loop), m_broker(broker), m_locations(std::move(locations)), m_errors(errors) {
+    rescan();
+    m_timer = m_loop.startTimer(rescanInterval, [this] { rescan(); });
+}
+
+SheetPublisher::~SheetPublisher() {
+    m_loop.stopTimer(m_timer);
+    for (const auto& [path, watched] : m_files)
+        m_loop.unwatch(watched.watch);
+}
+
+void SheetPublisher::rescan() {
+    scanFolder(m_locations.dataDir, "sheet/");
+    try {
+        scanFolder(m_locations.archiveDir(), "archive/");
+    } catch (const Failure& failure) {
+        sayOnce("the archive folder cannot be used: " + failure.description());
+    }
+}
+
+void SheetPublisher::scanFolder(const std::filesystem::path& folder, const std::string& kind) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) {
+        sayOnce("folder '" + folder.string() + "' cannot be listed: " + error.message());
+        return;
+    }
+    std::vector<std::string> found;
+    for (const std::filesystem::directory_iterator end; !error && entries != end;
+         entries.increment(error)) {
+        const auto& path = entries->path();
+        if (isSheetFile(path) && entries->is_regular_file(error) && !m_files.contains(path))
+            found.push_back(path.string());
+    }
+    for (const auto& path : found) {
+        const std::string stem = std::filesystem::path(path).stem().string();
+        Watched watched;
+        watched.topic = m_broker.settings().topic(kind + encodeTopicLevel(stem));
+        watched.watch = m_loop.watchFile(path, [this, path] { publishFile(path); },
+                                         std::chrono::milliseconds(1000));
+        m_files.emplace(path, std::move(watched));
+        publishFile(path);
+    }
+}
+
+void SheetPublisher::publishFile(const std::string& path) {
+    const auto found = m_files.find(path);
+    if (found == m_files.end())
+        return;
+    Watched& watched = found->second;
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        // Removed: its retained sheet goes too, and a file made again is found by the rescan.
+        m_broker.publish(watched.topic, std::string());
+        ++m_published;
+        m_loop.unwatch(watched.watch);
+        m_files.erase(found);
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    char chunk[64 * 1024];
+    while (in && text.size() <= Sheet::kLargestFile &&
+           in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (in.bad() || !in.eof()) {
+        sayOnce("sheet '" + path + "' cannot be read" +
+                (text.size() > Sheet::kLargestFile ? " whole: it is larger than 8 MiB" : ""));
+        return;
+    }
+    const std::size_t hash = std::hash<std::string>{}(text);
+    if (watched.sent && watched.hash == hash)
+        return;
+    watched.hash = hash;
+    watched.sent = true;
+    m_broker.publish(watched.topic, std::move(text));
+    ++m_published;
+}
+
+void SheetPublisher::sayOnce(const std::string& problem) {
+    if (m_said.emplace(problem, true).second)
+        m_errors << "rotavist: " << problem << std::endl;
+}
+
+} // namespace rotavist::platform

@@ -1,0 +1,60 @@
+// Feeds the plant's broker from a file-based data logger: every sheet of the line's data
+// folder ("<prefix>/sheet/<name>") and archive folder ("<prefix>/archive/<name>") is published
+// retained at the start and again whenever its file changes; a removed sheet clears its topic.
+// Known files are watched through the event loop; the folders are listed again every
+// rescan interval to find new ones.
+#pragma once
+
+#include "rotavist/platform/acquisition/sheet_locations.h"
+#include "rotavist/platform/broker/broker_connection.h"
+#include "rotavist/platform/events/event_loop.h"
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <iosfwd>
+#include <map>
+#include <string>
+
+namespace rotavist::platform {
+
+class SheetPublisher {
+public:
+    static constexpr std::chrono::milliseconds kDefaultRescan{5000};
+
+    // The loop and the connection must outlive the publisher; problems (a sheet that cannot
+    // be read, an archive folder that cannot be used) are said once each on errors.
+    SheetPublisher(EventLoop& loop, BrokerConnection& broker, SheetLocations locations,
+                   std::ostream& errors, std::chrono::milliseconds rescan = kDefaultRescan);
+    ~SheetPublisher();
+    SheetPublisher(const SheetPublisher&) = delete;
+    SheetPublisher& operator=(const SheetPublisher&) = delete;
+
+    // Lists the folders: new sheets are published and watched. Runs at start and on the timer.
+    void rescan();
+    // How many payloads were handed to the broker so far.
+    std::size_t published() const { return m_published; }
+
+private:
+    struct Watched {
+        std::string topic;
+        EventLoop::Id watch = 0;
+        std::size_t hash = 0; // of the last payload, so an unchanged sheet is not sent again
+        bool sent = false;
+    };
+
+    void scanFolder(const std::filesystem::path& folder, const std::string& kind);
+    void publishFile(const std::string& path);
+    void sayOnce(const std::string& problem);
+
+    EventLoop& m_loop;
+    BrokerConnection& m_broker;
+    SheetLocations m_locations;
+    std::ostream& m_errors;
+    EventLoop::Id m_timer = 0;
+    std::map<std::string, Watched> m_files; // by path
+    std::map<std::string, bool> m_said;
+    std::size_t m_published = 0;
+};
+
+} // namespace rotavist::platform

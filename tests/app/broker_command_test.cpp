@@ -1,0 +1,122 @@
+// The rotavist command on the plant's broker: a data logger's line published by `publish`,
+// shown by `show --mqtt` on another panel, the secret in no output.
+#include "support/mosquitto_broker.h"
+#include "support/temp_line.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace rotavist {
+namespace {
+
+using testing::MosquittoBroker;
+using testing::TempLine;
+
+constexpr const char* kSecret = "s3cr3t-Pass-phrase";
+
+struct CommandRun {
+    int status = -1;
+    std::string out; // standard output and standard error
+};
+
+CommandRun rotavist(const std::string& arguments) {
+    CommandRun run;
+    const std::string command = std::string("'") + ROTAVIST_BINARY + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 4096> buffer{};
+    while (const auto n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        run.out.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+// A command running in the background until the test stops it, its output in a file.
+class Background {
+public:
+    Background(const std::vector<std::string>& arguments, const std::filesystem::path& output) {
+        std::vector<char*> argv{const_cast<char*>(ROTAVIST_BINARY)};
+        for (const auto& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawn(&m_pid, ROTAVIST_BINARY, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Background() { stop(); }
+    int stop() {
+        if (m_pid <= 0)
+            return m_status;
+        ::kill(m_pid, SIGTERM);
+        int raw = 0;
+        ::waitpid(m_pid, &raw, 0);
+        m_pid = 0;
+        m_status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return m_status;
+    }
+
+private:
+    pid_t m_pid = 0;
+    int m_status = -1;
+};
+
+TEST(BrokerCommand, APanelShowsWhatTheLoggerPublishesAndNoOutputHoldsTheSecret) {
+    ROTAVIST_SKIP_UNLESS_BROKER();
+    MosquittoBroker broker({"plant", kSecret, false});
+    ::setenv("ROTAVIST_MQTT_USERNAME", "plant", 1);
+    ::setenv("ROTAVIST_MQTT_PASSWORD", kSecret, 1);
+    TempLine logger;
+    TempLine panel;
+    std::filesystem::remove_all(panel.path() / "data");
+    Background feed({"publish", "--line", logger.path().string(), "--mqtt", broker.url()},
+                    logger.path() / "publish.out");
+
+    // The panel waits for the broker's answer; the feed may still be starting: retry briefly.
+    nlohmann::json view;
+    CommandRun run;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        run = rotavist("show --json --line '" + panel.path().string() + "' --mqtt '" +
+                       broker.url() + "' --station A --set 'Ch-1.intern<.angewaehlteschicht>=3'");
+        ASSERT_EQ(run.status, 0) << run.out;
+        view = nlohmann::json::parse(run.out.substr(run.out.find('{')));
+        if (view["objects"]["DrehGesammt"].value("caption", "") == "07:23:24")
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(view["objects"]["DrehGesammt"]["caption"], "07:23:24");
+    EXPECT_EQ(view["broker"]["address"], broker.url());
+    EXPECT_EQ(view["broker"]["connected"], true);
+    EXPECT_EQ(feed.stop(), 0);
+    ::unsetenv("ROTAVIST_MQTT_USERNAME");
+    ::unsetenv("ROTAVIST_MQTT_PASSWORD");
+
+    // A password in the address is refused without being repeated.
+    const CommandRun refused = rotavist("show --line '" + panel.path().string() +
+                                 "' --mqtt 'mqtt://plant:" + kSecret + "@127.0.0.1:" +
+                                 std::to_string(broker.port()) + "/plant'");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.out.find("must not hold a user name or password"), std::string::npos)
+        << refused.out;
+
+    for (const std::string& output :
+         {run.out, refused.out, logger.read("publish.out"),
+          std::filesystem::exists(panel.path() / "errors.log") ? panel.read("errors.log")
+                                                               : std::string()})
+        EXPECT_EQ(output.find(kSecret), std::string::npos) << output;
+}
+
+} // namespace
+} // namespace rotavist
