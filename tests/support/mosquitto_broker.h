@@ -6,8 +6,6 @@
 
 #include "support/temporary_directory.h"
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -37,6 +35,7 @@ inline std::string mosquittoProgram() {
     return {};
 }
 
+// For tests (GoogleTest's GTEST_SKIP).
 #define ROTAVIST_SKIP_UNLESS_BROKER()                                                             \
     do {                                                                                          \
         if (::rotavist::testing::mosquittoProgram().empty())                                      \
