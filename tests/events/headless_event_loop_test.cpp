@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace rotavist::platform {
 namespace {
 
@@ -275,6 +277,45 @@ INSTANTIATE_TEST_SUITE_P(Notification, HeadlessEventLoopWatch, ::testing::Values
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Inotify" : "Polling";
                          });
+
+} // namespace
+} // namespace rotavist::platform
+
+namespace rotavist::platform {
+namespace {
+
+TEST(HeadlessEventLoop, AReadableDescriptorIsDeliveredAndExpectedWorkIsAwaitedWithItsTimers) {
+    HeadlessEventLoop loop;
+    int fds[2] = {-1, -1};
+    ASSERT_EQ(::pipe(fds), 0);
+    std::vector<std::string> order;
+    const auto watch = loop.watchReadable(fds[0], [&] {
+        char byte = 0;
+        EXPECT_EQ(::read(fds[0], &byte, 1), 1);
+        order.push_back("readable");
+        loop.expectedWorkDone();
+    });
+    // Without expected work runUntilIdle does not wait for timers or descriptors.
+    EventLoop::Id timer = loop.startTimer(std::chrono::milliseconds(30), [&] {
+        order.push_back("timer");
+        loop.stopTimer(timer);
+        EXPECT_EQ(::write(fds[1], "x", 1), 1);
+    });
+    loop.runUntilIdle();
+    EXPECT_TRUE(order.empty());
+
+    loop.expectWork();
+    loop.runUntilIdle();
+    EXPECT_EQ(order, std::vector<std::string>({"timer", "readable"}));
+    EXPECT_EQ(loop.expectedWork(), 0);
+
+    loop.unwatchReadable(watch);
+    EXPECT_EQ(::write(fds[1], "x", 1), 1);
+    loop.runFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(order.size(), 2u);
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
 
 } // namespace
 } // namespace rotavist::platform

@@ -3,6 +3,10 @@
 
 #include <QDir>
 
+#include <unistd.h>
+
+#include <thread>
+
 namespace rotavist::qt::testing {
 namespace {
 
@@ -227,6 +231,32 @@ TEST_F(QtEventLoopTest, EndingLoopDropsWhatIsPending) {
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(ran, 0);
+}
+
+TEST_F(QtEventLoopTest, AReadableDescriptorWakesTheLoopAndRunUntilIdleAwaitsExpectedWork) {
+    int fds[2] = {-1, -1};
+    ASSERT_EQ(::pipe(fds), 0);
+    int calls = 0;
+    const auto watch = loop.watchReadable(fds[0], [&] {
+        char byte = 0;
+        EXPECT_EQ(::read(fds[0], &byte, 1), 1);
+        ++calls;
+        loop.expectedWorkDone();
+    });
+    loop.expectWork();
+    std::thread writer([&] {
+        std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(::write(fds[1], "x", 1), 1);
+    });
+    loop.runUntilIdle(); // returns only once the expected work came
+    writer.join();
+    EXPECT_EQ(calls, 1);
+    loop.unwatchReadable(watch);
+    EXPECT_EQ(::write(fds[1], "x", 1), 1);
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, 1);
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 } // namespace
