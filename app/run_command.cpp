@@ -15,6 +15,7 @@ void addRunCommand(CLI::App& app, RunArguments& arguments, int& argc, char** arg
     auto* run = app.add_subcommand("run", "the control in a window on a line, for production");
     run->add_option("--line", arguments.line.line, "line directory")->required();
     arguments.line.addSetOption(*run);
+    arguments.line.addBrokerOptions(*run);
     run->add_flag("--fullscreen", arguments.fullscreen,
                   "cover the screen, the frame scaled to fit it");
     run->add_flag("--hide-cursor", arguments.hideCursor, "no mouse pointer over the window");
@@ -26,7 +27,8 @@ void addRunCommand(CLI::App& app, RunArguments& arguments, int& argc, char** arg
     run->footer("Examples:\n"
                 "  rotavist run --line /srv/line2 --fullscreen --hide-cursor\n"
                 "  rotavist run --line /srv/line2 --screen 1\n"
-                "  rotavist run --line /srv/line2 --screenshot first.png");
+                "  rotavist run --line /srv/line2 --screenshot first.png\n"
+                "  rotavist run --line /srv/line2 --mqtt mqtts://broker/plant --station panel-2");
     run->callback([&arguments, &argc, argv, &status] {
         qt::RunOptions options;
         try {

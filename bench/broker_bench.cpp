@@ -113,7 +113,9 @@ void BM_IdlePanelCpuPer30s(benchmark::State& state) {
     testing::MosquittoBroker broker;
     testing::TempLine line;
     HeadlessEventLoop loop;
-    LineHost host(LineOptions{line.path(), {}, {broker.url(), "A"}}, loop);
+    LineOptions options{line.path(), {}};
+    options.broker = {broker.url(), "A"};
+    LineHost host(options, loop);
     host.createControl();
     host.show();
     loop.runUntilIdle();
