@@ -27,8 +27,7 @@ int runPublish(const PublishArguments& arguments) {
 
 } // namespace
 
-BrokerFeed::BrokerFeed(const std::string& line, const std::string& url,
-                       platform::EventLoop& loop)
+BrokerFeed::BrokerFeed(const std::string& line, const std::string& url, platform::EventLoop& loop)
     : m_platform(std::make_unique<platform::LinePlatform>(line, loop)) {
     auto settings = platform::lineBrokerSettings(*m_platform, {url, "logger"});
     try {
@@ -46,8 +45,10 @@ void addPublishCommand(CLI::App& app, PublishArguments& arguments, int& status) 
     auto* command = app.add_subcommand(
         "publish", "publish a line's sheets on the plant's broker whenever they change");
     command->add_option("--line", arguments.line, "line directory")->required();
-    command->add_option("--mqtt", arguments.mqtt, "the broker, mqtt://HOST[:PORT]/PREFIX or "
-                                                  "mqtts://... (credentials as for show)")
+    command
+        ->add_option("--mqtt", arguments.mqtt,
+                     "the broker, mqtt://HOST[:PORT]/PREFIX or "
+                     "mqtts://... (credentials as for show)")
         ->required();
     command->callback([&arguments, &status] {
         try {

@@ -24,9 +24,9 @@ int runSimulate(const SimulateArguments& arguments) {
         feed = std::make_unique<BrokerFeed>(arguments.line, arguments.mqtt, loop);
     std::signal(SIGINT, [](int) { g_stop = 1; });
     std::signal(SIGTERM, [](int) { g_stop = 1; });
-    std::cout << "simulating line " << arguments.line << " every " << arguments.intervalMs
-              << " ms" << (feed ? " on " + feed->settings().address() : std::string())
-              << "; Ctrl+C stops" << std::endl;
+    std::cout << "simulating line " << arguments.line << " every " << arguments.intervalMs << " ms"
+              << (feed ? " on " + feed->settings().address() : std::string()) << "; Ctrl+C stops"
+              << std::endl;
     simulator.start();
     while (g_stop == 0)
         loop.runFor(std::chrono::milliseconds(200));

@@ -64,12 +64,12 @@ void BM_PublishToOnNewData(benchmark::State& state) {
     Clock::time_point published;
     long arrived = 0;
     for (int i = 0; i < panels; ++i) {
-        connections.push_back(
-            std::make_unique<BrokerConnection>(loop, settingsFor(broker, "panel-" + std::to_string(i))));
+        connections.push_back(std::make_unique<BrokerConnection>(
+            loop, settingsFor(broker, "panel-" + std::to_string(i))));
         sinks.push_back(std::make_unique<testing::CountingSink>());
         sinks.back()->onEvent = [&] {
-            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - published)
-                                    .count());
+            latencies.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - published).count());
             ++arrived;
         };
         objects.push_back(

@@ -32,9 +32,9 @@ void BrokerSheetAcquisition::Open(const std::string& link, std::int32_t /*mode*/
     }
     LinkText parsed = parseLinkText(link);
     const std::string archived = archivedShiftName(parsed.source);
-    m_topic = m_broker.settings().topic(archived.empty()
-                                            ? "sheet/" + encodeTopicLevel(parsed.source)
-                                            : "archive/" + encodeTopicLevel(archived));
+    m_topic =
+        m_broker.settings().topic(archived.empty() ? "sheet/" + encodeTopicLevel(parsed.source)
+                                                   : "archive/" + encodeTopicLevel(archived));
     m_ranges.assign(parsed.ranges.size(), Value());
     m_link = std::move(parsed);
     m_linkText = link;
@@ -147,16 +147,16 @@ void BrokerSheetAcquisition::onAcknowledged() {
 
 void BrokerSheetAcquisition::startBound() {
     stopBound();
-    m_boundTimer = m_loop.startTimer(m_retainedBound, [this, token = std::weak_ptr<int>(
-                                                               m_openToken)] {
-        if (token.expired()) {
-            return;
-        }
-        stopBound();
-        if (!m_announced && !m_announcePending) {
-            announce(); // nothing retained: the reader learns that there are no figures
-        }
-    });
+    m_boundTimer =
+        m_loop.startTimer(m_retainedBound, [this, token = std::weak_ptr<int>(m_openToken)] {
+            if (token.expired()) {
+                return;
+            }
+            stopBound();
+            if (!m_announced && !m_announcePending) {
+                announce(); // nothing retained: the reader learns that there are no figures
+            }
+        });
 }
 
 void BrokerSheetAcquisition::stopBound() {

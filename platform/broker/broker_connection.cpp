@@ -50,16 +50,16 @@ BrokerConnection::BrokerConnection(EventLoop& loop, BrokerSettings settings)
     mosquitto_threaded_set(m_client, true);
     if (!m_settings.username.empty() &&
         mosquitto_username_pw_set(m_client, m_settings.username.c_str(),
-                                  m_settings.password.empty() ? nullptr
-                                                              : m_settings.password.c_str()) !=
-            MOSQ_ERR_SUCCESS) {
+                                  m_settings.password.empty()
+                                      ? nullptr
+                                      : m_settings.password.c_str()) != MOSQ_ERR_SUCCESS) {
         mosquitto_destroy(m_client);
         throw std::runtime_error("the broker user name cannot be used");
     }
     if (m_settings.tls) {
         std::error_code error;
-        if (!m_settings.caFile.empty() && !std::filesystem::is_regular_file(m_settings.caFile,
-                                                                            error)) {
+        if (!m_settings.caFile.empty() &&
+            !std::filesystem::is_regular_file(m_settings.caFile, error)) {
             mosquitto_destroy(m_client);
             throw std::runtime_error("the broker's CA file '" + m_settings.caFile.string() +
                                      "' does not exist");
@@ -67,8 +67,8 @@ BrokerConnection::BrokerConnection(EventLoop& loop, BrokerSettings settings)
         const int code =
             m_settings.caFile.empty()
                 ? mosquitto_tls_set(m_client, nullptr, "/etc/ssl/certs", nullptr, nullptr, nullptr)
-                : mosquitto_tls_set(m_client, m_settings.caFile.c_str(), nullptr, nullptr,
-                                    nullptr, nullptr);
+                : mosquitto_tls_set(m_client, m_settings.caFile.c_str(), nullptr, nullptr, nullptr,
+                                    nullptr);
         if (code != MOSQ_ERR_SUCCESS) {
             mosquitto_destroy(m_client);
             throw std::runtime_error("TLS to the broker cannot be set up: " +
@@ -187,8 +187,8 @@ bool BrokerConnection::settle(std::chrono::milliseconds bound) {
     // acknowledged, their retained messages have come.
     bool synced = false;
     const Id marker = subscribe(
-        m_settings.topic("sync/" + encodeTopicLevel(m_settings.clientId)),
-        [](const Message&) {}, [&synced] { synced = true; });
+        m_settings.topic("sync/" + encodeTopicLevel(m_settings.clientId)), [](const Message&) {},
+        [&synced] { synced = true; });
     const bool done = waitUntil([&synced] { return synced; });
     unsubscribe(marker);
     return done;
@@ -268,8 +268,7 @@ void BrokerConnection::onConnectCallback(mosquitto* client, void* self, int code
         connection.push(std::move(event));
 }
 
-void BrokerConnection::onMessageCallback(mosquitto*, void* self,
-                                         const mosquitto_message* message) {
+void BrokerConnection::onMessageCallback(mosquitto*, void* self, const mosquitto_message* message) {
     Incoming incoming;
     incoming.kind = Kind::Message;
     incoming.message.topic = message->topic;
@@ -289,7 +288,8 @@ void BrokerConnection::onSubscribeCallback(mosquitto*, void* self, int mid, int,
 void BrokerConnection::onPublishCallback(mosquitto*, void* self, int mid) {
     auto& connection = *static_cast<BrokerConnection*>(self);
     std::lock_guard lock(connection.m_mutex);
-    std::erase_if(connection.m_unsent, [mid](const auto& entry) { return entry.second.mid == mid; });
+    std::erase_if(connection.m_unsent,
+                  [mid](const auto& entry) { return entry.second.mid == mid; });
 }
 
 void BrokerConnection::push(Incoming incoming) {
@@ -359,8 +359,7 @@ void BrokerConnection::handle(Incoming& incoming) {
         break;
     case Kind::Refused:
         if (incoming.text != m_lastRefusal)
-            say("The broker " + m_settings.address() + " refused the connection: " +
-                incoming.text);
+            say("The broker " + m_settings.address() + " refused the connection: " + incoming.text);
         m_lastRefusal = incoming.text;
         m_lossSaid = true;
         break;

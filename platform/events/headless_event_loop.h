@@ -109,7 +109,7 @@ private:
     std::map<Id, Watch> m_watches;
     std::map<Id, Timer> m_timers;
     std::map<Id, Readable> m_readables;
-    std::deque<Id> m_ready; // readable descriptors not yet delivered, each once
+    std::deque<Id> m_ready;               // readable descriptors not yet delivered, each once
     std::map<int, int> m_descriptorUsers; // one inotify watch serves every file of a directory
 };
 

@@ -54,7 +54,8 @@ BrokerSettings lineBrokerSettings(const LinePlatform& platform, const BrokerChoi
 LineBroker::LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoice& choice)
     : m_station(choice.station) {
     try {
-        m_connection = std::make_unique<BrokerConnection>(loop, lineBrokerSettings(platform, choice));
+        m_connection =
+            std::make_unique<BrokerConnection>(loop, lineBrokerSettings(platform, choice));
     } catch (const std::runtime_error& e) {
         if (dynamic_cast<const LineError*>(&e) != nullptr)
             throw;
@@ -62,8 +63,8 @@ LineBroker::LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoi
     }
     m_connection->setNoteHandler(
         [logFile = platform.errorLogFile()](const std::string& note) { logNote(logFile, note); });
-    m_variables = std::make_shared<BrokerVariableServer>(*m_connection, platform.variables(),
-                                                         choice.station);
+    m_variables =
+        std::make_shared<BrokerVariableServer>(*m_connection, platform.variables(), choice.station);
     m_variables->start(std::chrono::milliseconds(
         static_cast<std::chrono::milliseconds::rep>(platform.settings().mqttStartBoundMs)));
     platform.setVariableServer(m_variables);

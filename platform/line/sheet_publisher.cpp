@@ -23,9 +23,8 @@ bool isSheetFile(const std::filesystem::path& path) {
 
 } // namespace
 
-SheetPublisher::SheetPublisher(EventLoop& loop, BrokerConnection& broker,
-                               SheetLocations locations, std::ostream& errors,
-                               std::chrono::milliseconds rescanInterval)
+SheetPublisher::SheetPublisher(EventLoop& loop, BrokerConnection& broker, SheetLocations locations,
+                               std::ostream& errors, std::chrono::milliseconds rescanInterval)
     : m_loop(loop), m_broker(broker), m_locations(std::move(locations)), m_errors(errors) {
     rescan();
     m_timer = m_loop.startTimer(rescanInterval, [this] { rescan(); });
@@ -64,8 +63,8 @@ void SheetPublisher::scanFolder(const std::filesystem::path& folder, const std::
         const std::string stem = std::filesystem::path(path).stem().string();
         Watched watched;
         watched.topic = m_broker.settings().topic(kind + encodeTopicLevel(stem));
-        watched.watch = m_loop.watchFile(path, [this, path] { publishFile(path); },
-                                         std::chrono::milliseconds(1000));
+        watched.watch = m_loop.watchFile(
+            path, [this, path] { publishFile(path); }, std::chrono::milliseconds(1000));
         m_files.emplace(path, std::move(watched));
         publishFile(path);
     }
@@ -88,8 +87,7 @@ void SheetPublisher::publishFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string text;
     char chunk[64 * 1024];
-    while (in && text.size() <= Sheet::kLargestFile &&
-           in.read(chunk, sizeof chunk).gcount() > 0)
+    while (in && text.size() <= Sheet::kLargestFile && in.read(chunk, sizeof chunk).gcount() > 0)
         text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad() || !in.eof()) {
         sayOnce("sheet '" + path + "' cannot be read" +

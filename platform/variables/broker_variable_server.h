@@ -54,8 +54,7 @@ public:
     bool isStationVariable(std::string_view name) const;
 
 private:
-    void onMessage(const BrokerConnection::Message& message, const std::string& base,
-                   bool station);
+    void onMessage(const BrokerConnection::Message& message, const std::string& base, bool station);
     static std::string cacheKey(std::string_view name, bool station);
 
     BrokerConnection& m_broker;

@@ -104,9 +104,9 @@ TEST(BrokerCommand, APanelShowsWhatTheLoggerPublishesAndNoOutputHoldsTheSecret) 
     ::unsetenv("ROTAVIST_MQTT_PASSWORD");
 
     // A password in the address is refused without being repeated.
-    const CommandRun refused = rotavist("show --line '" + panel.path().string() +
-                                 "' --mqtt 'mqtt://plant:" + kSecret + "@127.0.0.1:" +
-                                 std::to_string(broker.port()) + "/plant'");
+    const CommandRun refused =
+        rotavist("show --line '" + panel.path().string() + "' --mqtt 'mqtt://plant:" + kSecret +
+                 "@127.0.0.1:" + std::to_string(broker.port()) + "/plant'");
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.out.find("must not hold a user name or password"), std::string::npos)
         << refused.out;

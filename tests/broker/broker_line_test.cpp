@@ -54,9 +54,8 @@ protected:
     }
     std::string log(const TempLine& line) {
         std::error_code error;
-        return std::filesystem::exists(line.path() / "errors.log", error)
-                   ? line.read("errors.log")
-                   : std::string();
+        return std::filesystem::exists(line.path() / "errors.log", error) ? line.read("errors.log")
+                                                                          : std::string();
     }
 
     HeadlessEventLoop loop;
@@ -79,15 +78,13 @@ TEST_F(BrokerLineTest, TwoStationsShareTheLoggersSheetsAndKeepTheirOwnSelection)
     // The logger's new sheet reaches both displays.
     logger.publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
     EXPECT_TRUE(runUntil(loop, [&] {
-        return caption(*a, "DrehGesammt") == "07:23:24" &&
-               caption(*b, "DrehGesammt") == "07:23:24";
+        return caption(*a, "DrehGesammt") == "07:23:24" && caption(*b, "DrehGesammt") == "07:23:24";
     }));
 
     // A key press on A is A's alone.
     std::map<std::string, std::string> seen;
-    logger.connection().subscribe("plant/station/#", [&](const BrokerConnection::Message& m) {
-        seen[m.topic] = m.payload;
-    });
+    logger.connection().subscribe(
+        "plant/station/#", [&](const BrokerConnection::Message& m) { seen[m.topic] = m.payload; });
     a->perform(parseOperatorAction("press:3"));
     loop.runUntilIdle();
     EXPECT_TRUE(runUntil(logger.loop(), [&] {
@@ -114,7 +111,7 @@ TEST_F(BrokerLineTest, ABrokerRestartIsSaidOnceAndLosesNoLaterUpdate) {
     logger.reset();
     broker.stop();
     ASSERT_TRUE(runUntil(loop, [&] { return !host->broker()->connection().connected(); }));
-    loop.runFor(std::chrono::milliseconds(1500)); // a few failed attempts
+    loop.runFor(std::chrono::milliseconds(1500));     // a few failed attempts
     EXPECT_EQ(caption(*host, "DrehGesammt"), before); // the last figures stay
     EXPECT_EQ(countOf(log(line), "is gone"), 1u) << log(line);
     EXPECT_EQ(countOf(host->describe()["broker"]["notes"].dump(), "is gone"), 1u);
@@ -184,8 +181,7 @@ TEST_F(BrokerLineTest, TlsWithTheLinesCertificateAndCredentialsFromTheEnvironmen
 TEST_F(BrokerLineTest, AStationWithoutABrokerIsALineError) {
     TempLine line;
     EXPECT_THROW(LineHost(onBroker(line.path(), "", "A"), loop), LineError);
-    EXPECT_THROW(LineHost(onBroker(line.path(), "mqtt://u:p@h/x", ""), loop),
-                 LineError);
+    EXPECT_THROW(LineHost(onBroker(line.path(), "mqtt://u:p@h/x", ""), loop), LineError);
 }
 
 } // namespace

@@ -25,8 +25,7 @@ TEST(BrokerUrlTest, AddressesGiveTheirParts) {
     const Case cases[] = {
         {"mqtt://broker", false, "broker", 1883, ""},
         {"mqtt://broker:1884/plant", false, "broker", 1884, "plant"},
-        {"mqtts://hall-2.example:8884/plant/line-3/", true, "hall-2.example", 8884,
-         "plant/line-3"},
+        {"mqtts://hall-2.example:8884/plant/line-3/", true, "hall-2.example", 8884, "plant/line-3"},
         {"mqtts://broker/x", true, "broker", 8883, "x"},
         {"mqtt://[::1]:1999/p", false, "::1", 1999, "p"},
     };

@@ -22,9 +22,8 @@ protected:
         broker = std::make_unique<MosquittoBroker>();
         logger = std::make_unique<Publisher>(*broker);
         // What the broker holds, seen as another client sees it.
-        logger->connection().subscribe("plant/#", [this](const BrokerConnection::Message& m) {
-            seen[m.topic] = m.payload;
-        });
+        logger->connection().subscribe(
+            "plant/#", [this](const BrokerConnection::Message& m) { seen[m.topic] = m.payload; });
         logger->connection().settle(std::chrono::seconds(5));
     }
     std::unique_ptr<BrokerConnection> connect(const std::string& id) {
@@ -140,9 +139,8 @@ TEST_F(BrokerVariableServerTest, AWriteWhileTheBrokerIsGoneIsPublishedWhenItIsBa
 
     seen.clear();
     logger = std::make_unique<Publisher>(*broker);
-    logger->connection().subscribe("plant/#", [this](const BrokerConnection::Message& m) {
-        seen[m.topic] = m.payload;
-    });
+    logger->connection().subscribe(
+        "plant/#", [this](const BrokerConnection::Message& m) { seen[m.topic] = m.payload; });
     EXPECT_TRUE(seenOnBroker("plant/var/tr1<.dateforarchive>", "\"last\""));
 }
 

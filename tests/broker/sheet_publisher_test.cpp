@@ -23,20 +23,19 @@ TEST(SheetPublisherTest, EverySheetIsPublishedAndAgainWhenItChangesOrGoes) {
     BrokerConnection feed(loop, testing::settingsFor(broker, "feed"));
     BrokerConnection watcher(loop, testing::settingsFor(broker, "watcher"));
     std::map<std::string, std::string> seen;
-    watcher.subscribe("plant/#", [&](const BrokerConnection::Message& m) {
-        seen[m.topic] = m.payload;
-    });
+    watcher.subscribe("plant/#",
+                      [&](const BrokerConnection::Message& m) { seen[m.topic] = m.payload; });
     std::ostringstream errors;
-    SheetPublisher publisher(
-        loop, feed, {line.path() / "data", line.path() / "drives/d/Archiv/VRX"}, errors,
-        std::chrono::milliseconds(100));
+    SheetPublisher publisher(loop, feed,
+                             {line.path() / "data", line.path() / "drives/d/Archiv/VRX"}, errors,
+                             std::chrono::milliseconds(100));
     const auto holds = [&](const std::string& topic, const std::string& payload) {
         return runUntil(loop, [&] { return seen.contains(topic) && seen[topic] == payload; });
     };
 
     EXPECT_TRUE(holds("plant/sheet/VRX1_1d", line.read("data/VRX1_1d.csv")));
-    EXPECT_TRUE(holds("plant/archive/dM1_261217_01",
-                      line.read("drives/d/Archiv/VRX/dM1_261217_01.csv")));
+    EXPECT_TRUE(
+        holds("plant/archive/dM1_261217_01", line.read("drives/d/Archiv/VRX/dM1_261217_01.csv")));
     EXPECT_EQ(seen.size(), 24u + 41u);
 
     line.write("data/VRX1_1d.csv", "changed\n");

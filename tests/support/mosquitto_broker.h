@@ -8,8 +8,8 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -36,10 +36,10 @@ inline std::string mosquittoProgram() {
 }
 
 // For tests (GoogleTest's GTEST_SKIP).
-#define ROTAVIST_SKIP_UNLESS_BROKER()                                                             \
-    do {                                                                                          \
-        if (::rotavist::testing::mosquittoProgram().empty())                                      \
-            GTEST_SKIP() << "mosquitto is not installed (tools/install-deps.sh installs it)";     \
+#define ROTAVIST_SKIP_UNLESS_BROKER()                                                              \
+    do {                                                                                           \
+        if (::rotavist::testing::mosquittoProgram().empty())                                       \
+            GTEST_SKIP() << "mosquitto is not installed (tools/install-deps.sh installs it)";      \
     } while (false)
 
 inline int freeLocalPort() {
@@ -100,17 +100,16 @@ public:
             config += "allow_anonymous true\n";
         } else {
             writeFile(dir / "passwords", "");
-            if (runProgram({"mosquitto_passwd", "-b", (dir / "passwords").string(),
-                            m_options.user, m_options.password}) != 0)
+            if (runProgram({"mosquitto_passwd", "-b", (dir / "passwords").string(), m_options.user,
+                            m_options.password}) != 0)
                 throw std::runtime_error("mosquitto_passwd failed");
-            config += "allow_anonymous false\npassword_file " + (dir / "passwords").string() +
-                      "\n";
+            config += "allow_anonymous false\npassword_file " + (dir / "passwords").string() + "\n";
         }
         if (m_options.tls) {
             makeCertificates();
             config += "cafile " + caFile().string() + "\ncertfile " +
-                      (dir / "server.crt").string() + "\nkeyfile " +
-                      (dir / "server.key").string() + "\n";
+                      (dir / "server.crt").string() + "\nkeyfile " + (dir / "server.key").string() +
+                      "\n";
         }
         writeFile(dir / "mosquitto.conf", config);
         start();
@@ -121,8 +120,8 @@ public:
 
     int port() const { return m_port; }
     std::string url(const std::string& prefix = "plant") const {
-        return std::string(m_options.tls ? "mqtts" : "mqtt") + "://127.0.0.1:" +
-               std::to_string(m_port) + "/" + prefix;
+        return std::string(m_options.tls ? "mqtts" : "mqtt") +
+               "://127.0.0.1:" + std::to_string(m_port) + "/" + prefix;
     }
     std::filesystem::path caFile() const { return m_dir.path() / "ca.crt"; }
     std::filesystem::path logFile() const { return m_dir.path() / "broker.log"; }
@@ -181,8 +180,8 @@ private:
         const std::vector<std::vector<std::string>> steps{
             {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
              "/CN=Rotavist test CA", "-keyout", dir + "/ca.key", "-out", dir + "/ca.crt"},
-            {"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1",
-             "-keyout", dir + "/server.key", "-out", dir + "/server.csr"},
+            {"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout",
+             dir + "/server.key", "-out", dir + "/server.csr"},
             {"openssl", "x509", "-req", "-in", dir + "/server.csr", "-CA", dir + "/ca.crt",
              "-CAkey", dir + "/ca.key", "-CAcreateserial", "-days", "2", "-extfile",
              dir + "/san.cnf", "-out", dir + "/server.crt"}};
