@@ -1,5 +1,6 @@
 // The rotavist command on the plant's broker: a data logger's line published by `publish`,
 // shown by `show --mqtt` on another panel, the secret in no output.
+#include "support/command_run.h"
 #include "support/mosquitto_broker.h"
 #include "support/temp_line.h"
 
@@ -7,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -17,28 +16,14 @@
 namespace rotavist {
 namespace {
 
+using testing::CommandRun;
 using testing::MosquittoBroker;
 using testing::TempLine;
 
 constexpr const char* kSecret = "s3cr3t-Pass-phrase";
 
-struct CommandRun {
-    int status = -1;
-    std::string out; // standard output and standard error
-};
-
 CommandRun rotavist(const std::string& arguments) {
-    CommandRun run;
-    const std::string command = std::string("'") + ROTAVIST_BINARY + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    std::array<char, 4096> buffer{};
-    while (const auto n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        run.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return testing::runRotavist(arguments, testing::Errors::Merged);
 }
 
 // A command running in the background until the test stops it, its output in a file.
