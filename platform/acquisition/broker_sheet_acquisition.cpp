@@ -11,14 +11,19 @@ namespace rotavist::platform {
 
 BrokerSheetAcquisition::BrokerSheetAcquisition(EventLoop& loop, BrokerConnection& broker,
                                                DataAcquisitionSink& sink,
+                                               SheetDiagnostics* diagnostics,
                                                std::chrono::milliseconds retainedBound)
-    : m_loop(loop), m_broker(broker), m_sink(sink), m_retainedBound(retainedBound) {}
+    : m_loop(loop), m_broker(broker), m_sink(sink), m_diagnostics(diagnostics),
+      m_retainedBound(retainedBound) {}
 
 BrokerSheetAcquisition::~BrokerSheetAcquisition() {
     if (m_link) {
         m_broker.unsubscribe(m_subscription);
         stopBound();
         stopExpecting();
+        if (m_diagnostics != nullptr) {
+            m_diagnostics->closed(m_link->source);
+        }
     }
 }
 
@@ -36,6 +41,9 @@ void BrokerSheetAcquisition::Open(const std::string& link, std::int32_t /*mode*/
         m_broker.settings().topic(archived.empty() ? "sheet/" + encodeTopicLevel(parsed.source)
                                                    : "archive/" + encodeTopicLevel(archived));
     m_ranges.assign(parsed.ranges.size(), Value());
+    if (m_diagnostics != nullptr) {
+        m_diagnostics->opened(parsed.source);
+    }
     m_link = std::move(parsed);
     m_linkText = link;
     m_payload.reset();
@@ -75,6 +83,9 @@ void BrokerSheetAcquisition::Close() {
     m_subscription = 0;
     stopBound();
     stopExpecting();
+    if (m_diagnostics != nullptr) {
+        m_diagnostics->closed(m_link->source);
+    }
     m_openToken.reset();
     m_announcePending = false;
     m_link.reset();
@@ -120,20 +131,19 @@ void BrokerSheetAcquisition::onMessage(const BrokerConnection::Message& message)
     std::fill(m_ranges.begin(), m_ranges.end(), Value());
     if (message.payload.empty()) {
         // A cleared retained message: the sheet is gone, and what was shown from it.
-        m_failure = Failure(err::kFileNotFound,
-                            "Sheet " + quotedText(m_topic) + " not found on the broker " +
-                                m_broker.settings().address(),
-                            kAcquisitionSource);
+        failed(Failure(err::kFileNotFound,
+                       "Sheet " + quotedText(m_topic) + " not found on the broker " +
+                           m_broker.settings().address(),
+                       kAcquisitionSource));
     } else {
         try {
             m_sheet = Sheet::parse(message.payload, m_topic);
             m_saidFailure.clear();
-        } catch (const Failure& failure) {
-            m_failure = failure;
-            if (failure.description() != m_saidFailure) {
-                m_saidFailure = failure.description();
-                m_broker.note("Refused a sheet from the broker: " + failure.description());
+            if (m_diagnostics != nullptr) {
+                m_diagnostics->readable(m_link->source);
             }
+        } catch (const Failure& failure) {
+            failed(failure);
         }
     }
     announce();
@@ -154,6 +164,7 @@ void BrokerSheetAcquisition::startBound() {
             }
             stopBound();
             if (!m_announced && !m_announcePending) {
+                failed(*m_failure);
                 announce(); // nothing retained: the reader learns that there are no figures
             }
         });
@@ -180,6 +191,16 @@ void BrokerSheetAcquisition::announce() {
         stopExpecting();
         m_sink.OnNewData();
     });
+}
+
+void BrokerSheetAcquisition::failed(const Failure& failure) {
+    m_failure = failure;
+    if (m_diagnostics != nullptr) {
+        m_diagnostics->failed(m_link->source, failure.number(), failure.description());
+    } else if (failure.description() != m_saidFailure && failure.number() != err::kFileNotFound) {
+        m_saidFailure = failure.description();
+        m_broker.note("Refused a sheet from the broker: " + failure.description());
+    }
 }
 
 void BrokerSheetAcquisition::stopExpecting() {

@@ -13,6 +13,7 @@
 #include "rotavist/core/outside/data_acquisition.h"
 #include "rotavist/platform/acquisition/link_text.h"
 #include "rotavist/platform/acquisition/sheet.h"
+#include "rotavist/platform/acquisition/sheet_diagnostics.h"
 #include "rotavist/platform/broker/broker_connection.h"
 #include "rotavist/platform/events/event_loop.h"
 
@@ -29,8 +30,11 @@ class BrokerSheetAcquisition : public DataAcquisitionObject {
 public:
     static constexpr std::chrono::milliseconds kDefaultRetainedBound{500};
 
-    // The loop and the connection must outlive the object, the sink the object or its Close.
+    // The loop, the connection and the diagnostics must outlive the object, the sink the
+    // object or its Close. Diagnostics are told why a sheet cannot be read; without them a
+    // refused payload is said through the connection's notes.
     BrokerSheetAcquisition(EventLoop& loop, BrokerConnection& broker, DataAcquisitionSink& sink,
+                           SheetDiagnostics* diagnostics = nullptr,
                            std::chrono::milliseconds retainedBound = kDefaultRetainedBound);
     ~BrokerSheetAcquisition() override;
     BrokerSheetAcquisition(const BrokerSheetAcquisition&) = delete;
@@ -59,10 +63,12 @@ private:
     void stopBound();
     void announce();
     void stopExpecting();
+    void failed(const Failure& failure);
 
     EventLoop& m_loop;
     BrokerConnection& m_broker;
     DataAcquisitionSink& m_sink;
+    SheetDiagnostics* m_diagnostics;
     std::chrono::milliseconds m_retainedBound;
     std::optional<LinkText> m_link;
     std::string m_linkText;

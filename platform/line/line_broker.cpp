@@ -69,8 +69,9 @@ LineBroker::LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoi
         static_cast<std::chrono::milliseconds::rep>(platform.settings().mqttStartBoundMs)));
     platform.setVariableServer(m_variables);
     platform.setAcquisitionFactory(
-        [&loop, connection = m_connection.get()](DataAcquisitionSink& sink) {
-            return std::make_shared<BrokerSheetAcquisition>(loop, *connection, sink);
+        [&loop, connection = m_connection.get(),
+         diagnostics = &platform.sheetDiagnostics()](DataAcquisitionSink& sink) {
+            return std::make_shared<BrokerSheetAcquisition>(loop, *connection, sink, diagnostics);
         });
 }
 

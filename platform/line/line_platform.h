@@ -103,6 +103,7 @@ public:
     // source field is kDiagnosticsSource and whose procedure field is the sheet's source part.
     static constexpr const char* kDiagnosticsSource = "DataAcquisition";
     const SheetDiagnostics& sheetDiagnostics() const { return *m_sheetDiagnostics; }
+    SheetDiagnostics& sheetDiagnostics() { return *m_sheetDiagnostics; }
     void setReportListener(std::function<void(const ErrorReport&)> listener) {
         m_reportListener = std::move(listener);
     }

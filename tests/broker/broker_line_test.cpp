@@ -98,6 +98,12 @@ TEST_F(BrokerLineTest, TwoStationsShareTheLoggersSheetsAndKeepTheirOwnSelection)
     EXPECT_EQ(seen.count("plant/station/B/var/Ch-1.intern<.angewaehlteschicht>"), 1u); // its show
     EXPECT_EQ(seen["plant/station/B/var/Ch-1.intern<.angewaehlteschicht>"], "1");
     EXPECT_TRUE(a->reports().empty());
+
+    // A sheet the logger garbles is refused and said in the line's diagnostics, once.
+    logger.publish("plant/sheet/VRX1_3d", "a,\"b\n");
+    ASSERT_TRUE(runUntil(loop, [&] { return !a->describe()["diagnostics"].empty(); }));
+    EXPECT_EQ(a->describe()["diagnostics"][0]["source"], "VRX1_3d");
+    EXPECT_EQ(countOf(log(lineA), "plant/sheet/VRX1_3d\" cannot be read"), 1u) << log(lineA);
 }
 
 TEST_F(BrokerLineTest, ABrokerRestartIsSaidOnceAndLosesNoLaterUpdate) {

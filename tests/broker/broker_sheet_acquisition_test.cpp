@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace rotavist::platform {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(BrokerSheetAcquisitionTest, ARetainedSheetIsAnnouncedOnceAfterOpenNeverIn
 }
 
 TEST_F(BrokerSheetAcquisitionTest, AMissingSheetIsAnnouncedOnceAfterTheBoundAndFailsToRead) {
-    BrokerSheetAcquisition object(loop, *panel, sink, std::chrono::milliseconds(100));
+    BrokerSheetAcquisition object(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));
     object.Open(kLink, 0, 5000);
     loop.runUntilIdle();
     EXPECT_EQ(sink.events, 1);
@@ -98,7 +99,7 @@ TEST_F(BrokerSheetAcquisitionTest, AMissingSheetIsAnnouncedOnceAfterTheBoundAndF
 }
 
 TEST_F(BrokerSheetAcquisitionTest, NothingArrivesAfterClose) {
-    BrokerSheetAcquisition object(loop, *panel, sink, std::chrono::milliseconds(100));
+    BrokerSheetAcquisition object(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));
     object.Open(kLink, 0, 5000);
     object.Close(); // before its first event
     logger->publish(kTopic, sampleSheet());
@@ -109,7 +110,7 @@ TEST_F(BrokerSheetAcquisitionTest, NothingArrivesAfterClose) {
 }
 
 TEST_F(BrokerSheetAcquisitionTest, GarbageAndHugePayloadsAreRefusedAndSaidOnce) {
-    BrokerSheetAcquisition object(loop, *panel, sink, std::chrono::milliseconds(100));
+    BrokerSheetAcquisition object(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));
     object.Open(kLink, 0, 5000);
     loop.runUntilIdle();
     struct Case {
@@ -136,6 +137,33 @@ TEST_F(BrokerSheetAcquisitionTest, GarbageAndHugePayloadsAreRefusedAndSaidOnce) 
     logger->publish(kTopic, sampleSheet());
     ASSERT_TRUE(runUntil(loop, [&] { return sink.events == events + 1; }));
     EXPECT_EQ(readFailure(object), 0);
+}
+
+TEST_F(BrokerSheetAcquisitionTest, TheLinesDiagnosticsSayWhyASheetCannotBeRead) {
+    std::vector<std::string> logged;
+    SheetDiagnostics diagnostics(
+        {}, [&](const SheetDiagnostic& d, bool) { logged.push_back(d.source + ": " + d.text); });
+    {
+        BrokerSheetAcquisition object(loop, *panel, sink, &diagnostics,
+                                      std::chrono::milliseconds(100));
+        object.Open(kLink, 0, 5000);
+        loop.runUntilIdle();
+        ASSERT_EQ(diagnostics.current().size(), 1u); // nothing retained
+        EXPECT_EQ(diagnostics.current()[0].number, err::kFileNotFound);
+        EXPECT_NE(diagnostics.current()[0].text.find("not found on the broker"), std::string::npos);
+
+        logger->publish(kTopic, "a,\"b\n");
+        ASSERT_TRUE(runUntil(loop, [this] { return sink.events == 2; }));
+        ASSERT_EQ(diagnostics.current().size(), 1u);
+        EXPECT_EQ(diagnostics.current()[0].number, err::kInvalidProcedureCall);
+        EXPECT_TRUE(panel->notes().empty()); // said through the diagnostics instead
+
+        logger->publish(kTopic, sampleSheet());
+        ASSERT_TRUE(runUntil(loop, [this] { return sink.events == 3; }));
+        EXPECT_TRUE(diagnostics.current().empty());
+        EXPECT_EQ(logged.size(), 3u);
+    }
+    EXPECT_TRUE(diagnostics.current().empty());
 }
 
 TEST_F(BrokerSheetAcquisitionTest, TwoObjectsOnOneSheetAndAnArchivedShiftEachGetTheirs) {
