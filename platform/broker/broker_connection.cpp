@@ -16,7 +16,12 @@
 namespace rotavist::platform {
 namespace {
 
-constexpr int kQos = 1;
+// Published at least once, so the broker surely holds the state; received at most once, since
+// a lost message is the retained state sent again when the subscription is made again, and
+// the broker then sends a subscription's retained messages in order before answering the next
+// one (at QoS 1 it would hold back all but the first few), which settle() relies on.
+constexpr int kPublishQos = 1;
+constexpr int kSubscribeQos = 0;
 constexpr std::size_t kMostNotes = 100;
 // How long one round of the network thread may sleep in select() when nothing happens; it is
 // woken at once by anything sent, so this only paces the keep-alive.
@@ -123,7 +128,7 @@ BrokerConnection::Id BrokerConnection::subscribe(const std::string& filter,
     // again, which the new subscriber needs. While the broker is gone this fails, and the
     // network thread subscribes to every filter when it is back.
     int mid = 0;
-    if (mosquitto_subscribe(m_client, &mid, filter.c_str(), kQos) == MOSQ_ERR_SUCCESS)
+    if (mosquitto_subscribe(m_client, &mid, filter.c_str(), kSubscribeQos) == MOSQ_ERR_SUCCESS)
         m_pendingAcks[mid] = filter;
     return id;
 }
@@ -154,7 +159,7 @@ void BrokerConnection::publish(const std::string& topic, std::string payload) {
     }
     int mid = 0;
     if (mosquitto_publish(m_client, &mid, topic.c_str(), static_cast<int>(payload.size()),
-                          payload.data(), kQos, true) != MOSQ_ERR_SUCCESS)
+                          payload.data(), kPublishQos, true) != MOSQ_ERR_SUCCESS)
         return; // kept: sent when the broker is back
     std::lock_guard lock(m_mutex);
     const auto found = m_unsent.find(topic);
@@ -247,7 +252,8 @@ void BrokerConnection::onConnectCallback(mosquitto* client, void* self, int code
         connection.m_acceptedThisRound = true;
         for (const auto& [filter, users] : connection.m_filters) {
             int mid = 0;
-            if (mosquitto_subscribe(client, &mid, filter.c_str(), kQos) == MOSQ_ERR_SUCCESS) {
+            if (mosquitto_subscribe(client, &mid, filter.c_str(), kSubscribeQos) ==
+                MOSQ_ERR_SUCCESS) {
                 Incoming resubscribed;
                 resubscribed.kind = Kind::Resubscribed;
                 resubscribed.mid = mid;
@@ -259,7 +265,7 @@ void BrokerConnection::onConnectCallback(mosquitto* client, void* self, int code
             int mid = 0;
             if (mosquitto_publish(client, &mid, topic.c_str(),
                                   static_cast<int>(unsent.payload.size()), unsent.payload.data(),
-                                  kQos, true) == MOSQ_ERR_SUCCESS)
+                                  kPublishQos, true) == MOSQ_ERR_SUCCESS)
                 unsent.mid = mid;
         }
     }

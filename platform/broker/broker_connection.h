@@ -48,8 +48,9 @@ public:
     BrokerConnection(const BrokerConnection&) = delete;
     BrokerConnection& operator=(const BrokerConnection&) = delete;
 
-    // Subscribes to filter (QoS 1). onMessage gets each message on it, retained ones included;
-    // onAcknowledged runs once, when the broker has taken the subscription. Both on the loop.
+    // Subscribes to filter (QoS 0: see the .cpp). onMessage gets each message on it, retained ones
+    // included; onAcknowledged runs once, when the broker has taken the subscription. Both on the
+    // loop.
     Id subscribe(const std::string& filter, MessageHandler onMessage,
                  EventLoop::Task onAcknowledged = {});
     // Nothing of the subscription arrives after this.

@@ -75,6 +75,19 @@ TEST_F(BrokerVariableServerTest, RetainedValuesOverTheLineAndNamesMatchWithoutCa
     }));
 }
 
+TEST_F(BrokerVariableServerTest, StartUpWaitsForEveryRetainedValueOfALargeLine) {
+    // More than a broker keeps in flight at once for a subscriber.
+    for (int i = 0; i < 300; ++i)
+        logger->connection().publish("plant/var/parameter<.value_" + std::to_string(i) + ">",
+                                     std::to_string(i));
+    logger->connection().settle(std::chrono::seconds(5));
+    auto panel = connect("panel");
+    BrokerVariableServer server(*panel, line);
+    ASSERT_TRUE(server.start(std::chrono::seconds(5)));
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(server.ReadVariable("parameter<.value_" + std::to_string(i) + ">").toInt32(), i);
+}
+
 TEST_F(BrokerVariableServerTest, WritesArePublishedRetainedInTheCaseWritten) {
     auto panel = connect("panel");
     BrokerVariableServer server(*panel, line);
