@@ -102,6 +102,7 @@ int runExport(const ExportArguments& a) {
         csvStyle(a); // bad options end before any sheet is read
     platform::HeadlessEventLoop loop;
     platform::LinePlatform platform(a.lineDir(), loop);
+    const auto broker = a.broker(platform, loop);
     platform::ShiftSheets sheets(platform, a.machineOn(platform));
     ProgressLine progress("export", "archived shifts read");
     const auto gathered =

@@ -21,6 +21,7 @@ int runReport(int argc, char** argv, const ReportArguments& a) {
     }
     qt::QtEventLoop loop;
     platform::LinePlatform platform(a.lineDir(), loop);
+    const auto broker = a.broker(platform, loop);
     const std::int16_t machine = a.machineOn(platform);
     platform::ShiftSheets sheets(platform, machine);
     ProgressLine progress("report", "archived shifts read");
@@ -36,8 +37,10 @@ int runReport(int argc, char** argv, const ReportArguments& a) {
         shifts.push_back(shift.shift);
     qt::ShiftReport report(a.out, QDateTime::currentDateTime());
     ProgressLine pages("report", "pages drawn");
+    platform::LineOptions line{platform.lineDir(), {}};
+    line.broker = {a.mqtt, ""};
     for (std::size_t i = 0; i < shifts.size(); ++i) {
-        qt::addShiftPages(report, {platform.lineDir(), {}}, loop, machine, {shifts[i]});
+        qt::addShiftPages(report, line, loop, machine, {shifts[i]});
         pages(i + 1, shifts.size());
     }
     report.finish();

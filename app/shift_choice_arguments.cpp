@@ -4,6 +4,9 @@ namespace rotavist::app {
 
 void ShiftChoiceArguments::addOptions(CLI::App& command) {
     command.add_option("--line", line, "line directory (default: a copy of the bundled sample)");
+    command.add_option("--mqtt", mqtt,
+                       "read the sheets and variables from the plant's broker, "
+                       "mqtt://HOST[:PORT]/PREFIX or mqtts://... (credentials as for show)");
     command
         .add_option("--machine", machine, "machine number (default: the machine the control shows)")
         ->check(CLI::Range(-32768, 32767));
@@ -49,6 +52,13 @@ platform::ShiftChoice ShiftChoiceArguments::choice() const {
 
 std::int16_t ShiftChoiceArguments::machineOn(platform::LinePlatform& platform) const {
     return machine ? static_cast<std::int16_t>(*machine) : platform::configuredMachine(platform);
+}
+
+std::unique_ptr<platform::LineBroker>
+ShiftChoiceArguments::broker(platform::LinePlatform& platform, platform::EventLoop& loop) const {
+    if (mqtt.empty() && platform.settings().mqtt.empty())
+        return nullptr;
+    return std::make_unique<platform::LineBroker>(platform, loop, platform::BrokerChoice{mqtt, ""});
 }
 
 } // namespace rotavist::app

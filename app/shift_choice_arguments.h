@@ -4,6 +4,7 @@
 
 #include "line_arguments.h"
 #include "rotavist/platform/figures/shift_export.h"
+#include "rotavist/platform/line/line_broker.h"
 
 #include <CLI/CLI.hpp>
 
@@ -22,6 +23,7 @@ struct ShiftChoiceArguments {
     bool archived = false;
     std::string from;
     std::string to;
+    std::string mqtt; // the plant's broker the sheets come from
 
     void addOptions(CLI::App& command);
     // The line to read; for the bundled sample (by default or named) a copy of it, made on the
@@ -29,6 +31,10 @@ struct ShiftChoiceArguments {
     std::filesystem::path lineDir() const;
     // Throws platform::ShiftChoiceError for a missing or contradictory choice.
     platform::ShiftChoice choice() const;
+    // The broker of --mqtt or line.json, plugged into the platform; null when there is none.
+    // Throws platform::LineError as the broker's settings do.
+    std::unique_ptr<platform::LineBroker> broker(platform::LinePlatform& platform,
+                                                 platform::EventLoop& loop) const;
     // --machine, or the machine the control would show.
     std::int16_t machineOn(platform::LinePlatform& platform) const;
 

@@ -49,7 +49,7 @@ public:
     // "run until idle" for snapshots, tests and benchmarks. Timers are not waited for unless
     // expected work is awaited (for at most kLongestAwait).
     // A callback's exception (none should cross) is not caught here.
-    void runUntilIdle();
+    void runUntilIdle() override;
     // Whether the watch is currently polled rather than notified.
     bool isPolled(Id watch) const;
 

@@ -30,6 +30,10 @@ public:
     virtual Id startTimer(std::chrono::milliseconds interval, Task task) = 0;
     virtual void stopTimer(Id timer) = 0;
 
+    // Runs what is pending (tasks, file changes, readable descriptors) until nothing is, and
+    // waits for expected work.
+    virtual void runUntilIdle() = 0;
+
     // Calls onReadable on the loop whenever fd has data to read; the task must read it, or it
     // is called again. This is how other threads (a broker client) wake the loop.
     virtual Id watchReadable(int fd, Task onReadable) = 0;

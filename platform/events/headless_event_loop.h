@@ -42,7 +42,7 @@ public:
     // looked at once per round whatever their interval; timers do not run, unless expected
     // work is awaited (for at most kLongestAwait). A callback's exception leaves this call and
     // keeps the rest pending.
-    void runUntilIdle();
+    void runUntilIdle() override;
     // Runs tasks, timers and file changes for the duration, sleeping while nothing is due;
     // returns early once a callback has called quit().
     void runFor(std::chrono::milliseconds duration);

@@ -43,7 +43,7 @@ struct RangeRead {
 std::vector<RangeRead> readRanges(LinePlatform& platform, const std::string& link, int count) {
     IgnoredEvents events;
     std::vector<RangeRead> reads(static_cast<std::size_t>(count));
-    auto object = platform.sheets().create(events);
+    auto object = platform.createDataAcquisitionObject(events);
     try {
         object->Open(link, kOpenMode, kOpenInterval);
     } catch (const Failure& failure) {
@@ -51,6 +51,9 @@ std::vector<RangeRead> readRanges(LinePlatform& platform, const std::string& lin
             read.failure = failure;
         return reads;
     }
+    // A sheet from a broker is there once its first answer has come.
+    if (platform.loop().expectedWork() > 0)
+        platform.loop().runUntilIdle();
     for (int i = 0; i < count; ++i) {
         try {
             object->ReadRange(i, reads[static_cast<std::size_t>(i)].cells, -1, 1, 0);
@@ -164,39 +167,50 @@ ReadShift ShiftSheets::read(std::string shift, const std::string& source) {
 ArchiveScan ShiftSheets::archive(std::optional<Day> from, std::optional<Day> to) const {
     ArchiveScan scan;
     std::filesystem::path folder;
-    try {
-        folder = archiveDir();
-    } catch (const Failure& failure) {
-        scan.problems.push_back("the archive folder cannot be used: " + failure.description());
-        return scan;
-    }
-    std::error_code error;
-    std::filesystem::directory_iterator it(folder, error);
-    if (error) {
-        scan.problems.push_back("archive folder '" + folder.string() +
-                                "' cannot be read: " + error.message());
-        return scan;
+    if (!m_platform.archiveNames()) {
+        try {
+            folder = archiveDir();
+        } catch (const Failure& failure) {
+            scan.problems.push_back("the archive folder cannot be used: " + failure.description());
+            return scan;
+        }
     }
     const std::string prefix = "d" + lowerAscii(m_designation) + "_";
-    for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
+    const auto take = [&](const std::string& name, const std::string& shown, bool sheet) {
         if (lowerAscii(name).rfind(prefix, 0) != 0)
-            continue; // another machine's, or no archived sheet at all
+            return; // another machine's, or no archived sheet at all
         auto shift = parseArchivedShiftName(name, m_designation);
-        std::error_code typeError;
-        if (!shift || !it->is_regular_file(typeError)) {
-            scan.problems.push_back("'" + it->path().string() + "' is no archived shift (d" +
-                                    m_designation + "_YYMMDD_SS.csv); left out");
-            continue;
+        if (!shift || !sheet) {
+            scan.problems.push_back("'" + shown + "' is no archived shift (d" + m_designation +
+                                    "_YYMMDD_SS.csv); left out");
+            return;
         }
         const Day day{shift->year, shift->month, shift->day};
         if ((from && day < *from) || (to && day > *to))
-            continue;
+            return;
         scan.shifts.push_back(std::move(*shift));
+    };
+    if (m_platform.archiveNames()) {
+        for (const std::string& name : m_platform.archiveNames()())
+            take(name + ".csv", name, true);
+    } else {
+        std::error_code error;
+        std::filesystem::directory_iterator it(folder, error);
+        if (error) {
+            scan.problems.push_back("archive folder '" + folder.string() +
+                                    "' cannot be read: " + error.message());
+            return scan;
+        }
+        for (const std::filesystem::directory_iterator end; !error && it != end;
+             it.increment(error)) {
+            std::error_code typeError;
+            take(it->path().filename().string(), it->path().string(),
+                 it->is_regular_file(typeError));
+        }
+        if (error)
+            scan.problems.push_back("reading archive folder '" + folder.string() +
+                                    "' stopped: " + error.message());
     }
-    if (error)
-        scan.problems.push_back("reading archive folder '" + folder.string() +
-                                "' stopped: " + error.message());
     const auto key = [](const ArchivedShiftName& s) {
         return std::tie(s.year, s.month, s.day, s.shift);
     };

@@ -1,11 +1,15 @@
 #include "rotavist/platform/line/line_broker.h"
 
 #include "rotavist/platform/acquisition/broker_sheet_acquisition.h"
+#include "rotavist/platform/broker/topic_names.h"
 #include "rotavist/platform/components/error_message_component.h"
 
 #include <unistd.h>
 
+#include <atomic>
+#include <map>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace rotavist::platform {
@@ -43,8 +47,13 @@ BrokerSettings lineBrokerSettings(const LinePlatform& platform, const BrokerChoi
             readBrokerCredentials(line.mqttCredentials, settings);
         takeBrokerCredentialsFromEnvironment(settings);
         settings.caFile = line.mqttCa;
+        // A broker drops a connection when another takes its id: a process with several
+        // connections (a report's pages) numbers them.
+        static std::atomic<int> connections{0};
+        const int number = ++connections;
         settings.clientId = "rotavist-" + (choice.station.empty() ? "panel" : choice.station) +
-                            "-" + hostName() + "-" + std::to_string(::getpid());
+                            "-" + hostName() + "-" + std::to_string(::getpid()) +
+                            (number > 1 ? "-" + std::to_string(number) : std::string());
         return settings;
     } catch (const std::invalid_argument& e) {
         throw LineError(e.what());
@@ -52,7 +61,7 @@ BrokerSettings lineBrokerSettings(const LinePlatform& platform, const BrokerChoi
 }
 
 LineBroker::LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoice& choice)
-    : m_station(choice.station) {
+    : m_platform(platform), m_station(choice.station) {
     try {
         m_connection =
             std::make_unique<BrokerConnection>(loop, lineBrokerSettings(platform, choice));
@@ -68,11 +77,37 @@ LineBroker::LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoi
     m_variables->start(std::chrono::milliseconds(
         static_cast<std::chrono::milliseconds::rep>(platform.settings().mqttStartBoundMs)));
     platform.setVariableServer(m_variables);
+    platform.setArchiveNames(
+        [this, bound = std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(
+                   platform.settings().mqttStartBoundMs))] { return archivedSheets(bound); });
     platform.setAcquisitionFactory(
         [&loop, connection = m_connection.get(),
          diagnostics = &platform.sheetDiagnostics()](DataAcquisitionSink& sink) {
             return std::make_shared<BrokerSheetAcquisition>(loop, *connection, sink, diagnostics);
         });
+}
+
+LineBroker::~LineBroker() {
+    m_platform.setVariableServer(nullptr);
+    m_platform.setAcquisitionFactory({});
+    m_platform.setArchiveNames({});
+}
+
+std::vector<std::string> LineBroker::archivedSheets(std::chrono::milliseconds bound) {
+    const std::string base = m_connection->settings().topic("archive/");
+    std::map<std::string, bool> held;
+    const auto subscription =
+        m_connection->subscribe(base + "+", [&](const BrokerConnection::Message& message) {
+            held[decodeTopicLevel(std::string_view(message.topic).substr(base.size()))] =
+                !message.payload.empty();
+        });
+    m_connection->settle(bound);
+    m_connection->unsubscribe(subscription);
+    std::vector<std::string> names;
+    for (const auto& [name, present] : held)
+        if (present)
+            names.push_back(name);
+    return names;
 }
 
 nlohmann::json LineBroker::describe() const {

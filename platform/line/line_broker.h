@@ -14,6 +14,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rotavist::platform {
 
@@ -30,17 +31,24 @@ BrokerSettings lineBrokerSettings(const LinePlatform& platform, const BrokerChoi
 class LineBroker {
 public:
     // Connects, plugs the broker's variables and sheets into the platform and waits (up to
-    // line.json's mqttStartBoundMs) for the retained variables. The loop must outlive the
-    // object, and the object the platform, which holds its variable server and sheet objects.
-    // Throws LineError as lineBrokerSettings does.
+    // line.json's mqttStartBoundMs) for the retained variables. The loop and the platform
+    // must outlive the object, which unplugs itself from the platform; the sheet objects it
+    // made must be gone before it. Throws LineError as lineBrokerSettings does.
     LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoice& choice);
+    ~LineBroker();
+    LineBroker(const LineBroker&) = delete;
+    LineBroker& operator=(const LineBroker&) = delete;
 
     BrokerConnection& connection() { return *m_connection; }
     BrokerVariableServer& variables() { return *m_variables; }
+    // The names of the archived sheets the broker holds ("<prefix>/archive/<name>"), waiting
+    // up to bound for them.
+    std::vector<std::string> archivedSheets(std::chrono::milliseconds bound);
     // {"address", "station", "connected", "notes"} for show --json.
     nlohmann::json describe() const;
 
 private:
+    LinePlatform& m_platform;
     std::unique_ptr<BrokerConnection> m_connection;
     std::shared_ptr<BrokerVariableServer> m_variables;
     std::string m_station;

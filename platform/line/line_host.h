@@ -85,9 +85,9 @@ public:
     nlohmann::json describe() const;
 
 private:
-    // Declared first: it outlives the platform, which holds its variables and sheet objects.
-    std::unique_ptr<LineBroker> m_broker;
     std::unique_ptr<LinePlatform> m_platform;
+    // Goes before the platform, after everything that uses its connection.
+    std::unique_ptr<LineBroker> m_broker;
     std::unique_ptr<LineComponentFactory> m_factory;
     std::unique_ptr<Scene> m_scene;
     std::unique_ptr<Component> m_component;

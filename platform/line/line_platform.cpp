@@ -154,7 +154,7 @@ LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop)
     : m_lineDir(checkedLineDir(std::move(lineDir))),
       m_settings(readSettings(m_lineDir / "line.json")), m_drives(DriveMap::forLine(m_lineDir)),
       m_profile(m_drives, {m_lineDir}), m_variables(std::make_shared<MemoryVariableServer>()),
-      m_twipsX(m_settings.twipsPerPixel), m_twipsY(m_settings.twipsPerPixel) {
+      m_twipsX(m_settings.twipsPerPixel), m_twipsY(m_settings.twipsPerPixel), m_loop(loop) {
     m_log = std::make_shared<LogFile>(errorLogFile(), m_settings.errorLogMaxBytes);
     m_variables->setWriteLimit(kHistoryLimit);
     // Without variables.json the line starts with no variables: the control reports each one

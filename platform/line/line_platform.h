@@ -103,6 +103,13 @@ public:
     // source field is kDiagnosticsSource and whose procedure field is the sheet's source part.
     static constexpr const char* kDiagnosticsSource = "DataAcquisition";
     const SheetDiagnostics& sheetDiagnostics() const { return *m_sheetDiagnostics; }
+    // The loop the line's objects raise their events through.
+    EventLoop& loop() { return m_loop; }
+    // The archived sheets' names where they are not the archive folder's files (a broker
+    // holds them); unset, the folder is listed.
+    using ArchiveNames = std::function<std::vector<std::string>()>;
+    void setArchiveNames(ArchiveNames names) { m_archiveNames = std::move(names); }
+    const ArchiveNames& archiveNames() const { return m_archiveNames; }
     SheetDiagnostics& sheetDiagnostics() { return *m_sheetDiagnostics; }
     void setReportListener(std::function<void(const ErrorReport&)> listener) {
         m_reportListener = std::move(listener);
@@ -152,6 +159,7 @@ private:
     std::unique_ptr<SheetDiagnostics> m_sheetDiagnostics;
     std::unique_ptr<SheetAcquisitionFactory> m_sheets;
     AcquisitionFactory m_acquisitionFactory;
+    ArchiveNames m_archiveNames;
     MessageBox m_messageBoxHook;
     PictureLoader m_pictureLoader;
     RememberedPictures m_pictures;
@@ -162,6 +170,7 @@ private:
     std::shared_ptr<LogFile> m_log;
     History<std::string> m_messages{kHistoryLimit};
     History<ErrorReport> m_reports{kHistoryLimit};
+    EventLoop& m_loop;
 };
 
 } // namespace rotavist::platform

@@ -84,6 +84,25 @@ TEST(BrokerCommand, APanelShowsWhatTheLoggerPublishesAndNoOutputHoldsTheSecret) 
     EXPECT_EQ(view["objects"]["DrehGesammt"]["caption"], "07:23:24");
     EXPECT_EQ(view["broker"]["address"], broker.url());
     EXPECT_EQ(view["broker"]["connected"], true);
+
+    // export and report read the same shifts from the broker as from the logger's files.
+    const std::string onBroker = " --mqtt '" + broker.url() + "'";
+    for (const std::string choice : {"--shift 3 --format json", "--archived --format csv"}) {
+        SCOPED_TRACE(choice);
+        const auto files =
+            testing::runRotavist("export " + choice + " --line '" + logger.path().string() + "'");
+        const auto fromBroker = testing::runRotavist("export " + choice + " --line '" +
+                                                     panel.path().string() + "'" + onBroker);
+        EXPECT_EQ(fromBroker.status, 0) << fromBroker.err;
+        EXPECT_EQ(fromBroker.out, files.out);
+        EXPECT_FALSE(files.out.empty());
+    }
+    const auto report =
+        rotavist("report --shift 3 --out '" + (panel.path() / "report.pdf").string() +
+                 "' --line '" + panel.path().string() + "'" + onBroker);
+    EXPECT_EQ(report.status, 0) << report.out;
+    // Its connections in one process do not push each other off the broker.
+    EXPECT_EQ(report.out.find("is gone"), std::string::npos) << report.out;
     EXPECT_EQ(feed.stop(), 0);
     ::unsetenv("ROTAVIST_MQTT_USERNAME");
     ::unsetenv("ROTAVIST_MQTT_PASSWORD");
@@ -97,7 +116,7 @@ TEST(BrokerCommand, APanelShowsWhatTheLoggerPublishesAndNoOutputHoldsTheSecret) 
         << refused.out;
 
     for (const std::string& output :
-         {run.out, refused.out, logger.read("publish.out"),
+         {run.out, refused.out, report.out, logger.read("publish.out"),
           std::filesystem::exists(panel.path() / "errors.log") ? panel.read("errors.log")
                                                                : std::string()})
         EXPECT_EQ(output.find(kSecret), std::string::npos) << output;
