@@ -53,6 +53,9 @@ BrokerConnection::BrokerConnection(EventLoop& loop, BrokerSettings settings)
     // The library is told that another thread than ours runs its network loop, so that
     // publishing from the UI thread only queues and wakes that thread.
     mosquitto_threaded_set(m_client, true);
+    // Every publish goes out at once and in order, none held back behind the first 20 in
+    // flight: a subscription made after them is then answered after the broker has them all.
+    mosquitto_max_inflight_messages_set(m_client, 0);
     if (!m_settings.username.empty() &&
         mosquitto_username_pw_set(m_client, m_settings.username.c_str(),
                                   m_settings.password.empty()
