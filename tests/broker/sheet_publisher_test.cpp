@@ -36,7 +36,7 @@ TEST(SheetPublisherTest, EverySheetIsPublishedAndAgainWhenItChangesOrGoes) {
     EXPECT_TRUE(holds("plant/sheet/VRX1_1d", line.read("data/VRX1_1d.csv")));
     EXPECT_TRUE(
         holds("plant/archive/dM1_261217_01", line.read("drives/d/Archiv/VRX/dM1_261217_01.csv")));
-    EXPECT_EQ(seen.size(), 24u + 41u);
+    EXPECT_TRUE(runUntil(loop, [&] { return seen.size() == 24u + 41u; })) << seen.size();
 
     line.write("data/VRX1_1d.csv", "changed\n");
     EXPECT_TRUE(holds("plant/sheet/VRX1_1d", "changed\n"));
