@@ -1,5 +1,7 @@
 // The rotavist command on the plant's broker: a data logger's line published by `publish`,
 // shown by `show --mqtt` on another panel, the secret in no output.
+#include "rotavist/platform/broker/broker_connection.h"
+#include "rotavist/platform/events/headless_event_loop.h"
 #include "support/command_run.h"
 #include "support/mosquitto_broker.h"
 #include "support/temp_line.h"
@@ -120,6 +122,30 @@ TEST(BrokerCommand, APanelShowsWhatTheLoggerPublishesAndNoOutputHoldsTheSecret) 
           std::filesystem::exists(panel.path() / "errors.log") ? panel.read("errors.log")
                                                                : std::string()})
         EXPECT_EQ(output.find(kSecret), std::string::npos) << output;
+}
+
+TEST(BrokerCommand, SimulateFeedsTheBrokerAsADataLoggerWould) {
+    ROTAVIST_SKIP_UNLESS_BROKER();
+    MosquittoBroker broker;
+    TempLine line;
+    platform::HeadlessEventLoop loop;
+    auto settings = platform::parseBrokerUrl(broker.url());
+    settings.clientId = "watcher";
+    platform::BrokerConnection watcher(loop, settings);
+    std::vector<std::string> versions; // of VRX1_1d, as the broker passes them on
+    watcher.subscribe("plant/sheet/VRX1_1d", [&](const platform::BrokerConnection::Message& m) {
+        if (versions.empty() || versions.back() != m.payload)
+            versions.push_back(m.payload);
+    });
+    Background simulator(
+        {"simulate", "--interval", "100", "--line", line.path().string(), "--mqtt", broker.url()},
+        line.path() / "simulate.out");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (versions.size() < 3 && std::chrono::steady_clock::now() < deadline)
+        loop.runFor(std::chrono::milliseconds(20));
+    EXPECT_GE(versions.size(), 3u) << "the first sheet and two simulated rounds";
+    EXPECT_EQ(simulator.stop(), 0) << line.read("simulate.out");
+    EXPECT_NE(line.read("simulate.out").find(broker.url()), std::string::npos);
 }
 
 } // namespace
