@@ -107,10 +107,15 @@ TEST(Command, BadInputEndsWithStatusTwo) {
 // Load tests run the simulator at 10 ms; it stops cleanly on the interrupt.
 TEST(Command, SimulatorRunsAtTenMilliseconds) {
     testing::TempLine line;
-    const auto run = runRotavist("simulate --interval 10 --line '" + line.path().string() +
-                                 "' & sleep 0.3; kill -INT $!; wait $!");
+    testing::TemporaryDirectory scratch;
+    const std::string out = "'" + (scratch.path() / "out.txt").string() + "'";
+    // Interrupted once its start line is out: the line follows the signal handlers.
+    const auto run = runRotavist("simulate --interval 10 --line '" + line.path().string() + "' > " +
+                                 out + " & for i in $(seq 600); do grep -q 'every 10 ms' " + out +
+                                 " && break; sleep 0.05; done; kill -INT $!; wait $!");
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("every 10 ms"), std::string::npos) << run.out;
+    const auto said = testing::readFile(scratch.path() / "out.txt");
+    EXPECT_NE(said.find("every 10 ms"), std::string::npos) << said;
 }
 
 TEST(Command, IniLookupsReadTheLinesDrives) {
