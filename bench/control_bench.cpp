@@ -195,8 +195,8 @@ void layoutFileOf5000Lines(benchmark::State& state) {
     LineHost host({line.path(), {}}, loop);
     const auto path = (line.path() / "big.ini").string();
     for (auto _ : state) {
-        OpenIni(host.component(), path, false, false);
-        benchmark::DoNotOptimize(InputIniString(host.component(), "Footer", "F1", false));
+        OpenIni(host.component(), path, FilePath::AsGiven, IfMissing::Silent);
+        benchmark::DoNotOptimize(InputIniString(host.component(), "Footer", "F1", IfMissing::Silent));
         CloseIni(host.component());
     }
 }

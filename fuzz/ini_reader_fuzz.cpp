@@ -20,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace rotavist;
     static Line line;
     fuzz::writeBytes(line.platform.componentsDir() / "Rotavist/Fuzz.ini", fuzz::asText(data, size));
-    if (OpenIni(line.component, "Rotavist\\Fuzz.ini", true, false)) {
+    if (OpenIni(line.component, "Rotavist\\Fuzz.ini", FilePath::Resolve, IfMissing::Silent)) {
         for (const char* section : {"Footer", "Machine1", "M01", ""})
             for (const char* entry : {"F1", "F9", "Topic", ""}) {
-                (void)InputIniString(line.component, section, entry, false);
-                (void)InputIniBoolean(line.component, section, entry, false);
+                (void)InputIniString(line.component, section, entry, IfMissing::Silent);
+                (void)InputIniBoolean(line.component, section, entry, IfMissing::Silent);
             }
     }
     CloseIni(line.component);

@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string file = "C:\\TalvorVRX\\Fuzz.ini";
     for (const char* section : {"M01", "GENERAL", "Footer", ""}) {
         for (const char* key : {"Topic", "Archiv", "ArchivDir", "F1", ""}) {
-            (void)LoadIniString(line.component, section, key, file, false, false);
-            (void)LoadIniInteger(line.component, section, key, file, false, false);
+            (void)LoadIniString(line.component, section, key, file, FilePath::AsGiven, IfMissing::Silent);
+            (void)LoadIniInteger(line.component, section, key, file, FilePath::AsGiven, IfMissing::Silent);
         }
     }
     auto& profile = line.platform.profileFunctions();

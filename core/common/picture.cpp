@@ -9,7 +9,7 @@ std::shared_ptr<AutomationObject> HoleBild(Component& component, const std::stri
     bool failed = false;
     // The loader carries no name text of its own: its failures only skip the statement.
     Procedure p(component, "HoleBild");
-    p.setFlagOnFailure(failed);
+    const auto flagged = p.flagOnFailure(failed);
 
     p([&] {
         auto picture = component.platform().loadPicture(component.pathResolver().ResolvePath(name));

@@ -6,7 +6,7 @@ namespace rotavist {
 
 void Procedure::handle(const Failure& failure) {
     ++m_failures;
-    switch (m_handling) {
+    switch (m_handling.kind) {
     case Handling::Report:
         try {
             const std::string& source =
@@ -19,11 +19,11 @@ void Procedure::handle(const Failure& failure) {
         }
         break;
     case Handling::Flag:
-        *m_flag = true;
+        *m_handling.flag = true;
         break;
     case Handling::Message:
         try {
-            m_component.platform().messageBox(m_message);
+            m_component.platform().messageBox(m_handling.message);
         } catch (const std::exception&) {
         }
         break;

@@ -47,30 +47,50 @@ public:
         return result;
     }
 
-    // The handlings a stretch of a procedure may use instead of the report.
-    void reportFailures() { m_handling = Handling::Report; }
-    void setFlagOnFailure(bool& flag) {
-        m_handling = Handling::Flag;
-        m_flag = &flag;
+private:
+    struct Handling {
+        enum Kind { Report, Flag, Message, Ignore } kind = Report;
+        bool* flag = nullptr;
+        std::string message;
+    };
+
+public:
+    // A stretch of the procedure handled other than by the report; the handling it replaced
+    // comes back when the stretch ends, so a statement added after it is reported again.
+    class [[nodiscard]] Stretch {
+    public:
+        Stretch(const Stretch&) = delete;
+        Stretch& operator=(const Stretch&) = delete;
+        ~Stretch() { m_procedure.m_handling = std::move(m_previous); }
+
+    private:
+        friend class Procedure;
+        Stretch(Procedure& procedure, Procedure::Handling handling)
+            : m_procedure(procedure), m_previous(std::move(procedure.m_handling)) {
+            procedure.m_handling = std::move(handling);
+        }
+        Procedure& m_procedure;
+        Procedure::Handling m_previous;
+    };
+
+    // A failure sets the flag instead.
+    Stretch flagOnFailure(bool& flag) { return Stretch(*this, {Handling::Flag, &flag, {}}); }
+    // A failure shows the text instead.
+    Stretch showMessageOnFailure(std::string text) {
+        return Stretch(*this, {Handling::Message, nullptr, std::move(text)});
     }
-    void showMessageOnFailure(std::string text) {
-        m_handling = Handling::Message;
-        m_message = std::move(text);
-    }
-    void ignoreFailures() { m_handling = Handling::Ignore; }
+    // A failure only skips its statement.
+    Stretch ignoreFailures() { return Stretch(*this, {Handling::Ignore, nullptr, {}}); }
 
     // Whether any statement or condition has failed so far, whatever its handling.
     bool anyFailed() const { return m_failures != 0; }
 
 private:
-    enum class Handling { Report, Flag, Message, Ignore };
     void handle(const Failure& failure);
 
     Component& m_component;
     std::string_view m_name;
-    Handling m_handling = Handling::Report;
-    bool* m_flag = nullptr;
-    std::string m_message;
+    Handling m_handling;
     int m_failures = 0;
 };
 

@@ -32,11 +32,11 @@ Operand operandOf(const Value& v) {
         const std::int64_t n = v.toBool() ? -1 : 0;
         return {Rank::Int16, n, static_cast<double>(n)};
     }
-    case Value::Kind::Integer: {
+    case Value::Kind::Int16: {
         const std::int64_t n = v.toInt16();
         return {Rank::Int16, n, static_cast<double>(n)};
     }
-    case Value::Kind::Long: {
+    case Value::Kind::Int32: {
         const std::int64_t n = v.toInt32();
         return {Rank::Int32, n, static_cast<double>(n)};
     }
@@ -108,8 +108,8 @@ Value Value::object(std::shared_ptr<AutomationObject> object) {
 bool Value::isNumeric() const {
     switch (kind()) {
     case Kind::Boolean:
-    case Kind::Integer:
-    case Kind::Long:
+    case Kind::Int16:
+    case Kind::Int32:
     case Kind::Double:
     case Kind::Date:
         return true;

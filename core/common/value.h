@@ -28,7 +28,7 @@ struct DateParts {
 
 class Value {
 public:
-    enum class Kind { Empty, Boolean, Integer, Long, Double, Date, Text, Array, Object };
+    enum class Kind { Empty, Boolean, Int16, Int32, Double, Date, Text, Array, Object };
 
     Value() = default;
     Value(std::int16_t v) : m_data(v) {}
@@ -58,7 +58,7 @@ public:
     bool isEmpty() const { return kind() == Kind::Empty; }
     bool isArray() const { return kind() == Kind::Array; }
     bool isObject() const { return kind() == Kind::Object; }
-    bool isNumeric() const; // Boolean, Integer, Long, Double or Date
+    bool isNumeric() const; // Boolean, Int16, Int32, Double or Date
 
     // Conversions. Each throws Failure 13 (type mismatch) for a value it cannot convert and
     // Failure 6 (overflow) for a number outside the target's range.

@@ -344,9 +344,9 @@ double Value::toDouble() const {
         return 0.0;
     case Kind::Boolean:
         return std::get<Boolean>(m_data).value ? -1.0 : 0.0;
-    case Kind::Integer:
+    case Kind::Int16:
         return std::get<std::int16_t>(m_data);
-    case Kind::Long:
+    case Kind::Int32:
         return std::get<std::int32_t>(m_data);
     case Kind::Double:
         return std::get<double>(m_data);

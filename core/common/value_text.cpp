@@ -145,9 +145,9 @@ std::string Value::toText(char decimalPoint) const {
         return {};
     case Kind::Boolean:
         return std::get<Boolean>(m_data).value ? "True" : "False";
-    case Kind::Integer:
+    case Kind::Int16:
         return std::to_string(std::get<std::int16_t>(m_data));
-    case Kind::Long:
+    case Kind::Int32:
         return std::to_string(std::get<std::int32_t>(m_data));
     case Kind::Double:
         return numberText(std::get<double>(m_data), decimalPoint);

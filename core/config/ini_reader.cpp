@@ -81,14 +81,15 @@ bool OpenIni(Component& component, const std::string& file, bool resolve, bool s
 
     if (!state.open) {
         // The open has its own handling: a message instead of a report.
-        p.setFlagOnFailure(openFailed);
-        p([&] {
-            auto opened = component.platform().openTextFile(state.path);
-            if (!opened)
-                throw standardFailure(err::kFileNotFound);
-            textFile = std::move(opened);
-        });
-        p.reportFailures();
+        {
+            const auto flagged = p.flagOnFailure(openFailed);
+            p([&] {
+                auto opened = component.platform().openTextFile(state.path);
+                if (!opened)
+                    throw standardFailure(err::kFileNotFound);
+                textFile = std::move(opened);
+            });
+        }
         if (openFailed) {
             if (showMessage)
                 p([&] { component.platform().messageBox("File '" + state.path + "' not found"); });

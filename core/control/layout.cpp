@@ -4,7 +4,7 @@
 #include "rotavist/core/control/rotavist_control.h"
 
 #include "rotavist/core/common/picture.h"
-#include "rotavist/core/common/placement.h"
+#include "rotavist/core/common/position_object.h"
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/dispatch_ids.h"
 #include "rotavist/core/control/object_access.h"
@@ -14,7 +14,7 @@ namespace rotavist {
 namespace {
 
 using namespace child;
-using access::single;
+using access::floatMember;
 using access::twips;
 
 constexpr float kDesignHeight = 15360;
@@ -88,10 +88,10 @@ void RotavistControl::placeShiftKeys(Procedure& p) {
     for (int k = 2; k <= kShiftKeys; ++k)
         p([&] {
             AutomationObject& right = child(kSchichtTaste, k - 1);
-            const float height = single(right, "Height");
-            const float left = single(right, "Left");
-            const float width = single(right, "Width");
-            const float top = single(right, "Top");
+            const float height = floatMember(right, "Height");
+            const float left = floatMember(right, "Left");
+            const float width = floatMember(right, "Width");
+            const float top = floatMember(right, "Top");
             place(kSchichtTaste, k, height, left - width - tx, top, 0, true);
         });
 }
@@ -101,18 +101,18 @@ void RotavistControl::placeRows(Procedure& p) {
     const float ty = m_component.resolution().twipsPerPixelY;
     auto below = [&](ChildName name, int index, float gap) {
         AutomationObject& above = child(name, index);
-        return single(above, "Top") + single(above, "Height") + gap;
+        return floatMember(above, "Top") + floatMember(above, "Height") + gap;
     };
     auto followFont = [&](ChildName name, int index) {
         p([&] { access::copyFontName(child(kUeberschrift), child(name, index)); });
         p([&] { access::copyFontCharset(child(kUeberschrift), child(name, index)); });
     };
     auto placeValueAndBar = [&](int i) {
-        p([&] { place(kZeit, i, 0, 0, single(child(kDrehBeschriftung, i), "Top"), 0, true); });
+        p([&] { place(kZeit, i, 0, 0, floatMember(child(kDrehBeschriftung, i), "Top"), 0, true); });
         p([&] {
             AutomationObject& zeit = child(kZeit, i);
-            place(kDrehBalken, i, single(zeit, "Height") + 2 * ty, s.BalkenLinks,
-                  single(zeit, "Top") - ty, 0, false);
+            place(kDrehBalken, i, floatMember(zeit, "Height") + 2 * ty, s.BalkenLinks,
+                  floatMember(zeit, "Top") - ty, 0, false);
         });
     };
     // The wider gap above the first row and above the total row.
@@ -140,7 +140,8 @@ void RotavistControl::placeRows(Procedure& p) {
         place(kDrehGesammt, kNoIndex, 0, 0, below(kDrehBeschriftung, kRows, wideGap()), 0, true);
     });
     p([&] {
-        place(kDrehGesammtEinheit, kNoIndex, 0, 0, single(child(kDrehGesammt), "Top"), 0, true);
+        place(kDrehGesammtEinheit, kNoIndex, 0, 0, floatMember(child(kDrehGesammt), "Top"), 0,
+              true);
     });
 }
 

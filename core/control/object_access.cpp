@@ -26,7 +26,7 @@ std::string_view textOf(const Value& value, std::string& converted, char decimal
 
 } // namespace
 
-float single(AutomationObject& object, std::string_view member) {
+float floatMember(AutomationObject& object, std::string_view member) {
     return object.getByName(member).toSingle();
 }
 

@@ -21,7 +21,7 @@ inline Value flag(bool value) {
 }
 
 // A placement or property member read as a 32-bit float.
-float single(AutomationObject& object, std::string_view member);
+float floatMember(AutomationObject& object, std::string_view member);
 void setVisible(AutomationObject& object, bool visible);
 bool isVisible(AutomationObject& object);
 // Whether the caption reads other than the text or the value's text; what already is text

@@ -26,7 +26,7 @@ void RotavistControl::HoleDaten() {
     Procedure p(m_component, "HoleDaten");
     ControlState& s = m_state;
     // A failed read or a record of the wrong shape is a fault, not a report.
-    p.setFlagOnFailure(s.DatenFehler);
+    const auto flagged = p.flagOnFailure(s.DatenFehler);
     p([&] { s.DatenFehler = false; });
     p([&] {
         Value record = s.Daten;

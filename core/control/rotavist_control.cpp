@@ -1,6 +1,7 @@
 #include "rotavist/core/control/rotavist_control.h"
 
 #include "rotavist/core/common/failure.h"
+#include "rotavist/core/common/host_entry.h"
 #include "rotavist/core/control/child_inventory.h"
 
 #include <algorithm>
@@ -20,27 +21,38 @@ bool sameName(std::string_view a, std::string_view b) {
 
 RotavistControl::RotavistControl(Component& component, ControlSite& site)
     : m_component(component), m_site(site) {
-    UserControl_Initialize();
+    guardHostEntry(m_component, "RotavistControl", [&] { UserControl_Initialize(); });
 }
 
 RotavistControl::~RotavistControl() {
-    UserControl_Terminate();
+    guardHostEntry(m_component, "~RotavistControl", [&] { UserControl_Terminate(); });
 }
 
 void RotavistControl::show() {
-    m_shown.forget();
-    UserControl_Show();
+    guardHostEntry(m_component, "show", [&] {
+        m_shown.forget();
+        UserControl_Show();
+    });
 }
 
 void RotavistControl::resize() {
-    m_shown.forget();
-    UserControl_Resize();
+    guardHostEntry(m_component, "resize", [&] {
+        m_shown.forget();
+        UserControl_Resize();
+    });
 }
 
 void RotavistControl::raiseEvent(std::string_view object, int index, std::string_view event,
                                  std::vector<Value>& args) {
-    // Keys, answers and language changes may write the value objects.
-    m_shown.forget();
+    guardHostEntry(m_component, "raiseEvent", [&] {
+        // Keys, answers and language changes may write the value objects.
+        m_shown.forget();
+        dispatch(object, index, event, args);
+    });
+}
+
+void RotavistControl::dispatch(std::string_view object, int index, std::string_view event,
+                               std::vector<Value>& args) {
     if (sameName(object, child::kSchichtTaste.text) && sameName(event, "Click")) {
         // The framework passes the element's index first, as for every object array.
         std::int16_t key = 0;

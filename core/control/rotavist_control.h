@@ -45,6 +45,10 @@ public:
     const ControlState& state() const { return m_state; }
 
 private:
+    // The event of raiseEvent, handed to its handler.
+    void dispatch(std::string_view object, int index, std::string_view event,
+                  std::vector<Value>& args);
+
     // Start-up and tear-down.
     void createChildren(Procedure& p);
     void UserControl_Initialize();

@@ -155,13 +155,13 @@ void RotavistControl::offerShiftSelection(Procedure& p) {
         p([&] { select().put(dispid::kSelectMachineName, Value(s.MaschinenBez)); });
         p([&] { select().put(dispid::kSelectInitialised, flag(true)); });
         p([&] {
-            const float top = access::single(select(), "Top") * r.verticalRatio;
+            const float top = access::floatMember(select(), "Top") * r.verticalRatio;
             select().putByName("Top", access::twips(top));
         });
         p([&] {
             // Centred on the screen width in use; the product is a 32-bit float first.
             const float screen = static_cast<float>(r.resolutionClass) * r.twipsPerPixelX;
-            const float left = (screen - access::single(select(), "Width")) / 2;
+            const float left = (screen - access::floatMember(select(), "Width")) / 2;
             select().putByName("Left", access::twips(left));
         });
     }

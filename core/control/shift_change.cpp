@@ -37,25 +37,29 @@ void RotavistControl::NeueSchicht() {
 
     // Each source is closed before it is released and a new one is created; the flag is set
     // before the new object exists, so it stays set when creating or opening fails.
-    p.showMessageOnFailure("VRX Shift Fault 'new shift'");
-    if (p.test([&] { return s.SchichtVrxOffen; }))
-        p([&] { access::source(s.SchichtVrx).Close(); });
-    p([&] { s.SchichtVrxOffen = true; });
-    p([&] { releaseSource(m_schichtSource); });
-    p([&] { createSource(m_schichtSource, &RotavistControl::SchichtVrx_OnNewData); });
-    p([&] {
-        access::source(s.SchichtVrx).Open(source + names::kShiftRanges, kOpenMode, kOpenInterval);
-    });
-
-    p.showMessageOnFailure("VRX Data Fault 'new shift'");
-    if (p.test([&] { return s.DatenVrxOffen; }))
-        p([&] { access::source(s.DatenVrx).Close(); });
-    p([&] { s.DatenVrxOffen = true; });
-    p([&] { releaseSource(m_datenSource); });
-    p([&] { createSource(m_datenSource, &RotavistControl::DatenVrx_OnNewData); });
-    p([&] {
-        access::source(s.DatenVrx).Open(source + names::kDataRanges, kOpenMode, kOpenInterval);
-    });
+    {
+        const auto messaged = p.showMessageOnFailure("VRX Shift Fault 'new shift'");
+        if (p.test([&] { return s.SchichtVrxOffen; }))
+            p([&] { access::source(s.SchichtVrx).Close(); });
+        p([&] { s.SchichtVrxOffen = true; });
+        p([&] { releaseSource(m_schichtSource); });
+        p([&] { createSource(m_schichtSource, &RotavistControl::SchichtVrx_OnNewData); });
+        p([&] {
+            access::source(s.SchichtVrx)
+                .Open(source + names::kShiftRanges, kOpenMode, kOpenInterval);
+        });
+    }
+    {
+        const auto messaged = p.showMessageOnFailure("VRX Data Fault 'new shift'");
+        if (p.test([&] { return s.DatenVrxOffen; }))
+            p([&] { access::source(s.DatenVrx).Close(); });
+        p([&] { s.DatenVrxOffen = true; });
+        p([&] { releaseSource(m_datenSource); });
+        p([&] { createSource(m_datenSource, &RotavistControl::DatenVrx_OnNewData); });
+        p([&] {
+            access::source(s.DatenVrx).Open(source + names::kDataRanges, kOpenMode, kOpenInterval);
+        });
+    }
 }
 
 std::string RotavistControl::sourcePart(Procedure& p) {

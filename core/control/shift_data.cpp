@@ -41,41 +41,46 @@ void RotavistControl::SchichtVrx_OnNewData() {
     const char dp = m_component.decimalPoint();
 
     // Date part: a failure marks the date as missing instead of being reported.
-    p.setFlagOnFailure(s.DatumFehler);
-    p([&] { s.DatumFehler = false; });
-    Value date;
-    p([&] {
-        Value range;
-        access::source(s.SchichtVrx).ReadRange(0, range, -1, 1, 0);
-        date = std::move(range);
-    });
-    if (p.test([&] { return malformed(date, 0, 0) || s.DatumFehler; })) {
-        p([&] { s.DatumFehler = true; });
-    } else {
-        p([&] { s.SchichtDatum = date.at(0, 0); });
+    {
+        const auto flagged = p.flagOnFailure(s.DatumFehler);
+        p([&] { s.DatumFehler = false; });
+        Value date;
         p([&] {
-            access::setCaption(child(kDatumAnzeige), formatDate(s.SchichtDatum, s.DatumFormat, dp));
+            Value range;
+            access::source(s.SchichtVrx).ReadRange(0, range, -1, 1, 0);
+            date = std::move(range);
         });
+        if (p.test([&] { return malformed(date, 0, 0) || s.DatumFehler; })) {
+            p([&] { s.DatumFehler = true; });
+        } else {
+            p([&] { s.SchichtDatum = date.at(0, 0); });
+            p([&] {
+                access::setCaption(child(kDatumAnzeige),
+                                   formatDate(s.SchichtDatum, s.DatumFormat, dp));
+            });
+        }
     }
 
     // Time part, independent of the date.
-    p.setFlagOnFailure(s.ZeitFehler);
-    p([&] { s.ZeitFehler = false; });
-    Value times;
-    p([&] {
-        Value range;
-        access::source(s.SchichtVrx).ReadRange(1, range, -1, 1, 0);
-        times = std::move(range);
-    });
-    if (p.test([&] { return malformed(times, 1, 0) || s.ZeitFehler; })) {
-        p([&] { s.ZeitFehler = true; });
-    } else {
-        p([&] { s.SchichtBeginn = times.at(0, 0); });
-        p([&] { s.SchichtEnde = times.at(1, 0); });
+    {
+        const auto flagged = p.flagOnFailure(s.ZeitFehler);
+        p([&] { s.ZeitFehler = false; });
+        Value times;
         p([&] {
-            access::setCaption(child(kZeitAnzeige), s.SchichtBeginn.format(kTime, dp) + "-" +
-                                                        s.SchichtEnde.format(kTime, dp));
+            Value range;
+            access::source(s.SchichtVrx).ReadRange(1, range, -1, 1, 0);
+            times = std::move(range);
         });
+        if (p.test([&] { return malformed(times, 1, 0) || s.ZeitFehler; })) {
+            p([&] { s.ZeitFehler = true; });
+        } else {
+            p([&] { s.SchichtBeginn = times.at(0, 0); });
+            p([&] { s.SchichtEnde = times.at(1, 0); });
+            p([&] {
+                access::setCaption(child(kZeitAnzeige), s.SchichtBeginn.format(kTime, dp) + "-" +
+                                                            s.SchichtEnde.format(kTime, dp));
+            });
+        }
     }
     p([&] { FehlerAnzeigen(false); });
 }

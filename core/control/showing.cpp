@@ -26,17 +26,17 @@ void RotavistControl::UserControl_Show() {
     const std::string& name = s.OcxName;
 
     // A layout file that cannot be read leaves every footer key out of use.
-    p([&] { OpenIni(m_component, name + "\\" + name + ".ini", true, false); });
+    p([&] { OpenIni(m_component, name + "\\" + name + ".ini", FilePath::Resolve, IfMissing::Silent); });
     for (int i = 1; i <= kLayoutKeys; ++i) {
         FooterKeyEntry& entry = s.footerKeys[static_cast<std::size_t>(i)];
         const std::string key = "F" + Value(static_cast<std::int16_t>(i)).toText(dp);
         p([&] {
             const bool shown = InputIniBoolean(
-                m_component, "Machine" + Value(s.AktuelleMaschine).toText(dp), key, false);
+                m_component, "Machine" + Value(s.AktuelleMaschine).toText(dp), key, IfMissing::Silent);
             entry.shown = shown;
         });
         if (p.test([&] { return entry.shown; }))
-            p([&] { entry.picture = InputIniString(m_component, "Footer", key, true); });
+            p([&] { entry.picture = InputIniString(m_component, "Footer", key, IfMissing::ShowMessage); });
         else
             p([&] { entry.picture = "Standard\\empty_" + resolution + ".gif"; });
     }

@@ -52,7 +52,7 @@ void RotavistControl::UserControl_Initialize() {
     });
     p([&] {
         std::string topic =
-            LoadIniString(m_component, "M0" + machine(), "Topic", names::kKavrinIni, false, true);
+            LoadIniString(m_component, "M0" + machine(), "Topic", names::kKavrinIni, FilePath::AsGiven, IfMissing::ShowMessage);
         s.Topic = std::move(topic);
     });
     p([&] {
@@ -65,21 +65,21 @@ void RotavistControl::UserControl_Initialize() {
     });
     p([&] {
         std::string dir =
-            LoadIniString(m_component, "GENERAL", "ArchivDir", names::kKavrinIni, false, false);
+            LoadIniString(m_component, "GENERAL", "ArchivDir", names::kKavrinIni, FilePath::AsGiven, IfMissing::Silent);
         s.ArchivDir = std::move(dir);
     });
     if (p.test([&] { return s.ArchivDir.empty(); }))
         p([&] { s.ArchivDir = names::kDefaultArchivDir; });
     p([&] {
         const std::int16_t days = LoadIniInteger(m_component, "GENERAL", "ArchivMaxAgeInDays",
-                                                 names::kKavrinIni, false, false);
+                                                 names::kKavrinIni, FilePath::AsGiven, IfMissing::Silent);
         s.ArchivMaxAgeInDays = days;
     });
     if (p.test([&] { return s.ArchivMaxAgeInDays < 0; }))
         p([&] { s.ArchivMaxAgeInDays = kDefaultArchivMaxAge; });
     p([&] {
         std::string appendix = LoadIniString(m_component, "M0" + machine(), "TypeAppendix",
-                                             names::kKavrinIni, false, false);
+                                             names::kKavrinIni, FilePath::AsGiven, IfMissing::Silent);
         s.TypeAppendix = std::move(appendix);
     });
     if (p.test([&] { return s.TypeAppendix.empty(); }))
@@ -114,7 +114,7 @@ void RotavistControl::UserControl_Terminate() {
     p([&] { releaseSource(m_schichtSource); });
     p([&] { access::source(m_state.DatenVrx).Close(); });
     p([&] { releaseSource(m_datenSource); });
-    p.ignoreFailures();
+    const auto ignored = p.ignoreFailures();
     p([&] { CloseErrMessage(m_component); });
 }
 

@@ -30,13 +30,13 @@ bool isWholeNumber(std::string text) {
 }
 
 std::string lookUp(LineContext& context, const std::string& section, const std::string& entry) {
-    return LoadIniString(context.component, section, entry, names::kKavrinIni, false, false);
+    return LoadIniString(context.component, section, entry, names::kKavrinIni, FilePath::AsGiven, IfMissing::Silent);
 }
 
 void checkArchive(LineContext& context, const std::string& file) {
     const std::string text = lookUp(context, "GENERAL", "ArchivMaxAgeInDays");
     std::int16_t days = LoadIniInteger(context.component, "GENERAL", "ArchivMaxAgeInDays",
-                                       names::kKavrinIni, false, false);
+                                       names::kKavrinIni, FilePath::AsGiven, IfMissing::Silent);
     const std::string where = "[GENERAL] ArchivMaxAgeInDays";
     if (!text.empty() && !isWholeNumber(text))
         context.faults.warning(file, where,

@@ -2,6 +2,7 @@
 // pictures it and its footer load, their sizes against what shows them, and the labels of the
 // line's own class for the caption widths.
 #include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/ascii.h"
 #include "rotavist/core/common/resolution.h"
 #include "rotavist/core/control/rotavist_control.h"
 #include "rotavist/core/control/variable_names.h"
@@ -196,7 +197,7 @@ private:
     bool madeForThisClass(const std::string& name) const {
         const std::string suffix = "_" + std::to_string(m_class) + ".gif";
         return name.size() > suffix.size() &&
-               equalsIgnoringCase(std::string_view(name).substr(name.size() - suffix.size()),
+               ascii::equalIgnoringCase(std::string_view(name).substr(name.size() - suffix.size()),
                                   suffix);
     }
 

@@ -1,6 +1,7 @@
 // The language tables: each readable, each holding the texts the control looks up, the line's
 // default language among them; and the headings they give, for the caption widths.
 #include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/ascii.h"
 #include "rotavist/core/control/text_keys.h"
 #include "rotavist/platform/check/check_steps.h"
 #include "rotavist/platform/components/language_service.h"
@@ -57,7 +58,7 @@ void checkLanguages(LineContext& context) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (lowerAscii(it->path().extension().string()) == ".json")
+        if (ascii::lowered(it->path().extension().string()) == ".json")
             files.push_back(it->path());
     std::sort(files.begin(), files.end());
 
@@ -91,7 +92,7 @@ void checkLanguages(LineContext& context) {
     }
     const std::string& wanted = context.line.settings().language;
     if (std::none_of(codes.begin(), codes.end(),
-                     [&](const std::string& code) { return equalsIgnoringCase(code, wanted); })) {
+                     [&](const std::string& code) { return ascii::equalIgnoringCase(code, wanted); })) {
         // The service's own choice of the language to start in.
         const LanguageService service(dir, wanted);
         context.faults.warning("line.json", "language",

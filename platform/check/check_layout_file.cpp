@@ -100,15 +100,15 @@ void checkMachine(LineContext& context, const std::string& file,
     }
     for (int i = 1; i <= kLayoutKeys; ++i) {
         const std::string key = "F" + std::to_string(i);
-        const std::string value = InputIniString(component, section, key, false);
+        const std::string value = InputIniString(component, section, key, IfMissing::Silent);
         if (!value.empty() && upper(value) != "TRUE" && upper(value) != "FALSE")
             context.faults.warning(file, "[" + section + "] " + key,
                                    quoted(value) + " is neither TRUE nor FALSE; footer key " +
                                        std::to_string(i) + " stays out of use for machine " + n);
-        if (!InputIniBoolean(component, section, key, false))
+        if (!InputIniBoolean(component, section, key, IfMissing::Silent))
             continue;
         const std::size_t before = context.platform.messages().size();
-        const std::string picture = InputIniString(component, "Footer", key, true);
+        const std::string picture = InputIniString(component, "Footer", key, IfMissing::ShowMessage);
         const bool missing = context.platform.messages().size() > before;
         const bool blank = picture.find_first_not_of(' ') == std::string::npos;
         if (!(missing || blank) || !reported.insert(i).second)
@@ -147,7 +147,7 @@ void checkLayoutFile(LineContext& context) {
     Component& component = context.component;
     CloseIni(component);
     const std::size_t reportsBefore = context.platform.reports().size();
-    if (!OpenIni(component, path.string(), false, false)) {
+    if (!OpenIni(component, path.string(), FilePath::AsGiven, IfMissing::Silent)) {
         context.faults.warning(file, "",
                                "cannot be read; no footer key but the exit key is in use");
         CloseIni(component);

@@ -25,7 +25,7 @@ struct Read {
 
 const char* kindName(Kind kind) {
     switch (kind) {
-    case Kind::Integer:
+    case Kind::Int16:
         return "a 16-bit whole number";
     case Kind::Text:
         return "a text";
@@ -49,7 +49,7 @@ std::optional<Value> readAs(LineContext& context, const Read& read) {
     }
     try {
         switch (read.kind) {
-        case Kind::Integer:
+        case Kind::Int16:
             return Value(value.toInt16());
         case Kind::Text:
             return Value(value.toText(context.component.decimalPoint()));
@@ -88,7 +88,7 @@ void checkResolution(LineContext& context, std::int16_t width) {
 
 void checkVariables(LineContext& context) {
     const std::vector<Read> settings{
-        {names::kFormatDatum, Kind::Integer, "dates show as MM-DD-YYYY"},
+        {names::kFormatDatum, Kind::Int16, "dates show as MM-DD-YYYY"},
         {names::kDateForArchive, Kind::Text, "the shift selection starts empty"},
         {names::kHinterBde, Kind::Boolean, "the control uses its teal colour scheme"},
         {kArabischVariable, Kind::Boolean, "texts keep their left alignment"},
@@ -98,7 +98,7 @@ void checkVariables(LineContext& context) {
     for (const auto& read : settings)
         readAs(context, read);
 
-    if (const auto machine = readAs(context, {names::kAktuelleMaschine, Kind::Integer,
+    if (const auto machine = readAs(context, {names::kAktuelleMaschine, Kind::Int16,
                                               "the control shows machine 0 (section M00)"}))
         context.machine = machine->toInt16();
     context.machines.push_back(context.machine);
@@ -121,7 +121,7 @@ void checkVariables(LineContext& context) {
         context.settings[n].designation = designation ? designation->toText() : "";
     }
 
-    if (const auto shift = readAs(context, {names::kAngewaehlteSchicht, Kind::Integer,
+    if (const auto shift = readAs(context, {names::kAngewaehlteSchicht, Kind::Int16,
                                             "the control starts on shift 1"})) {
         const std::int16_t k = shift->toInt16();
         if (k < 1 || k > 8)
@@ -131,7 +131,7 @@ void checkVariables(LineContext& context) {
                                        "shift 1");
     }
     if (const auto width = readAs(
-            context, {kAufloesungVariable, Kind::Integer, "the control lays itself out for 1280"}))
+            context, {kAufloesungVariable, Kind::Int16, "the control lays itself out for 1280"}))
         checkResolution(context, width->toInt16());
 }
 

@@ -1,5 +1,6 @@
 #include "rotavist/platform/components/archive_listing.h"
 
+#include "rotavist/core/base/ascii.h"
 #include "rotavist/platform/framework/scene_object.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ std::string plural(std::size_t n, const char* one, const char* many) {
 std::optional<ArchivedShiftName> parseArchivedShiftName(std::string_view fileName,
                                                         std::string_view machineName) {
     ArchivedShift shift;
-    if (!parseName(lowerAscii(fileName), "d" + lowerAscii(machineName) + "_", shift))
+    if (!parseName(ascii::lowered(fileName), "d" + ascii::lowered(machineName) + "_", shift))
         return std::nullopt;
     return ArchivedShiftName{shift.year, shift.month, shift.day, shift.shift,
                              shift.dd + shift.mm + shift.yy + shift.ss};
@@ -89,7 +90,7 @@ std::string formatShiftDate(int year, int month, int day, int dateFormat) {
 ArchiveListing listArchivedShifts(const std::filesystem::path& folder, std::string_view shownFolder,
                                   std::string_view machineName, int dateFormat) {
     ArchiveListing listing;
-    const std::string prefix = "d" + lowerAscii(machineName) + "_";
+    const std::string prefix = "d" + ascii::lowered(machineName) + "_";
     std::vector<ArchivedShift> found;
     std::size_t ignored = 0;
     std::string problem;
@@ -104,7 +105,7 @@ ArchiveListing listArchivedShifts(const std::filesystem::path& folder, std::stri
     }
     for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
-        const std::string name = lowerAscii(it->path().filename().string());
+        const std::string name = ascii::lowered(it->path().filename().string());
         if (name.compare(0, prefix.size(), prefix) != 0)
             continue;
         ArchivedShift shift;

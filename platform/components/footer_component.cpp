@@ -1,5 +1,6 @@
 #include "rotavist/platform/components/footer_component.h"
 
+#include "rotavist/core/base/ascii.h"
 #include "rotavist/core/common/failure.h"
 
 #include <exception>
@@ -55,13 +56,13 @@ const FooterKey& FooterComponent::key(int k) const {
 }
 
 Value FooterComponent::getByName(std::string_view name, const std::vector<Value>& index) {
-    if (equalsIgnoringCase(name, "KeyPicture"))
+    if (ascii::equalIgnoringCase(name, "KeyPicture"))
         return Value(keyAt(index, name).picture.value_or(""));
-    if (equalsIgnoringCase(name, "KeyEnabled"))
+    if (ascii::equalIgnoringCase(name, "KeyEnabled"))
         return Value::boolean(keyAt(index, name).enabled);
-    if (equalsIgnoringCase(name, "KeyNumber"))
+    if (ascii::equalIgnoringCase(name, "KeyNumber"))
         return Value(keyAt(index, name).number.value_or(0));
-    if (equalsIgnoringCase(name, "mithilfe")) {
+    if (ascii::equalIgnoringCase(name, "mithilfe")) {
         requireArguments(name, index, 0);
         return Value::boolean(m_mithilfe);
     }
@@ -70,16 +71,16 @@ Value FooterComponent::getByName(std::string_view name, const std::vector<Value>
 
 void FooterComponent::putByName(std::string_view name, const Value& value,
                                 const std::vector<Value>& index) {
-    if (equalsIgnoringCase(name, "KeyPicture")) {
+    if (ascii::equalIgnoringCase(name, "KeyPicture")) {
         FooterKey& key = keyAt(index, name);
         setPicture(key, value.toText());
-    } else if (equalsIgnoringCase(name, "KeyEnabled")) {
+    } else if (ascii::equalIgnoringCase(name, "KeyEnabled")) {
         FooterKey& key = keyAt(index, name);
         key.enabled = value.toBool();
-    } else if (equalsIgnoringCase(name, "KeyNumber")) {
+    } else if (ascii::equalIgnoringCase(name, "KeyNumber")) {
         FooterKey& key = keyAt(index, name);
         key.number = value.toInt16();
-    } else if (equalsIgnoringCase(name, "mithilfe")) {
+    } else if (ascii::equalIgnoringCase(name, "mithilfe")) {
         requireArguments(name, index, 0);
         m_mithilfe = value.toBool();
     } else {
@@ -90,7 +91,7 @@ void FooterComponent::putByName(std::string_view name, const Value& value,
 }
 
 Value FooterComponent::callByName(std::string_view name, std::vector<Value>& args) {
-    if (equalsIgnoringCase(name, "PressKey")) {
+    if (ascii::equalIgnoringCase(name, "PressKey")) {
         requireArguments(name, args, 1);
         pressKey(keyNumberOf(args[0], name));
         return {};

@@ -1,5 +1,7 @@
 #include "rotavist/platform/components/header_component.h"
 
+#include "rotavist/core/base/ascii.h"
+
 namespace rotavist::platform {
 
 namespace {
@@ -10,7 +12,7 @@ HeaderComponent::HeaderComponent(std::shared_ptr<LanguageService> languages, Com
     : ComponentObject({}, std::move(events)), m_languages(std::move(languages)) {}
 
 Value HeaderComponent::getByName(std::string_view name, const std::vector<Value>& index) {
-    if (equalsIgnoringCase(name, "Language")) {
+    if (ascii::equalIgnoringCase(name, "Language")) {
         requireArguments(name, index, 0);
         return Value(m_languages->current().code);
     }
@@ -19,14 +21,14 @@ Value HeaderComponent::getByName(std::string_view name, const std::vector<Value>
 
 void HeaderComponent::putByName(std::string_view name, const Value& value,
                                 const std::vector<Value>& index) {
-    if (!equalsIgnoringCase(name, "Language"))
+    if (!ascii::equalIgnoringCase(name, "Language"))
         throwMemberMissing(name);
     requireArguments(name, index, 0);
     selectLanguage(value.toText());
 }
 
 Value HeaderComponent::callByName(std::string_view name, std::vector<Value>& args) {
-    if (equalsIgnoringCase(name, "SelectLanguage")) {
+    if (ascii::equalIgnoringCase(name, "SelectLanguage")) {
         requireArguments(name, args, 1);
         selectLanguage(args[0].toText());
         return {};

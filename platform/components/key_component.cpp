@@ -1,5 +1,6 @@
 #include "rotavist/platform/components/key_component.h"
 
+#include "rotavist/core/base/ascii.h"
 #include "rotavist/core/common/failure.h"
 #include "rotavist/platform/framework/property_values.h"
 
@@ -37,7 +38,7 @@ constexpr std::array<K::Member, K::kMemberCount> kMembers{{
     {"picalignment", Kind::Alignment},
     {"enabled", Kind::Boolean},
     {"mouseupdownenabled", Kind::Boolean},
-    {"key", Kind::Integer},
+    {"key", Kind::Int16},
     {"refresh", Kind::Boolean},
 }};
 
@@ -61,7 +62,7 @@ Value convert(Kind kind, const Value& value) {
         return Value(toChoice(value, 0, kLastAlignment));
     case Kind::Boolean:
         return Value::boolean(value.toBool());
-    case Kind::Integer:
+    case Kind::Int16:
         return Value(value.toInt16());
     case Kind::Text:
         return Value(value.toText());
@@ -105,7 +106,7 @@ std::size_t KeyComponent::slotOf(std::string_view lowerName) const {
 
 Value KeyComponent::getByName(std::string_view name, const std::vector<Value>& index) {
     requireArguments(name, index, 0);
-    const std::string key = lowerAscii(name);
+    const std::string key = ascii::lowered(name);
     if (const std::size_t i = slotOf(key); i < kMemberCount)
         return m_values[i];
     if (key == "picture")
@@ -118,7 +119,7 @@ Value KeyComponent::getByName(std::string_view name, const std::vector<Value>& i
 void KeyComponent::putByName(std::string_view name, const Value& value,
                              const std::vector<Value>& index) {
     requireArguments(name, index, 0);
-    const std::string key = lowerAscii(name);
+    const std::string key = ascii::lowered(name);
     if (const std::size_t i = slotOf(key); i < kMemberCount) {
         Value next = convert(kMembers[i].kind, value);
         const bool differs = !(next == m_values[i]);
@@ -140,7 +141,7 @@ void KeyComponent::putByName(std::string_view name, const Value& value,
 }
 
 Value KeyComponent::callByName(std::string_view name, std::vector<Value>& args) {
-    if (equalsIgnoringCase(name, "Press")) {
+    if (ascii::equalIgnoringCase(name, "Press")) {
         requireArguments(name, args, 0);
         press();
         return {};
@@ -166,7 +167,7 @@ std::string KeyComponent::caption() const {
 }
 
 std::int32_t KeyComponent::colour(std::string_view member) const {
-    const std::size_t i = slot(lowerAscii(member));
+    const std::size_t i = slot(ascii::lowered(member));
     if (i == kMemberCount || kMembers[i].kind != Kind::Colour)
         throwMemberMissing(member);
     return m_values[i].toInt32();

@@ -55,7 +55,7 @@ public:
     nlohmann::json describe() const override;
 
     // One persisted member of the key; the table in the source lists them.
-    enum class Kind { Colour, Alignment, Boolean, Integer, Text };
+    enum class Kind { Colour, Alignment, Boolean, Int16, Text };
     struct Member {
         std::string_view name;
         Kind kind;

@@ -1,5 +1,6 @@
 #include "rotavist/platform/components/language_service.h"
 
+#include "rotavist/core/base/ascii.h"
 #include "rotavist/platform/framework/scene_object.h"
 
 #include <nlohmann/json.hpp>
@@ -126,7 +127,7 @@ LanguageService::LanguageService(const std::filesystem::path& directory,
          it.increment(ec)) {
         std::error_code typeError;
         if (it->is_regular_file(typeError) &&
-            lowerAscii(it->path().extension().string()) == ".json")
+            ascii::lowered(it->path().extension().string()) == ".json")
             files.push_back(it->path());
     }
     if (ec) {
@@ -136,7 +137,7 @@ LanguageService::LanguageService(const std::filesystem::path& directory,
                                     std::string(kLanguageSource));
     }
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
-        return lowerAscii(a.stem().string()) < lowerAscii(b.stem().string());
+        return ascii::lowered(a.stem().string()) < ascii::lowered(b.stem().string());
     });
     for (const auto& file : files) {
         try {
@@ -168,7 +169,7 @@ void LanguageService::chooseFirst(const std::string& defaultLanguage) {
         }
     }
     const Language& chosen = m_languages[m_current];
-    if (!equalsIgnoringCase(chosen.code, defaultLanguage))
+    if (!ascii::equalIgnoringCase(chosen.code, defaultLanguage))
         m_choiceNote = "The default language '" + defaultLanguage +
                        "' has no readable table; the display starts in '" + chosen.code + "' (" +
                        chosen.name + ")";
@@ -176,7 +177,7 @@ void LanguageService::chooseFirst(const std::string& defaultLanguage) {
 
 const Language* LanguageService::find(std::string_view code) const {
     for (const auto& language : m_languages)
-        if (equalsIgnoringCase(language.code, code))
+        if (ascii::equalIgnoringCase(language.code, code))
             return &language;
     return nullptr;
 }

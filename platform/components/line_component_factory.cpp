@@ -1,5 +1,6 @@
 #include "rotavist/platform/components/line_component_factory.h"
 
+#include "rotavist/core/base/ascii.h"
 #include "rotavist/core/common/failure.h"
 #include "rotavist/platform/components/footer_component.h"
 #include "rotavist/platform/components/header_component.h"
@@ -21,23 +22,23 @@ LineComponentFactory::LineComponentFactory(ComponentEnvironment environment)
 
 std::shared_ptr<SceneObject> LineComponentFactory::create(const std::string& className,
                                                           ComponentEvents events) {
-    if (equalsIgnoringCase(className, "TalvorKey.Key"))
+    if (ascii::equalIgnoringCase(className, "TalvorKey.Key"))
         return std::make_shared<KeyComponent>(std::move(events));
-    if (equalsIgnoringCase(className, "TalvorFußzeile.Fußzeile"))
+    if (ascii::equalIgnoringCase(className, "TalvorFußzeile.Fußzeile"))
         return std::make_shared<FooterComponent>(
             m_environment.resolvePicture, m_environment.loadPicture,
             m_environment.onFooterKeyNumber, std::move(events));
-    if (equalsIgnoringCase(className, "TalvorHeader.Header"))
+    if (ascii::equalIgnoringCase(className, "TalvorHeader.Header"))
         return std::make_shared<HeaderComponent>(m_languages, std::move(events));
-    if (equalsIgnoringCase(className, "TalvorVRXShiftSelect.VRXShiftSelect")) {
+    if (ascii::equalIgnoringCase(className, "TalvorVRXShiftSelect.VRXShiftSelect")) {
         ShiftSelectSources sheets = m_environment.shiftSelectSources;
         sheets.languages = m_languages;
         return std::make_shared<ShiftSelectComponent>(m_environment.mapWindowsPath,
                                                       std::move(events), std::move(sheets));
     }
-    if (equalsIgnoringCase(className, "VWSLanguageLib.VWSIndex"))
+    if (ascii::equalIgnoringCase(className, "VWSLanguageLib.VWSIndex"))
         return std::make_shared<VWSIndexComponent>(m_languages, std::move(events));
-    if (equalsIgnoringCase(className, "VWSLanguageLib.VWSLangSelect"))
+    if (ascii::equalIgnoringCase(className, "VWSLanguageLib.VWSLangSelect"))
         return std::make_shared<VWSLangSelectComponent>(m_languages, std::move(events));
     throw Failure(kCannotCreate, "ActiveX component can't create object (" + className + ")");
 }

@@ -1,5 +1,6 @@
 #include "rotavist/platform/components/shift_select_component.h"
 
+#include "rotavist/core/base/ascii.h"
 #include "rotavist/core/common/failure.h"
 
 #include <array>
@@ -81,21 +82,21 @@ std::string timesOf(const ShiftTimes& times) {
 
 Value ShiftSelectComponent::getByName(std::string_view name, const std::vector<Value>& index) {
     requireArguments(name, index, 0);
-    if (equalsIgnoringCase(name, "SelectionText"))
+    if (ascii::equalIgnoringCase(name, "SelectionText"))
         return Value(m_selectionText);
-    if (equalsIgnoringCase(name, "Active"))
+    if (ascii::equalIgnoringCase(name, "Active"))
         return Value::boolean(m_active);
-    if (equalsIgnoringCase(name, "Initialised"))
+    if (ascii::equalIgnoringCase(name, "Initialised"))
         return Value::boolean(m_initialised);
-    if (equalsIgnoringCase(name, "Appendix"))
+    if (ascii::equalIgnoringCase(name, "Appendix"))
         return Value(m_appendix);
-    if (equalsIgnoringCase(name, "ArchiveDirectory"))
+    if (ascii::equalIgnoringCase(name, "ArchiveDirectory"))
         return Value(m_archiveDirectory);
-    if (equalsIgnoringCase(name, "DateFormat"))
+    if (ascii::equalIgnoringCase(name, "DateFormat"))
         return Value(m_dateFormat);
-    if (equalsIgnoringCase(name, "MachineName"))
+    if (ascii::equalIgnoringCase(name, "MachineName"))
         return Value(m_machineName);
-    if (equalsIgnoringCase(name, "MachineNumber"))
+    if (ascii::equalIgnoringCase(name, "MachineNumber"))
         return Value(m_machineNumber);
     throwMemberMissing(name);
 }
@@ -103,25 +104,25 @@ Value ShiftSelectComponent::getByName(std::string_view name, const std::vector<V
 void ShiftSelectComponent::putByName(std::string_view name, const Value& value,
                                      const std::vector<Value>& index) {
     requireArguments(name, index, 0);
-    if (equalsIgnoringCase(name, "SelectionText")) {
+    if (ascii::equalIgnoringCase(name, "SelectionText")) {
         m_selectionText = value.toText();
-    } else if (equalsIgnoringCase(name, "Active")) {
+    } else if (ascii::equalIgnoringCase(name, "Active")) {
         const bool active = value.toBool();
         m_active = active;
         // Listed afresh on every offering, so shifts archived meanwhile show up.
         if (active)
             list();
-    } else if (equalsIgnoringCase(name, "Initialised")) {
+    } else if (ascii::equalIgnoringCase(name, "Initialised")) {
         m_initialised = value.toBool();
-    } else if (equalsIgnoringCase(name, "Appendix")) {
+    } else if (ascii::equalIgnoringCase(name, "Appendix")) {
         m_appendix = value.toText();
-    } else if (equalsIgnoringCase(name, "ArchiveDirectory")) {
+    } else if (ascii::equalIgnoringCase(name, "ArchiveDirectory")) {
         m_archiveDirectory = value.toText();
-    } else if (equalsIgnoringCase(name, "DateFormat")) {
+    } else if (ascii::equalIgnoringCase(name, "DateFormat")) {
         m_dateFormat = value.toInt16();
-    } else if (equalsIgnoringCase(name, "MachineName")) {
+    } else if (ascii::equalIgnoringCase(name, "MachineName")) {
         m_machineName = value.toText();
-    } else if (equalsIgnoringCase(name, "MachineNumber")) {
+    } else if (ascii::equalIgnoringCase(name, "MachineNumber")) {
         m_machineNumber = value.toInt16();
     } else {
         throwMemberMissing(name);
@@ -131,7 +132,7 @@ void ShiftSelectComponent::putByName(std::string_view name, const Value& value,
 }
 
 Value ShiftSelectComponent::callByName(std::string_view name, std::vector<Value>& args) {
-    if (equalsIgnoringCase(name, "Answer")) {
+    if (ascii::equalIgnoringCase(name, "Answer")) {
         requireArguments(name, args, 1);
         answer(args[0].toText());
         return {};

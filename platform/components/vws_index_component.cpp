@@ -1,5 +1,6 @@
 #include "rotavist/platform/components/vws_index_component.h"
 
+#include "rotavist/core/base/ascii.h"
 #include "rotavist/core/common/failure.h"
 #include "rotavist/platform/framework/property_values.h"
 
@@ -83,7 +84,7 @@ void VWSIndexComponent::lookUpCaption() {
 
 Value VWSIndexComponent::getByName(std::string_view name, const std::vector<Value>& index) {
     requireArguments(name, index, 0);
-    const std::string key = lowerAscii(name);
+    const std::string key = ascii::lowered(name);
     if (key == "textkey")
         return Value(m_textKey);
     if (key == "caption")
@@ -102,7 +103,7 @@ Value VWSIndexComponent::getByName(std::string_view name, const std::vector<Valu
 void VWSIndexComponent::putByName(std::string_view name, const Value& value,
                                   const std::vector<Value>& index) {
     requireArguments(name, index, 0);
-    const std::string key = lowerAscii(name);
+    const std::string key = ascii::lowered(name);
     bool differs = false;
     if (key == "textkey") {
         std::string next = value.toText();

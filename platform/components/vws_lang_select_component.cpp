@@ -1,5 +1,7 @@
 #include "rotavist/platform/components/vws_lang_select_component.h"
 
+#include "rotavist/core/base/ascii.h"
+
 #include <array>
 
 namespace rotavist::platform {
@@ -13,12 +15,12 @@ VWSLangSelectComponent::VWSLangSelectComponent(std::shared_ptr<LanguageService> 
     : ComponentObject(kMembers, std::move(events)), m_languages(std::move(languages)) {}
 
 Value VWSLangSelectComponent::getByName(std::string_view name, const std::vector<Value>& index) {
-    if (equalsIgnoringCase(name, "Language")) {
+    if (ascii::equalIgnoringCase(name, "Language")) {
         requireArguments(name, index, 0);
         return Value(m_languages->current().code);
     }
     // A lookup reads like a parameterised property to a late-bound caller.
-    if (equalsIgnoringCase(name, "GetText")) {
+    if (ascii::equalIgnoringCase(name, "GetText")) {
         std::vector<Value> args = index;
         return callByName(name, args);
     }
@@ -26,7 +28,7 @@ Value VWSLangSelectComponent::getByName(std::string_view name, const std::vector
 }
 
 Value VWSLangSelectComponent::callByName(std::string_view name, std::vector<Value>& args) {
-    if (equalsIgnoringCase(name, "GetText")) {
+    if (ascii::equalIgnoringCase(name, "GetText")) {
         requireArguments(name, args, 1);
         return Value(m_languages->text(args[0].toText()));
     }

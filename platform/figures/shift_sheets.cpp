@@ -1,5 +1,6 @@
 #include "rotavist/platform/figures/shift_sheets.h"
 
+#include "rotavist/core/common/ascii.h"
 #include "rotavist/core/common/failure.h"
 #include "rotavist/core/control/shift_record.h"
 #include "rotavist/core/control/variable_names.h"
@@ -175,9 +176,9 @@ ArchiveScan ShiftSheets::archive(std::optional<Day> from, std::optional<Day> to)
             return scan;
         }
     }
-    const std::string prefix = "d" + lowerAscii(m_designation) + "_";
+    const std::string prefix = "d" + ascii::lowered(m_designation) + "_";
     const auto take = [&](const std::string& name, const std::string& shown, bool sheet) {
-        if (lowerAscii(name).rfind(prefix, 0) != 0)
+        if (ascii::lowered(name).rfind(prefix, 0) != 0)
             return; // another machine's, or no archived sheet at all
         auto shift = parseArchivedShiftName(name, m_designation);
         if (!shift || !sheet) {

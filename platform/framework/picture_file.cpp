@@ -1,5 +1,6 @@
 #include "rotavist/platform/framework/picture_file.h"
 
+#include "rotavist/core/base/ascii.h"
 #include "rotavist/core/common/failure.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ void PictureFile::put(DispId id, const Value&, const std::vector<Value>&) {
 }
 
 Value PictureFile::getByName(std::string_view name, const std::vector<Value>&) {
-    const std::string key = lowerAscii(name);
+    const std::string key = ascii::lowered(name);
     if (key == "width")
         return Value(himetric(m_widthPixels));
     if (key == "height")
@@ -113,7 +114,7 @@ Value PictureFile::getByName(std::string_view name, const std::vector<Value>&) {
 }
 
 void PictureFile::putByName(std::string_view name, const Value&, const std::vector<Value>&) {
-    const std::string key = lowerAscii(name);
+    const std::string key = ascii::lowered(name);
     if (key == "width" || key == "height" || key == "type")
         throw Failure(kReadOnly, "Property is read-only");
     throwMemberMissing(name);

@@ -1,5 +1,6 @@
 #include "rotavist/platform/framework/placement.h"
 
+#include "rotavist/core/base/ascii.h"
 #include "rotavist/platform/framework/property_values.h"
 #include "rotavist/platform/framework/scene_object.h"
 
@@ -28,7 +29,7 @@ template <typename P> auto geometryMember(P& p, Placement::Member member) -> dec
 
 bool Placement::isMember(std::string_view name) {
     for (std::string_view member : kMemberNames)
-        if (equalsIgnoringCase(member, name))
+        if (ascii::equalIgnoringCase(member, name))
             return true;
     return false;
 }

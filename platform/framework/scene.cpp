@@ -1,5 +1,6 @@
 #include "rotavist/platform/framework/scene.h"
 
+#include "rotavist/core/base/ascii.h"
 #include "rotavist/core/common/failure.h"
 #include "rotavist/platform/framework/component_host.h"
 #include "rotavist/platform/framework/scene_label.h"
@@ -92,7 +93,7 @@ std::string Scene::displayName(std::string_view name, int index) {
 
 const Scene::Entry* Scene::findEntry(std::string_view name, int index) const {
     for (const Entry& entry : m_entries)
-        if (entry.index == index && equalsIgnoringCase(entry.name, name))
+        if (entry.index == index && ascii::equalIgnoringCase(entry.name, name))
             return &entry;
     return nullptr;
 }
@@ -111,7 +112,7 @@ void Scene::checkNewName(const ChildDesign& child) const {
         throw Failure(err::kInvalidProcedureCall,
                       shown + ": " + standardDescription(err::kInvalidProcedureCall));
     for (const Entry& entry : m_entries) {
-        if (!equalsIgnoringCase(entry.name, child.name))
+        if (!ascii::equalIgnoringCase(entry.name, child.name))
             continue;
         const bool sameElement = entry.index == child.index;
         const bool arrayClash = (entry.index == kNoIndex) != (child.index == kNoIndex);

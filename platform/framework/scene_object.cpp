@@ -1,5 +1,7 @@
 #include "rotavist/platform/framework/scene_object.h"
 
+#include "rotavist/core/base/ascii.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -66,7 +68,7 @@ int SceneObject::writeCount(std::string_view member) const {
     if (const MemberIndex i = memberIndex(member); i != kNoMember)
         return m_counts[i];
     for (const auto& [name, count] : m_otherCounts)
-        if (equalsIgnoringCase(name, member))
+        if (ascii::equalIgnoringCase(name, member))
             return count;
     return 0;
 }
@@ -84,21 +86,21 @@ void SceneObject::countWrite(std::string_view member) {
         return;
     }
     for (auto& [name, count] : m_otherCounts)
-        if (equalsIgnoringCase(name, member)) {
+        if (ascii::equalIgnoringCase(name, member)) {
             ++count;
             return;
         }
-    m_otherCounts.emplace_back(lowerAscii(member), 1);
+    m_otherCounts.emplace_back(ascii::lowered(member), 1);
 }
 
-std::string lowerAscii(std::string_view text) {
+std::string ascii::lowered(std::string_view text) {
     std::string out(text);
     for (char& c : out)
         c = lowerChar(c);
     return out;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+bool ascii::equalIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && sameLetters(a, b);
 }
 

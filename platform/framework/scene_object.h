@@ -5,6 +5,8 @@
 
 #include "rotavist/core/outside/automation_object.h"
 
+#include "rotavist/core/base/ascii.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -75,8 +77,8 @@ private:
 };
 
 // Lower-cases ASCII letters, for member names matched without regard to case.
-std::string lowerAscii(std::string_view text);
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
+std::string ascii::lowered(std::string_view text);
+bool ascii::equalIgnoringCase(std::string_view a, std::string_view b);
 
 // A number for the scriptable view: whole values print without a fraction ("4920", not
 // "4920.0").

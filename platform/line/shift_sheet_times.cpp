@@ -18,7 +18,7 @@ constexpr double kSecondsPerDay = 86400;
 // A time of day "hh:mm" from a date value or a fraction of a day; times past 24 h wrap.
 std::string timeOfDay(const Value& cell, const char* where) {
     if (cell.kind() != Value::Kind::Date && cell.kind() != Value::Kind::Double &&
-        cell.kind() != Value::Kind::Integer && cell.kind() != Value::Kind::Long)
+        cell.kind() != Value::Kind::Int16 && cell.kind() != Value::Kind::Int32)
         throw Failure(kTypeMismatch, std::string(where) + " holds no time");
     const double days = cell.toDouble();
     auto seconds = static_cast<long>(std::lround((days - std::floor(days)) * kSecondsPerDay));

@@ -1,5 +1,7 @@
 #include "rotavist/platform/profile/case_insensitive_path.h"
 
+#include "rotavist/core/base/ascii.h"
+
 #include <system_error>
 
 namespace rotavist::platform {
@@ -17,7 +19,7 @@ bool isForbidden(char c) {
     return std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
 }
 
-char lowerAscii(char c) {
+char ascii::lowered(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
@@ -58,7 +60,7 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
+        if (ascii::lowered(a[i]) != ascii::lowered(b[i]))
             return false;
     }
     return true;

@@ -60,8 +60,8 @@ nlohmann::json valueToJson(const Value& value) {
         return nullptr;
     case Value::Kind::Boolean:
         return value.toBool();
-    case Value::Kind::Integer:
-    case Value::Kind::Long:
+    case Value::Kind::Int16:
+    case Value::Kind::Int32:
         return value.toInt32();
     case Value::Kind::Double:
         return value.toDouble();

@@ -76,32 +76,52 @@ TEST_F(ProcedureConvention, OtherExceptionsAreReportedAsInternalError) {
     EXPECT_EQ(ran, std::vector<std::string>{"after"});
 }
 
-TEST_F(ProcedureConvention, OtherHandlingsReplaceTheReportUntilReportingIsRestored) {
+TEST_F(ProcedureConvention, OtherHandlingsReplaceTheReportForTheirStretchOnly) {
     Procedure p(component, "SchichtVrx_OnNewData");
     bool fault = false;
-    p.setFlagOnFailure(fault);
-    p([] { throw standardFailure(err::kSubscriptOutOfRange); });
-    EXPECT_TRUE(fault);
-
-    p.showMessageOnFailure("No connection to the shift data");
-    p([] { throw standardFailure(err::kSubscriptOutOfRange); });
-    p([&] { ran.push_back("after message"); });
-    EXPECT_EQ(platform.messages(), std::vector<std::string>{"No connection to the shift data"});
-
-    p.ignoreFailures();
-    p([] { throw standardFailure(err::kSubscriptOutOfRange); });
-
-    p.reportFailures();
+    {
+        const auto flagged = p.flagOnFailure(fault);
+        p([] { throw standardFailure(err::kSubscriptOutOfRange); });
+        EXPECT_TRUE(fault);
+    }
+    {
+        const auto messaged = p.showMessageOnFailure("No connection to the shift data");
+        p([] { throw standardFailure(err::kSubscriptOutOfRange); });
+        p([&] { ran.push_back("after message"); });
+        EXPECT_EQ(platform.messages(), std::vector<std::string>{"No connection to the shift data"});
+    }
+    {
+        const auto ignored = p.ignoreFailures();
+        p([] { throw standardFailure(err::kSubscriptOutOfRange); });
+    }
     p([] { throw standardFailure(err::kTypeMismatch); });
 
     EXPECT_EQ(ran, std::vector<std::string>{"after message"});
     expectReport(13, "Type mismatch", "Rotavist", "SchichtVrx_OnNewData", true);
 }
 
+TEST_F(ProcedureConvention, NestedStretchGivesBackTheHandlingItReplaced) {
+    Procedure p(component, "NeueSchicht");
+    bool fault = false;
+    {
+        const auto flagged = p.flagOnFailure(fault);
+        {
+            const auto messaged = p.showMessageOnFailure("VRX Data Fault 'new shift'");
+            p([] { throw standardFailure(err::kFileNotFound); });
+        }
+        EXPECT_FALSE(fault);
+        p([] { throw standardFailure(err::kFileNotFound); });
+        EXPECT_TRUE(fault);
+    }
+    EXPECT_EQ(platform.messages(), std::vector<std::string>{"VRX Data Fault 'new shift'"});
+    p([] { throw standardFailure(err::kTypeMismatch); });
+    expectReport(13, "Type mismatch", "Rotavist", "NeueSchicht", true);
+}
+
 TEST_F(ProcedureConvention, FlagIsNotClearedBySucceedingStatements) {
     Procedure p(component, "HoleDaten");
     bool fault = false;
-    p.setFlagOnFailure(fault);
+    const auto flagged = p.flagOnFailure(fault);
     p([] { throw standardFailure(err::kTypeMismatch); });
     p([] {});
     EXPECT_TRUE(fault);
@@ -111,7 +131,7 @@ TEST_F(ProcedureConvention, FailingMessageBoxIsSwallowed) {
     platform.failures(FakePlatformServices::Call::MessageBox)
         .failEveryCall(Failure(7, "Out of memory"));
     Procedure p(component, "NeueSchicht");
-    p.showMessageOnFailure("Shift data can not be opened");
+    const auto messaged = p.showMessageOnFailure("Shift data can not be opened");
     p([] { throw standardFailure(err::kFileNotFound); });
     p([&] { ran.push_back("after"); });
 

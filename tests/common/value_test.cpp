@@ -29,8 +29,8 @@ TEST(Value, KindsAndOnlyANeverSetValueIsEmpty) {
     const KindRow rows[] = {
         {"default", Value(), Value::Kind::Empty, false},
         {"Boolean", Value::boolean(false), Value::Kind::Boolean, true},
-        {"16-bit", Value(std::int16_t{0}), Value::Kind::Integer, true},
-        {"32-bit", Value(std::int32_t{0}), Value::Kind::Long, true},
+        {"16-bit", Value(std::int16_t{0}), Value::Kind::Int16, true},
+        {"32-bit", Value(std::int32_t{0}), Value::Kind::Int32, true},
         {"double", Value(0.0), Value::Kind::Double, true},
         {"date", Value::date(0.0), Value::Kind::Date, true},
         {"text", Value(""), Value::Kind::Text, false},

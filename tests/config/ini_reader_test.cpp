@@ -31,7 +31,7 @@ protected:
     }
 
     bool open(const std::string& file, bool showMessage = true) {
-        return OpenIni(component, nameOf(file), true, showMessage);
+        return OpenIni(component, nameOf(file), FilePath::Resolve, showMessage ? IfMissing::ShowMessage : IfMissing::Silent);
     }
 
     std::string notFound(const std::string& section, const std::string& entry,
@@ -42,7 +42,7 @@ protected:
 
     // Every lookup finds nothing and, asked to, tells so.
     void expectNothingFound(const std::string& file) {
-        EXPECT_EQ(FindeIniEintrag(component, "Machine1", "F1", true), "");
+        EXPECT_EQ(FindeIniEintrag(component, "Machine1", "F1", IfMissing::ShowMessage), "");
         EXPECT_EQ(platform.takeMessages(),
                   std::vector<std::string>{notFound("Machine1", "F1", file)});
     }
@@ -92,14 +92,14 @@ TEST_F(IniReader, LookupsFollowTheLayoutFileSyntax) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(FindeIniEintrag(component, row.section, row.entry, true),
+        EXPECT_EQ(FindeIniEintrag(component, row.section, row.entry, IfMissing::ShowMessage),
                   row.value ? row.value : "");
         if (row.value)
             EXPECT_TRUE(platform.takeMessages().empty());
         else
             EXPECT_EQ(platform.takeMessages(),
                       std::vector<std::string>{notFound(row.section, row.entry, "layout.ini")});
-        EXPECT_EQ(InputIniString(component, row.section, row.entry, false),
+        EXPECT_EQ(InputIniString(component, row.section, row.entry, IfMissing::Silent),
                   row.value ? row.value : "");
     }
     EXPECT_TRUE(platform.messages().empty());
@@ -121,10 +121,10 @@ TEST_F(IniReader, BooleanIsTrueExactlyForTheWordTrue) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(InputIniBoolean(component, "Machine3", row.entry, false), row.expected);
+        EXPECT_EQ(InputIniBoolean(component, "Machine3", row.entry, IfMissing::Silent), row.expected);
     }
     EXPECT_TRUE(platform.messages().empty());
-    EXPECT_FALSE(InputIniBoolean(component, "Machine3", "F8", true));
+    EXPECT_FALSE(InputIniBoolean(component, "Machine3", "F8", IfMissing::ShowMessage));
     EXPECT_EQ(platform.takeMessages(),
               std::vector<std::string>{notFound("Machine3", "F8", "layout.ini")});
 }
@@ -138,14 +138,14 @@ TEST_F(IniReader, NamesMatchUpperCasedInTheWindowsCodePage) {
                               "bersicht",
                               "GR\xD6\xDF"
                               "E",
-                              false),
+                              IfMissing::Silent),
               "gro\xDF");
     EXPECT_EQ(FindeIniEintrag(component,
                               "\xDC"
                               "BERSICHT",
                               "\xE4"
                               "nderung",
-                              false),
+                              IfMissing::Silent),
               "\xE4"
               "nderung");
 }
@@ -165,10 +165,10 @@ TEST_F(IniReader, OpenReadsTheWholeFileUnderTheResolvedPath) {
 
 TEST_F(IniReader, OpenWithoutResolveUsesTheNameAsPassed) {
     platform.setTextFile("/line/Rotavist.ini", "[Footer]\r\nF1=one\r\n");
-    EXPECT_TRUE(OpenIni(component, "/line/Rotavist.ini", false, true));
+    EXPECT_TRUE(OpenIni(component, "/line/Rotavist.ini", FilePath::AsGiven, IfMissing::ShowMessage));
     EXPECT_EQ(component.iniReader().path, "/line/Rotavist.ini");
     EXPECT_TRUE(platform.resolver().calls().empty());
-    EXPECT_EQ(FindeIniEintrag(component, "Footer", "F1", true), "one");
+    EXPECT_EQ(FindeIniEintrag(component, "Footer", "F1", IfMissing::ShowMessage), "one");
 }
 
 TEST_F(IniReader, MissingFileShowsItsMessageAndLookupsFindNothing) {
@@ -190,7 +190,7 @@ TEST_F(IniReader, FailedOpenForgetsTheLinesOfTheFileBefore) {
     ASSERT_TRUE(open("layout.ini"));
     CloseIni(component);
     EXPECT_FALSE(open("absent.ini", false));
-    EXPECT_EQ(FindeIniEintrag(component, "Footer", "F1", false), "");
+    EXPECT_EQ(FindeIniEintrag(component, "Footer", "F1", IfMissing::Silent), "");
 }
 
 TEST_F(IniReader, EmptyFileOpensWithNoLines) {
@@ -209,11 +209,11 @@ TEST_F(IniReader, SecondOpenBeforeCloseIsRefusedAndFindsNothing) {
     EXPECT_EQ(component.iniReader().path, pathOf("cr_only.ini"));
     EXPECT_EQ(component.iniReader().lineCount, 0);
     expectNothingFound("cr_only.ini");
-    EXPECT_EQ(FindeIniEintrag(component, "Footer", "F1", false), "");
+    EXPECT_EQ(FindeIniEintrag(component, "Footer", "F1", IfMissing::Silent), "");
 
     CloseIni(component);
     EXPECT_TRUE(open("cr_only.ini"));
-    EXPECT_EQ(FindeIniEintrag(component, "Machine1", "F1", false), "true");
+    EXPECT_EQ(FindeIniEintrag(component, "Machine1", "F1", IfMissing::Silent), "true");
 }
 
 TEST_F(IniReader, CloseKeepsTheLinesAndCanBeRepeated) {
@@ -222,14 +222,14 @@ TEST_F(IniReader, CloseKeepsTheLinesAndCanBeRepeated) {
     CloseIni(component);
     CloseIni(component);
     EXPECT_FALSE(component.iniReader().open);
-    EXPECT_EQ(FindeIniEintrag(component, "Footer", "F1", false), "a=b=c");
+    EXPECT_EQ(FindeIniEintrag(component, "Footer", "F1", IfMissing::Silent), "a=b=c");
 }
 
 TEST_F(IniReader, FileOfExactlyTheLimitIsReadWhole) {
     platform.setTextFile(pathOf("big.ini"), numberedLines(5000));
     EXPECT_TRUE(open("big.ini"));
     EXPECT_EQ(component.iniReader().lineCount, 5000);
-    EXPECT_EQ(FindeIniEintrag(component, "Big", "Line5000", false), "5000");
+    EXPECT_EQ(FindeIniEintrag(component, "Big", "Line5000", IfMissing::Silent), "5000");
 }
 
 TEST_F(IniReader, LongerFileKeepsTheFirst5000LinesAndReportsOnce) {
@@ -238,8 +238,8 @@ TEST_F(IniReader, LongerFileKeepsTheFirst5000LinesAndReportsOnce) {
 
     EXPECT_EQ(component.iniReader().lineCount, 5000);
     EXPECT_EQ(component.iniReader().lines.size(), 5000u);
-    EXPECT_EQ(FindeIniEintrag(component, "Big", "Line5000", false), "5000");
-    EXPECT_EQ(FindeIniEintrag(component, "Big", "Line5001", false), "");
+    EXPECT_EQ(FindeIniEintrag(component, "Big", "Line5000", IfMissing::Silent), "5000");
+    EXPECT_EQ(FindeIniEintrag(component, "Big", "Line5001", IfMissing::Silent), "");
     expectReport(9,
                  "File '" + pathOf("big.ini") +
                      "' has more than 5000 lines; lines after 5000 are ignored",
@@ -253,8 +253,8 @@ TEST_F(IniReader, LineThatFailsToReadIsReportedAndEarlierLinesKept) {
 
     EXPECT_TRUE(open("broken.ini"));
     EXPECT_EQ(component.iniReader().lineCount, 2);
-    EXPECT_EQ(FindeIniEintrag(component, "Footer", "F1", false), "one");
-    EXPECT_EQ(FindeIniEintrag(component, "Footer", "F2", false), "");
+    EXPECT_EQ(FindeIniEintrag(component, "Footer", "F1", IfMissing::Silent), "one");
+    EXPECT_EQ(FindeIniEintrag(component, "Footer", "F2", IfMissing::Silent), "");
     expectReport(57, "Device I/O error", "Rotavist", "OpenIni", true);
 }
 
@@ -266,7 +266,7 @@ TEST_F(IniReader, ResolverFailureIsReportedAndThePathKeptAsItWas) {
     platform.resolver().failures().failNextCall(refused);
 
     // The path of the last open stays, so the file read is the one before.
-    EXPECT_TRUE(OpenIni(component, "..\\outside.ini", true, true));
+    EXPECT_TRUE(OpenIni(component, "..\\outside.ini", FilePath::Resolve, IfMissing::ShowMessage));
     EXPECT_EQ(component.iniReader().path, pathOf("layout.ini"));
     expectReport(-2147024893, "Name leaves the component directory", "PathResolver", "OpenIni",
                  true);
@@ -282,7 +282,7 @@ TEST_F(IniReader, ResolverFailureOnTheFirstOpenOpensNothing) {
 TEST_F(IniReader, FailingMessageBoxOfALookupIsReported) {
     platform.failures(FakePlatformServices::Call::MessageBox)
         .failNextCall(Failure(7, "Out of memory"));
-    EXPECT_EQ(FindeIniEintrag(component, "Footer", "F1", true), "");
+    EXPECT_EQ(FindeIniEintrag(component, "Footer", "F1", IfMissing::ShowMessage), "");
     expectReport(7, "Out of memory", "Rotavist", "FindeIniEintrag", true);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/ascii.h"
 #include "rotavist/platform/framework/component_factory.h"
 #include "rotavist/platform/framework/scene_object.h"
 
@@ -39,26 +40,26 @@ public:
         return press(args);
     }
     Value getByName(std::string_view name, const std::vector<Value>& = {}) override {
-        if (equalsIgnoringCase(name, "caption"))
+        if (ascii::equalIgnoringCase(name, "caption"))
             return Value(caption);
-        if (equalsIgnoringCase(name, "visible"))
+        if (ascii::equalIgnoringCase(name, "visible"))
             return Value::boolean(ownVisible);
         throwMemberMissing(name);
     }
     void putByName(std::string_view name, const Value& value,
                    const std::vector<Value>& = {}) override {
-        if (equalsIgnoringCase(name, "caption"))
+        if (ascii::equalIgnoringCase(name, "caption"))
             return setCaption(value);
-        if (equalsIgnoringCase(name, "visible")) {
+        if (ascii::equalIgnoringCase(name, "visible")) {
             ownVisible = value.toBool();
             return;
         }
-        if (equalsIgnoringCase(name, "refuse"))
+        if (ascii::equalIgnoringCase(name, "refuse"))
             throw Failure(30001, "Refused by the key", "Test.Key");
         throwMemberMissing(name);
     }
     Value callByName(std::string_view name, std::vector<Value>& args) override {
-        if (!equalsIgnoringCase(name, "press"))
+        if (!ascii::equalIgnoringCase(name, "press"))
             throwMemberMissing(name);
         return press(args);
     }

@@ -36,9 +36,9 @@ TEST(LayoutFileLineEnds, LinesEndAtCrCrLfOrALoneLf) {
         DiskTextFiles files;
         Component component(files);
         const auto path = std::filesystem::path(ROTAVIST_TEST_DATA_DIR) / "config" / row.file;
-        ASSERT_TRUE(OpenIni(component, path.string(), false, true));
+        ASSERT_TRUE(OpenIni(component, path.string(), FilePath::AsGiven, IfMissing::ShowMessage));
         EXPECT_EQ(component.iniReader().lineCount, row.lineCount);
-        EXPECT_EQ(FindeIniEintrag(component, "Machine1", row.entry, false),
+        EXPECT_EQ(FindeIniEintrag(component, "Machine1", row.entry, IfMissing::Silent),
                   row.value ? row.value : "");
         CloseIni(component);
         EXPECT_TRUE(files.takeMessages().empty());

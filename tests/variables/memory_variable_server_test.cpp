@@ -27,14 +27,14 @@ TEST(MemoryVariableServer, ShortNamesInTheFileAnswerFullNames) {
         Value expected;
     };
     const std::vector<Row> rows = {
-        {"Ch-1.intern<.aktuelle_maschine>", Value::Kind::Integer, Value(std::int16_t{1})},
+        {"Ch-1.intern<.aktuelle_maschine>", Value::Kind::Int16, Value(std::int16_t{1})},
         {"parameter<.maschinenbez_1>", Value::Kind::Text, Value("M1")},
         {"Ch-1.param_client<.hinter_bde>", Value::Kind::Boolean, Value::boolean(false)},
-        {"parameter<.aufloesung>", Value::Kind::Integer, Value(std::int16_t{1280})},
+        {"parameter<.aufloesung>", Value::Kind::Int16, Value(std::int16_t{1280})},
         {"x<.RATIO>", Value::Kind::Double, Value(0.5)},
         {"tr1<.dateforarchive>", Value::Kind::Text, Value("")},
         {"nothing", Value::Kind::Empty, Value()},
-        {"AKTUELLE_MASCHINE", Value::Kind::Integer, Value(std::int16_t{1})},
+        {"AKTUELLE_MASCHINE", Value::Kind::Int16, Value(std::int16_t{1})},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -56,8 +56,8 @@ TEST(MemoryVariableServer, FullNamesInTheFileAnswerByTheirShortPart) {
 TEST(MemoryVariableServer, SampleLineVariablesLoad) {
     MemoryVariableServer server;
     server.loadFile(std::filesystem::path(ROTAVIST_SAMPLE_DIR) / "variables.json");
-    EXPECT_EQ(server.ReadVariable("Ch-1.intern<.aktuelle_maschine>").kind(), Value::Kind::Integer);
-    EXPECT_EQ(server.ReadVariable("parameter<.aufloesung>").kind(), Value::Kind::Integer);
+    EXPECT_EQ(server.ReadVariable("Ch-1.intern<.aktuelle_maschine>").kind(), Value::Kind::Int16);
+    EXPECT_EQ(server.ReadVariable("parameter<.aufloesung>").kind(), Value::Kind::Int16);
 }
 
 TEST(MemoryVariableServer, LoadingFailuresNameTheFile) {

@@ -20,13 +20,13 @@ TEST(ValueJson, NumbersTakeTheNarrowestTypeThatHoldsThem) {
         Value expected;
     };
     const std::vector<Row> rows = {
-        {"1", Value::Kind::Integer, Value(std::int16_t{1})},
-        {"-32768", Value::Kind::Integer, Value(std::int16_t{-32768})},
-        {"32767", Value::Kind::Integer, Value(std::int16_t{32767})},
-        {"32768", Value::Kind::Long, Value(std::int32_t{32768})},
-        {"-32769", Value::Kind::Long, Value(std::int32_t{-32769})},
-        {"2147483647", Value::Kind::Long, Value(std::int32_t{2147483647})},
-        {"-2147483648", Value::Kind::Long, Value(std::int32_t{-2147483647 - 1})},
+        {"1", Value::Kind::Int16, Value(std::int16_t{1})},
+        {"-32768", Value::Kind::Int16, Value(std::int16_t{-32768})},
+        {"32767", Value::Kind::Int16, Value(std::int16_t{32767})},
+        {"32768", Value::Kind::Int32, Value(std::int32_t{32768})},
+        {"-32769", Value::Kind::Int32, Value(std::int32_t{-32769})},
+        {"2147483647", Value::Kind::Int32, Value(std::int32_t{2147483647})},
+        {"-2147483648", Value::Kind::Int32, Value(std::int32_t{-2147483647 - 1})},
         {"2147483648", Value::Kind::Double, Value(2147483648.0)},
         {"-2147483649", Value::Kind::Double, Value(-2147483649.0)},
         {"18446744073709551615", Value::Kind::Double, Value(18446744073709551615.0)},

@@ -1,4 +1,4 @@
-#include "rotavist/core/common/placement.h"
+#include "rotavist/core/common/position_object.h"
 
 #include "fakes/core_fixture.h"
 #include "fakes/fake_visual_object.h"

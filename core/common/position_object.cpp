@@ -1,4 +1,4 @@
-#include "rotavist/core/common/placement.h"
+#include "rotavist/core/common/position_object.h"
 
 #include "rotavist/core/common/failure.h"
 #include "rotavist/core/common/procedure.h"
