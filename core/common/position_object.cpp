@@ -56,29 +56,28 @@ std::int32_t alignmentOf(AutomationObject& object) {
 
 } // namespace
 
-void PosObjekt(Component& component, std::shared_ptr<AutomationObject>& object, float height,
-               float left, float top, float width, bool scaleFont, std::int16_t minFontSize,
-               std::int16_t designResolution, std::int16_t designTwipsX, std::int16_t designTwipsY,
-               bool keepAlignment) {
+void PosObjekt(Component& component, std::shared_ptr<AutomationObject>& object,
+               ObjectGeometry geometry, FontScaling font, const DesignScreen& design,
+               ArabicAlignment alignment) {
     const ResolutionState& state = component.resolution();
     float factorX = 0;
     float factorY = 0;
     std::int16_t size = 0;
     Procedure p(component, "PosObjekt");
-    const bool rescale = state.resolutionClass != designResolution;
+    const bool rescale = state.resolutionClass != design.resolution;
 
     p([&] {
-        const float factor =
-            divide(state.twipsPerPixelX * state.twipsPerPixelX, static_cast<float>(designTwipsX));
+        const float factor = divide(state.twipsPerPixelX * state.twipsPerPixelX,
+                                    static_cast<float>(design.twipsPerPixelX));
         factorX = factor;
     });
     p([&] {
-        const float factor =
-            divide(state.twipsPerPixelY * state.twipsPerPixelY, static_cast<float>(designTwipsY));
+        const float factor = divide(state.twipsPerPixelY * state.twipsPerPixelY,
+                                    static_cast<float>(design.twipsPerPixelY));
         factorY = factor;
     });
 
-    if (scaleFont) {
+    if (font == FontScaling::Scale) {
         p([&] {
             const std::int16_t own = fontOf(need(object)).getByName("Size").toInt16();
             size = own;
@@ -89,15 +88,15 @@ void PosObjekt(Component& component, std::shared_ptr<AutomationObject>& object, 
                 const std::int16_t scaled = wholeInt16(state.verticalRatio * own);
                 size = scaled;
             });
-            if (size < minFontSize)
-                p([&] { size = minFontSize; });
+            if (size < design.minFontSize)
+                p([&] { size = design.minFontSize; });
         }
         if (p.test([&] { return isLanguageIndex(need(object)); })) {
             p([&] {
                 const Value fontClass("LSU" + Value(size).toText(component.decimalPoint()));
                 need(object).putByName("FontClass", fontClass);
             });
-            if (!keepAlignment && state.arabic) {
+            if (alignment == ArabicAlignment::Mirror && state.arabic) {
                 if (p.test([&] {
                         const std::int16_t alignment = alignmentOf(need(object));
                         return alignment >= 0 && alignment <= 2;
@@ -125,10 +124,10 @@ void PosObjekt(Component& component, std::shared_ptr<AutomationObject>& object, 
             });
         }
     };
-    place("Height", height, state.verticalRatio, factorY, state.twipsPerPixelY);
-    place("Left", left, state.horizontalRatio, factorX, state.twipsPerPixelX);
-    place("Top", top, state.verticalRatio, factorY, state.twipsPerPixelY);
-    place("Width", width, state.horizontalRatio, factorX, state.twipsPerPixelX);
+    place("Height", geometry.height, state.verticalRatio, factorY, state.twipsPerPixelY);
+    place("Left", geometry.left, state.horizontalRatio, factorX, state.twipsPerPixelX);
+    place("Top", geometry.top, state.verticalRatio, factorY, state.twipsPerPixelY);
+    place("Width", geometry.width, state.horizontalRatio, factorX, state.twipsPerPixelX);
 
     object.reset();
 }

@@ -63,7 +63,10 @@ Failure tooManyLines(const std::string& path) {
 
 } // namespace
 
-bool OpenIni(Component& component, const std::string& file, bool resolve, bool showMessage) {
+bool OpenIni(Component& component, const std::string& file, FilePath filePath,
+             IfMissing ifMissing) {
+    const bool resolve = filePath == FilePath::Resolve;
+    const bool showMessage = ifMissing == IfMissing::ShowMessage;
     IniReaderState& state = component.iniReader();
     bool result = false;
     std::unique_ptr<TextFile> textFile;
@@ -128,7 +131,8 @@ void CloseIni(Component& component) {
 }
 
 std::string FindeIniEintrag(Component& component, const std::string& section,
-                            const std::string& entry, bool showMessage) {
+                            const std::string& entry, IfMissing ifMissing) {
+    const bool showMessage = ifMissing == IfMissing::ShowMessage;
     const IniReaderState& state = component.iniReader();
     std::string result;
     bool found = false;
@@ -158,23 +162,23 @@ std::string FindeIniEintrag(Component& component, const std::string& section,
 }
 
 std::string InputIniString(Component& component, const std::string& section,
-                           const std::string& entry, bool showMessage) {
+                           const std::string& entry, IfMissing ifMissing) {
     std::string result;
     Procedure p(component, "InputIniString");
     p([&] {
-        const std::string value = FindeIniEintrag(component, section, entry, showMessage);
+        const std::string value = FindeIniEintrag(component, section, entry, ifMissing);
         result = value;
     });
     return result;
 }
 
 bool InputIniBoolean(Component& component, const std::string& section, const std::string& entry,
-                     bool showMessage) {
+                     IfMissing ifMissing) {
     bool result = false;
     Procedure p(component, "InputIniBoolean");
     p([&] {
         const bool value =
-            upperCase(FindeIniEintrag(component, section, entry, showMessage)) == "TRUE";
+            upperCase(FindeIniEintrag(component, section, entry, ifMissing)) == "TRUE";
         result = value;
     });
     return result;

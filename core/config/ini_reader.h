@@ -4,6 +4,7 @@
 #pragma once
 
 #include "rotavist/core/common/component.h"
+#include "rotavist/core/config/lookup_options.h"
 
 #include <string>
 
@@ -13,7 +14,7 @@ namespace rotavist {
 // previous lines) or the file cannot be opened (with showMessage: "File '<path>' not found").
 // At most 5000 lines are kept: a longer file is reported once ("OpenIni", 9); a line that
 // fails to read is reported and ends the reading, keeping the lines read so far.
-bool OpenIni(Component& component, const std::string& file, bool resolve, bool showMessage);
+bool OpenIni(Component& component, const std::string& file, FilePath filePath, IfMissing ifMissing);
 
 // Ends the use; the lines stay in memory (lookups still see them) until the next OpenIni.
 void CloseIni(Component& component);
@@ -22,14 +23,14 @@ void CloseIni(Component& component);
 // to case), or the empty text; when nothing is found and showMessage is set:
 // "Section [<section>] or Entry '<entry>' in file '<path>' not found".
 std::string FindeIniEintrag(Component& component, const std::string& section,
-                            const std::string& entry, bool showMessage);
+                            const std::string& entry, IfMissing ifMissing);
 
 // The result of FindeIniEintrag.
 std::string InputIniString(Component& component, const std::string& section,
-                           const std::string& entry, bool showMessage);
+                           const std::string& entry, IfMissing ifMissing);
 
 // True exactly when the value, upper-cased, is "TRUE".
 bool InputIniBoolean(Component& component, const std::string& section, const std::string& entry,
-                     bool showMessage);
+                     IfMissing ifMissing);
 
 } // namespace rotavist

@@ -23,8 +23,10 @@ std::int16_t lowWord(std::uint32_t value) {
 } // namespace
 
 std::int16_t LoadIniInteger(Component& component, const std::string& section,
-                            const std::string& entry, const std::string& file, bool resolve,
-                            bool showMessage) {
+                            const std::string& entry, const std::string& file, FilePath filePath,
+                            IfMissing ifMissing) {
+    const bool resolve = filePath == FilePath::Resolve;
+    const bool showMessage = ifMissing == IfMissing::ShowMessage;
     std::int16_t value = 0;
     Procedure p(component, "LoadIniInteger");
 
@@ -51,8 +53,10 @@ std::int16_t LoadIniInteger(Component& component, const std::string& section,
 }
 
 std::string LoadIniString(Component& component, const std::string& section,
-                          const std::string& entry, const std::string& file, bool resolve,
-                          bool showMessage) {
+                          const std::string& entry, const std::string& file, FilePath filePath,
+                          IfMissing ifMissing) {
+    const bool resolve = filePath == FilePath::Resolve;
+    const bool showMessage = ifMissing == IfMissing::ShowMessage;
     std::string result;
     std::string buffer;
     std::string defaultValue;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rotavist/core/common/component.h"
+#include "rotavist/core/config/lookup_options.h"
 
 #include <cstdint>
 #include <string>
@@ -14,14 +15,14 @@ namespace rotavist {
 // file as passed). A failure of the resolver or the profile call is reported
 // ("LoadIniInteger") and gives 0 without a message.
 std::int16_t LoadIniInteger(Component& component, const std::string& section,
-                            const std::string& entry, const std::string& file, bool resolve,
-                            bool showMessage);
+                            const std::string& entry, const std::string& file, FilePath filePath,
+                            IfMissing ifMissing);
 
 // The entry's value, at most 254 characters, or the empty text when nothing was found or the
 // value is empty (with showMessage: the message of LoadIniInteger). A failure of the resolver
 // or the profile call is reported ("LoadIniString") and counts as nothing found.
 std::string LoadIniString(Component& component, const std::string& section,
-                          const std::string& entry, const std::string& file, bool resolve,
-                          bool showMessage);
+                          const std::string& entry, const std::string& file, FilePath filePath,
+                          IfMissing ifMissing);
 
 } // namespace rotavist

@@ -19,19 +19,18 @@ using access::twips;
 
 constexpr float kDesignHeight = 15360;
 constexpr float kDesignWidth = 19200;
-constexpr std::int16_t kMinFontSize = 8;
-constexpr std::int16_t kDesignResolution = 1280;
-constexpr std::int16_t kDesignTwipsPerPixel = 15;
+constexpr DesignScreen kDesignScreen{
+    .minFontSize = 8, .resolution = 1280, .twipsPerPixelX = 15, .twipsPerPixelY = 15};
+constexpr auto kScale = FontScaling::Scale;
+constexpr auto kKeep = FontScaling::Keep;
 constexpr std::int16_t kRightAligned = 1;
 
 } // namespace
 
-void RotavistControl::place(ChildName name, int index, float height, float left, float top,
-                            float width, bool scaleFont) {
+void RotavistControl::place(ChildName name, int index, ObjectGeometry geometry, FontScaling font) {
     // PosObjekt clears the reference it is given.
     auto object = childRef(name, index);
-    PosObjekt(m_component, object, height, left, top, width, scaleFont, kMinFontSize,
-              kDesignResolution, kDesignTwipsPerPixel, kDesignTwipsPerPixel, false);
+    PosObjekt(m_component, object, geometry, font, kDesignScreen, ArabicAlignment::Mirror);
 }
 
 void RotavistControl::layOut(Procedure& p) {
@@ -41,15 +40,19 @@ void RotavistControl::layOut(Procedure& p) {
     p([&] { m_site.surface().putByName("Height", twips(kDesignHeight * r.verticalRatio)); });
     p([&] { m_site.surface().putByName("Width", twips(kDesignWidth * r.horizontalRatio)); });
     p([&] {
-        place(kFusszeile, kNoIndex, 1620 * r.verticalRatio, 0, 13740 * r.verticalRatio,
-              19200 * r.horizontalRatio, false);
+        place(kFusszeile, kNoIndex,
+              {.height = 1620 * r.verticalRatio,
+               .top = 13740 * r.verticalRatio,
+               .width = 19200 * r.horizontalRatio},
+              kKeep);
     });
     p([&] {
-        place(kHeader, kNoIndex, 1560 * r.verticalRatio, 0, 0, 19200 * r.horizontalRatio, false);
+        place(kHeader, kNoIndex,
+              {.height = 1560 * r.verticalRatio, .width = 19200 * r.horizontalRatio}, kKeep);
     });
-    p([&] { place(kUeberschrift, kNoIndex, 0, 0, 0, 0, true); });
-    p([&] { place(kDatumAnzeige, kNoIndex, 0, 0, 0, 0, true); });
-    p([&] { place(kZeitAnzeige, kNoIndex, 0, 0, 0, 0, true); });
+    p([&] { place(kUeberschrift, kNoIndex, {}, kScale); });
+    p([&] { place(kDatumAnzeige, kNoIndex, {}, kScale); });
+    p([&] { place(kZeitAnzeige, kNoIndex, {}, kScale); });
     if (p.test([&] { return r.resolutionClass == 800; })) {
         p([&] { s.AbstandFaktor = 1; });
         p([&] { s.BalkenLinks = 5115; });
@@ -81,9 +84,15 @@ void RotavistControl::placeShiftKeys(Procedure& p) {
     const float ty = r.twipsPerPixelY;
     // Pixel counts of key 1 at the two screen classes the keys were drawn for.
     if (p.test([&] { return r.resolutionClass == 800; }))
-        p([&] { place(kSchichtTaste, 1, 27 * ty, 409 * tx, 94 * ty, 26 * tx, true); });
+        p([&] {
+            place(kSchichtTaste, 1,
+                  {.height = 27 * ty, .left = 409 * tx, .top = 94 * ty, .width = 26 * tx}, kScale);
+        });
     else
-        p([&] { place(kSchichtTaste, 1, 44 * ty, 649 * tx, 163 * ty, 43 * tx, true); });
+        p([&] {
+            place(kSchichtTaste, 1,
+                  {.height = 44 * ty, .left = 649 * tx, .top = 163 * ty, .width = 43 * tx}, kScale);
+        });
     // Each key one pixel left of its right neighbour, keeping its own rescaled width.
     for (int k = 2; k <= kShiftKeys; ++k)
         p([&] {
@@ -92,7 +101,8 @@ void RotavistControl::placeShiftKeys(Procedure& p) {
             const float left = floatMember(right, "Left");
             const float width = floatMember(right, "Width");
             const float top = floatMember(right, "Top");
-            place(kSchichtTaste, k, height, left - width - tx, top, 0, true);
+            place(kSchichtTaste, k, {.height = height, .left = left - width - tx, .top = top},
+                  kScale);
         });
 }
 
@@ -108,11 +118,16 @@ void RotavistControl::placeRows(Procedure& p) {
         p([&] { access::copyFontCharset(child(kUeberschrift), child(name, index)); });
     };
     auto placeValueAndBar = [&](int i) {
-        p([&] { place(kZeit, i, 0, 0, floatMember(child(kDrehBeschriftung, i), "Top"), 0, true); });
+        p([&] {
+            place(kZeit, i, {.top = floatMember(child(kDrehBeschriftung, i), "Top")}, kScale);
+        });
         p([&] {
             AutomationObject& zeit = child(kZeit, i);
-            place(kDrehBalken, i, floatMember(zeit, "Height") + 2 * ty, s.BalkenLinks,
-                  floatMember(zeit, "Top") - ty, 0, false);
+            place(kDrehBalken, i,
+                  {.height = floatMember(zeit, "Height") + 2 * ty,
+                   .left = s.BalkenLinks,
+                   .top = floatMember(zeit, "Top") - ty},
+                  kKeep);
         });
     };
     // The wider gap above the first row and above the total row.
@@ -121,27 +136,27 @@ void RotavistControl::placeRows(Procedure& p) {
         return static_cast<float>(factor) * ty + 2 * ty;
     };
 
-    p([&] { place(kUeber, 1, 0, 0, 0, 0, true); });
+    p([&] { place(kUeber, 1, {}, kScale); });
     followFont(kUeber, 1);
-    p([&] { place(kDrehBeschriftung, 1, 0, 0, below(kUeber, 1, wideGap()), 0, true); });
+    p([&] { place(kDrehBeschriftung, 1, {.top = below(kUeber, 1, wideGap())}, kScale); });
     followFont(kDrehBeschriftung, 1);
     placeValueAndBar(1);
-    p([&] { place(kDurchBeschriftung, kNoIndex, 0, 0, 0, 0, true); });
+    p([&] { place(kDurchBeschriftung, kNoIndex, {}, kScale); });
     followFont(kDurchBeschriftung, kNoIndex);
-    p([&] { place(kDurchZahl, kNoIndex, 0, 0, 0, 0, true); });
+    p([&] { place(kDurchZahl, kNoIndex, {}, kScale); });
     for (int i = 2; i <= kRows; ++i) {
         p([&] {
-            place(kDrehBeschriftung, i, 0, 0, below(kDrehBeschriftung, i - 1, 3 * ty), 0, true);
+            place(kDrehBeschriftung, i, {.top = below(kDrehBeschriftung, i - 1, 3 * ty)}, kScale);
         });
         followFont(kDrehBeschriftung, i);
         placeValueAndBar(i);
     }
     p([&] {
-        place(kDrehGesammt, kNoIndex, 0, 0, below(kDrehBeschriftung, kRows, wideGap()), 0, true);
+        place(kDrehGesammt, kNoIndex, {.top = below(kDrehBeschriftung, kRows, wideGap())}, kScale);
     });
     p([&] {
-        place(kDrehGesammtEinheit, kNoIndex, 0, 0, floatMember(child(kDrehGesammt), "Top"), 0,
-              true);
+        place(kDrehGesammtEinheit, kNoIndex, {.top = floatMember(child(kDrehGesammt), "Top")},
+              kScale);
     });
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "rotavist/core/common/component.h"
+#include "rotavist/core/common/position_object.h"
 #include "rotavist/core/common/procedure.h"
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/child_slots.h"
@@ -57,8 +58,7 @@ private:
     // Layout.
     void layOut(Procedure& p);
     // Places one child through PosObjekt with the control's design parameters.
-    void place(child::ChildName name, int index, float height, float left, float top, float width,
-               bool scaleFont);
+    void place(child::ChildName name, int index, ObjectGeometry geometry, FontScaling font);
     void placeShiftKeys(Procedure& p);
     void placeRows(Procedure& p);
     void colourSurfaceAndKeys(Procedure& p);

@@ -43,10 +43,17 @@ protected:
 
     void place(const std::shared_ptr<FakeVisualObject>& object, const Call& call) {
         std::shared_ptr<AutomationObject> reference = object;
-        PosObjekt(component, reference, static_cast<float>(call.given.height),
-                  static_cast<float>(call.given.left), static_cast<float>(call.given.top),
-                  static_cast<float>(call.given.width), call.scaleFont, call.minFontSize,
-                  call.designResolution, call.designTwipsX, call.designTwipsY, call.keepAlignment);
+        PosObjekt(component, reference,
+                  {.height = static_cast<float>(call.given.height),
+                   .left = static_cast<float>(call.given.left),
+                   .top = static_cast<float>(call.given.top),
+                   .width = static_cast<float>(call.given.width)},
+                  call.scaleFont ? FontScaling::Scale : FontScaling::Keep,
+                  {.minFontSize = call.minFontSize,
+                   .resolution = call.designResolution,
+                   .twipsPerPixelX = call.designTwipsX,
+                   .twipsPerPixelY = call.designTwipsY},
+                  call.keepAlignment ? ArabicAlignment::Keep : ArabicAlignment::Mirror);
         EXPECT_EQ(reference, nullptr);
     }
 
@@ -309,7 +316,9 @@ TEST_F(Placement, ZeroDesignTwipsPerPixelFailsTheFactorAndItsRescales) {
 TEST_F(Placement, NoObjectIsReportedNotCrashed) {
     useResolution(1280, 1, 1);
     std::shared_ptr<AutomationObject> none;
-    PosObjekt(component, none, 100, 0, 0, 0, false, 0, 1280, 15, 15, false);
+    PosObjekt(component, none, {.height = 100}, FontScaling::Keep,
+              {.resolution = 1280, .twipsPerPixelX = 15, .twipsPerPixelY = 15},
+              ArabicAlignment::Mirror);
     expectReport(91, "Object variable or With block variable not set", "Rotavist", "PosObjekt",
                  true);
 }
