@@ -1,5 +1,6 @@
 #include "rotavist/core/common/position_object.h"
 
+#include "rotavist/core/common/ascii.h"
 #include "rotavist/core/common/failure.h"
 #include "rotavist/core/common/procedure.h"
 #include "rotavist/core/common/value.h"
@@ -32,17 +33,7 @@ float divide(float numerator, float denominator) {
 }
 
 bool isLanguageIndex(const AutomationObject& object) {
-    const std::string type = object.typeName();
-    constexpr std::string_view kType = "VWSINDEX";
-    if (type.size() != kType.size())
-        return false;
-    for (std::size_t i = 0; i < type.size(); ++i) {
-        const char c = type[i];
-        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        if (upper != kType[i])
-            return false;
-    }
-    return true;
+    return ascii::equalIgnoringCase(object.typeName(), "VWSINDEX");
 }
 
 // The whole part (rounded down) as a 16-bit integer; 6 when it does not fit.

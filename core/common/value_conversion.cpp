@@ -2,6 +2,7 @@
 // all of them share.
 #include "rotavist/core/common/value.h"
 
+#include "rotavist/core/common/ascii.h"
 #include "rotavist/core/common/failure.h"
 
 #include <algorithm>
@@ -33,9 +34,8 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using ascii::equalIgnoringCase;
+using ascii::lower;
 
 // The length of the blank at `i` (space, tab, CR, LF, FF, VT or a UTF-8 no-break space), or 0.
 std::size_t blankAt(std::string_view t, std::size_t i) {
@@ -298,18 +298,6 @@ template <typename Int> Int roundedTo(const Value& v) {
     return static_cast<Int>(n);
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 double parseNumber(std::string_view text, char decimalPoint) {
@@ -369,10 +357,10 @@ bool Value::toBool() const {
         const std::string& t = std::get<std::string>(m_data);
         // The #TRUE# and #FALSE# forms hold in every language and match case exactly; the English
         // words do not care about case. Neither allows blanks around them.
-        if (t == "#TRUE#" || equalsIgnoringCase(t, "True")) {
+        if (t == "#TRUE#" || equalIgnoringCase(t, "True")) {
             return true;
         }
-        if (t == "#FALSE#" || equalsIgnoringCase(t, "False")) {
+        if (t == "#FALSE#" || equalIgnoringCase(t, "False")) {
             return false;
         }
         return parseNumber(t) != 0.0;

@@ -2,6 +2,7 @@
 // are those of an English (United States) installation.
 #include "rotavist/core/common/value.h"
 
+#include "rotavist/core/common/ascii.h"
 #include "rotavist/core/common/failure.h"
 
 #include <algorithm>
@@ -53,25 +54,9 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (lower(text[i]) != lower(prefix[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && startsWithIgnoringCase(a, b);
-}
+using ascii::equalIgnoringCase;
+using ascii::lower;
+using ascii::startsWithIgnoringCase;
 
 // The pattern shows the hour of a 12-hour clock only with an AM/PM designator, and every
 // designator begins with an "a".
@@ -450,7 +435,7 @@ std::string Value::format(std::string_view pattern, char decimalPoint) const {
     if (pattern.empty()) {
         return toText(decimalPoint);
     }
-    if (equalsIgnoringCase(pattern, kDurationPattern)) {
+    if (equalIgnoringCase(pattern, kDurationPattern)) {
         // The display's durations, on every event: the text the pattern walk gives, directly.
         const int seconds = secondOfDay(toDouble());
         char text[8];
@@ -461,16 +446,16 @@ std::string Value::format(std::string_view pattern, char decimalPoint) const {
         at = putTwoDigits(at, seconds % 60);
         return std::string(text, at);
     }
-    if (equalsIgnoringCase(pattern, "General Number")) {
+    if (equalIgnoringCase(pattern, "General Number")) {
         return Value(toDouble()).toText(decimalPoint);
     }
     for (std::string_view name : kNamedNumberFormats) {
-        if (equalsIgnoringCase(pattern, name)) {
+        if (equalIgnoringCase(pattern, name)) {
             throw standardFailure(err::kInvalidProcedureCall);
         }
     }
     for (const NamedFormat& named : kNamedDateFormats) {
-        if (equalsIgnoringCase(pattern, named.name)) {
+        if (equalIgnoringCase(pattern, named.name)) {
             pattern = named.pattern;
             break;
         }

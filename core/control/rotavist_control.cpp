@@ -1,21 +1,15 @@
 #include "rotavist/core/control/rotavist_control.h"
 
+#include "rotavist/core/common/ascii.h"
 #include "rotavist/core/common/failure.h"
 #include "rotavist/core/common/host_entry.h"
 #include "rotavist/core/control/child_inventory.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace rotavist {
 
 namespace {
 
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
-}
+constexpr auto sameName = ascii::equalIgnoringCase;
 
 } // namespace
 

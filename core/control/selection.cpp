@@ -2,6 +2,7 @@
 // agree with the selection, and taking the operator's key presses and choices.
 #include "rotavist/core/control/rotavist_control.h"
 
+#include "rotavist/core/common/ascii.h"
 #include "rotavist/core/common/characters.h"
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/dispatch_ids.h"
@@ -17,13 +18,6 @@ using access::flag;
 
 constexpr int kExitKey = 11;
 constexpr int kMachineKey = 9;
-
-std::string trimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::vector<Value> footerIndex(int k) {
     return {Value(static_cast<std::int16_t>(k))};
@@ -92,7 +86,7 @@ void RotavistControl::showFooterKey(Procedure& p, int k) {
         return;
     }
     std::string picture;
-    p([&] { picture = trimBlanks(entry.picture); });
+    p([&] { picture = std::string(ascii::trimSpaces(entry.picture)); });
     if (!p.test([&] { return !picture.empty(); }))
         return;
     if (k != kMachineKey) {

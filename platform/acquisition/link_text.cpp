@@ -1,6 +1,6 @@
 #include "rotavist/platform/acquisition/link_text.h"
 
-#include "rotavist/platform/acquisition/blanks.h"
+#include "rotavist/core/common/ascii.h"
 
 #include "rotavist/core/common/failure.h"
 #include "rotavist/platform/acquisition/acquisition_source.h"
@@ -78,9 +78,9 @@ std::optional<Cell> parseCell(std::string_view text) {
 
 CellRange parseRange(const std::string& link, std::string_view text) {
     const std::size_t dash = text.find('-');
-    const std::string_view first = trimBlanks(text.substr(0, dash));
+    const std::string_view first = ascii::trimSpacesAndTabs(text.substr(0, dash));
     const std::string_view second =
-        dash == std::string_view::npos ? first : trimBlanks(text.substr(dash + 1));
+        dash == std::string_view::npos ? first : ascii::trimSpacesAndTabs(text.substr(dash + 1));
     if (dash != std::string_view::npos && second.find('-') != std::string_view::npos) {
         refuse(link,
                quotedText(text) + " is not a cell range: a range joins two cells with one \"-\"");
@@ -135,13 +135,13 @@ LinkText parseLinkText(const std::string& link) {
     parsed.source = link.substr(0, bang);
     checkPlainFileName(parsed.source, "The source part of link text " + quotedText(link));
     const std::string_view list = std::string_view(link).substr(bang + 1);
-    if (trimBlanks(list).empty()) {
+    if (ascii::trimSpacesAndTabs(list).empty()) {
         refuse(link, "no cell range after \"!\"");
     }
     std::size_t start = 0;
     for (int position = 1;; ++position) {
         const std::size_t comma = list.find(',', start);
-        const std::string_view item = trimBlanks(list.substr(start, comma - start));
+        const std::string_view item = ascii::trimSpacesAndTabs(list.substr(start, comma - start));
         if (item.empty()) {
             refuse(link, "cell range " + std::to_string(position) + " is empty");
         }

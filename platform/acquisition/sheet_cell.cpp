@@ -1,6 +1,6 @@
 #include "rotavist/platform/acquisition/sheet_cell.h"
 
-#include "rotavist/platform/acquisition/blanks.h"
+#include "rotavist/core/common/ascii.h"
 
 #include "rotavist/core/common/failure.h"
 
@@ -153,7 +153,7 @@ std::optional<Value> dateValue(std::string_view text) {
 } // namespace
 
 Value sheetCellValue(std::string_view field) {
-    const std::string_view text = trimBlanks(field);
+    const std::string_view text = ascii::trimSpacesAndTabs(field);
     if (text.empty()) {
         return Value();
     }

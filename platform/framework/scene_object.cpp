@@ -1,6 +1,6 @@
 #include "rotavist/platform/framework/scene_object.h"
 
-#include "rotavist/core/base/ascii.h"
+#include "rotavist/core/common/ascii.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,18 +12,6 @@
 namespace rotavist::platform {
 
 namespace {
-
-char lowerChar(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Equal sizes assumed.
-bool sameLetters(std::string_view a, std::string_view b) {
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && lowerChar(a[i]) != lowerChar(b[i]))
-            return false;
-    return true;
-}
 
 template <typename Word> Word load(const char* at) {
     Word word;
@@ -91,17 +79,6 @@ void SceneObject::countWrite(std::string_view member) {
             return;
         }
     m_otherCounts.emplace_back(ascii::lowered(member), 1);
-}
-
-std::string ascii::lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = lowerChar(c);
-    return out;
-}
-
-bool ascii::equalIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && sameLetters(a, b);
 }
 
 nlohmann::json jsonNumber(double value) {

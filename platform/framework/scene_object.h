@@ -5,8 +5,6 @@
 
 #include "rotavist/core/outside/automation_object.h"
 
-#include "rotavist/core/base/ascii.h"
-
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -75,10 +73,6 @@ private:
     std::vector<std::pair<std::string, int>> m_otherCounts;
     std::function<void()> m_listener;
 };
-
-// Lower-cases ASCII letters, for member names matched without regard to case.
-std::string ascii::lowered(std::string_view text);
-bool ascii::equalIgnoringCase(std::string_view a, std::string_view b);
 
 // A number for the scriptable view: whole values print without a fraction ("4920", not
 // "4920.0").

@@ -19,10 +19,6 @@ bool isForbidden(char c) {
     return std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
 }
 
-char ascii::lowered(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 } // namespace
 
 RelativeName splitRelativeName(std::string_view name) {
@@ -60,7 +56,7 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ascii::lowered(a[i]) != ascii::lowered(b[i]))
+        if (ascii::lower(a[i]) != ascii::lower(b[i]))
             return false;
     }
     return true;

@@ -20,7 +20,7 @@ std::ostream& operator<<(std::ostream& out, const RecordedReport& report) {
 
 Value FakeErrorReporter::callByName(std::string_view name, std::vector<Value>& args) {
     const std::string tag = " #" + std::to_string(m_number);
-    if (equalsIgnoringCase(name, "ErrMessage")) {
+    if (equalIgnoringCase(name, "ErrMessage")) {
         m_journal->calls.push_back("ErrMessage" + tag);
         m_journal->reportFailures.onCall();
         if (args.size() != 5)
@@ -29,7 +29,7 @@ Value FakeErrorReporter::callByName(std::string_view name, std::vector<Value>& a
                                       args[3].toText(), args[4].toBool(), m_number});
         return {};
     }
-    if (equalsIgnoringCase(name, "CloseMe")) {
+    if (equalIgnoringCase(name, "CloseMe")) {
         m_journal->calls.push_back("CloseMe" + tag);
         ++m_journal->closeMeCalls;
         m_journal->closeMeFailures.onCall();

@@ -4,6 +4,7 @@
 // for the class "Test.Key".
 #pragma once
 
+#include "rotavist/core/common/ascii.h"
 #include "rotavist/core/common/failure.h"
 #include "rotavist/core/base/ascii.h"
 #include "rotavist/platform/framework/component_factory.h"
