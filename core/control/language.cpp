@@ -3,9 +3,9 @@
 #include "rotavist/core/control/rotavist_control.h"
 
 #include "rotavist/core/control/child_inventory.h"
-#include "rotavist/core/control/dispatch_ids.h"
 #include "rotavist/core/control/object_access.h"
 #include "rotavist/core/control/text_keys.h"
+#include "rotavist/core/outside/language_members.h"
 
 namespace rotavist {
 
@@ -18,7 +18,7 @@ using namespace child;
 std::string RotavistControl::lookUpText(const std::string& textKey) {
     std::vector<Value> args{Value(textKey)};
     return child(kVWLanguage)
-        .call(dispid::kLangSelectText, args)
+        .call(members::language_select::kGetText, args)
         .toText(m_component.decimalPoint());
 }
 

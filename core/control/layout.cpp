@@ -6,8 +6,9 @@
 #include "rotavist/core/common/picture.h"
 #include "rotavist/core/common/position_object.h"
 #include "rotavist/core/control/child_inventory.h"
-#include "rotavist/core/control/dispatch_ids.h"
 #include "rotavist/core/control/object_access.h"
+#include "rotavist/core/outside/key_members.h"
+#include "rotavist/core/outside/language_members.h"
 
 namespace rotavist {
 
@@ -163,21 +164,26 @@ void RotavistControl::placeRows(Procedure& p) {
 void RotavistControl::colourSurfaceAndKeys(Procedure& p) {
     const ControlState& s = m_state;
     p([&] { m_site.surface().putByName("BackColor", Value(s.FarbeHintergrund)); });
-    p([&] { child(kUeberschrift).put(dispid::kIndexBackColor, Value(s.FarbeHintergrund)); });
+    p([&] {
+        child(kUeberschrift).put(members::language_index::kBackColor, Value(s.FarbeHintergrund));
+    });
     for (int k = 1; k <= kShiftKeys; ++k) {
-        p([&] { child(kSchichtTaste, k).put(dispid::kKeyBackColor, Value(s.FarbeHintergrund)); });
         p([&] {
-            child(kSchichtTaste, k).put(dispid::kKeyBackColorTasteUnten, Value(s.FarbeTasteUnten));
+            child(kSchichtTaste, k).put(members::key::kBackColor, Value(s.FarbeHintergrund));
         });
         p([&] {
             child(kSchichtTaste, k)
-                .put(dispid::kKeyShadowColorTopLeft, Value(s.FarbeSchattenLinksOben));
+                .put(members::key::kBackColorTasteUnten, Value(s.FarbeTasteUnten));
         });
         p([&] {
             child(kSchichtTaste, k)
-                .put(dispid::kKeyShadowColorBottomRight, Value(s.FarbeSchattenRechtsUnten));
+                .put(members::key::kShadowColorTopLeft, Value(s.FarbeSchattenLinksOben));
         });
-        p([&] { child(kSchichtTaste, k).put(dispid::kKeyRefresh, access::flag(true)); });
+        p([&] {
+            child(kSchichtTaste, k)
+                .put(members::key::kShadowColorBottomRight, Value(s.FarbeSchattenRechtsUnten));
+        });
+        p([&] { child(kSchichtTaste, k).put(members::key::kRefresh, access::flag(true)); });
     }
 }
 
@@ -200,14 +206,14 @@ void RotavistControl::showArchiveKey(Procedure& p) {
     const ControlState& s = m_state;
     if (!p.test([&] { return s.ArchivMaxAgeInDays != 0; }))
         return;
-    p([&] { child(kSchichtTaste, kShiftKeys).put(dispid::kKeyCaption, Value("")); });
+    p([&] { child(kSchichtTaste, kShiftKeys).put(members::key::kCaption, Value("")); });
     p([&] {
         const std::string& name = s.OcxName;
         auto picture = HoleBild(m_component, name + "\\" + name + "More_" +
                                                  m_component.resolution().resolutionText + ".gif");
-        child(kSchichtTaste, kShiftKeys).put(dispid::kKeyPicture, Value::object(picture));
+        child(kSchichtTaste, kShiftKeys).put(members::key::kPicture, Value::object(picture));
     });
-    p([&] { child(kSchichtTaste, kShiftKeys).put(dispid::kKeyRefresh, access::flag(true)); });
+    p([&] { child(kSchichtTaste, kShiftKeys).put(members::key::kRefresh, access::flag(true)); });
 }
 
 void RotavistControl::UserControl_Resize() {

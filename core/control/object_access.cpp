@@ -1,7 +1,7 @@
 #include "rotavist/core/control/object_access.h"
 
 #include "rotavist/core/common/failure.h"
-#include "rotavist/core/control/dispatch_ids.h"
+#include "rotavist/core/outside/language_members.h"
 
 #include <cstdint>
 
@@ -65,16 +65,16 @@ std::shared_ptr<AutomationObject> labelFont(AutomationObject& label) {
 }
 
 std::shared_ptr<AutomationObject> indexFont(AutomationObject& indexLabel) {
-    return requireObject(indexLabel.get(dispid::kFont));
+    return requireObject(indexLabel.get(members::language_index::kFont));
 }
 
 void copyFontName(AutomationObject& indexLabel, AutomationObject& label) {
-    const Value name = indexFont(indexLabel)->get(dispid::kFontName);
+    const Value name = indexFont(indexLabel)->get(members::font::kName);
     labelFont(label)->putByName("Name", name);
 }
 
 void copyFontCharset(AutomationObject& indexLabel, AutomationObject& label) {
-    const std::int16_t charset = indexFont(indexLabel)->get(dispid::kFontCharset).toInt16();
+    const std::int16_t charset = indexFont(indexLabel)->get(members::font::kCharset).toInt16();
     labelFont(label)->putByName("Charset", Value(charset));
 }
 

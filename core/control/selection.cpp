@@ -5,9 +5,11 @@
 #include "rotavist/core/common/ascii.h"
 #include "rotavist/core/common/characters.h"
 #include "rotavist/core/control/child_inventory.h"
-#include "rotavist/core/control/dispatch_ids.h"
 #include "rotavist/core/control/object_access.h"
 #include "rotavist/core/control/variable_names.h"
+#include "rotavist/core/outside/footer_members.h"
+#include "rotavist/core/outside/key_members.h"
+#include "rotavist/core/outside/shift_select_members.h"
 
 namespace rotavist {
 
@@ -42,33 +44,37 @@ void RotavistControl::SchichtAuswahlAnzeigen() {
         showFooterKey(p, k);
     p([&] {
         child(kFusszeile)
-            .put(dispid::kFooterKeyPicture, Value("Standard\\F_Exit_" + resolution + ".gif"),
+            .put(members::footer::kKeyPicture, Value("Standard\\F_Exit_" + resolution + ".gif"),
                  footerIndex(kExitKey));
     });
-    p([&] { child(kFusszeile).put(dispid::kFooterKeyEnabled, flag(true), footerIndex(kExitKey)); });
+    p([&] {
+        child(kFusszeile).put(members::footer::kKeyEnabled, flag(true), footerIndex(kExitKey));
+    });
     p([&] {
         const std::int16_t number = footerKeyNumber(s.AktuelleMaschine, kExitKey);
-        child(kFusszeile).put(dispid::kFooterKeyNumber, Value(number), footerIndex(kExitKey));
+        child(kFusszeile).put(members::footer::kKeyNumber, Value(number), footerIndex(kExitKey));
     });
 }
 
 void RotavistControl::showShiftKey(Procedure& p, int k) {
     const ControlState& s = m_state;
-    const auto pressed = [&] { return child(kSchichtTaste, k).get(dispid::kKeyPressed).toBool(); };
+    const auto pressed = [&] {
+        return child(kSchichtTaste, k).get(members::key::kPressed).toBool();
+    };
     if (p.test([&] { return k == s.AngewaehlteSchicht; })) {
         if (p.test([&] { return !pressed(); })) {
-            p([&] { child(kSchichtTaste, k).put(dispid::kKeyPressed, flag(true)); });
+            p([&] { child(kSchichtTaste, k).put(members::key::kPressed, flag(true)); });
             // The archive key stays selectable while pressed: it offers the selection again.
             p([&] {
                 const bool archiveKey = s.AngewaehlteSchicht == 8 && s.ArchivMaxAgeInDays != 0;
-                child(kSchichtTaste, k).put(dispid::kKeySelectable, flag(archiveKey));
+                child(kSchichtTaste, k).put(members::key::kSelectable, flag(archiveKey));
             });
-            p([&] { child(kSchichtTaste, k).put(dispid::kKeyRefresh, flag(true)); });
+            p([&] { child(kSchichtTaste, k).put(members::key::kRefresh, flag(true)); });
         }
     } else if (p.test(pressed)) {
-        p([&] { child(kSchichtTaste, k).put(dispid::kKeyPressed, flag(false)); });
-        p([&] { child(kSchichtTaste, k).put(dispid::kKeySelectable, flag(true)); });
-        p([&] { child(kSchichtTaste, k).put(dispid::kKeyRefresh, flag(true)); });
+        p([&] { child(kSchichtTaste, k).put(members::key::kPressed, flag(false)); });
+        p([&] { child(kSchichtTaste, k).put(members::key::kSelectable, flag(true)); });
+        p([&] { child(kSchichtTaste, k).put(members::key::kRefresh, flag(true)); });
     }
 }
 
@@ -79,10 +85,10 @@ void RotavistControl::showFooterKey(Procedure& p, int k) {
     auto footer = [&]() -> AutomationObject& { return child(kFusszeile); };
     if (!p.test([&] { return entry.shown; })) {
         p([&] {
-            footer().put(dispid::kFooterKeyPicture, Value("standard\\empty_" + resolution + ".gif"),
-                         footerIndex(k));
+            footer().put(members::footer::kKeyPicture,
+                         Value("standard\\empty_" + resolution + ".gif"), footerIndex(k));
         });
-        p([&] { footer().put(dispid::kFooterKeyEnabled, flag(false), footerIndex(k)); });
+        p([&] { footer().put(members::footer::kKeyEnabled, flag(false), footerIndex(k)); });
         return;
     }
     std::string picture;
@@ -90,8 +96,8 @@ void RotavistControl::showFooterKey(Procedure& p, int k) {
     if (!p.test([&] { return !picture.empty(); }))
         return;
     if (k != kMachineKey) {
-        p([&] { footer().put(dispid::kFooterKeyPicture, Value(picture), footerIndex(k)); });
-        p([&] { footer().put(dispid::kFooterKeyEnabled, flag(true), footerIndex(k)); });
+        p([&] { footer().put(members::footer::kKeyPicture, Value(picture), footerIndex(k)); });
+        p([&] { footer().put(members::footer::kKeyEnabled, flag(true), footerIndex(k)); });
     } else if (p.test([&] {
                    return m_component.variables()
                               .ReadVariable(names::kMaschinenAnzahl)
@@ -100,15 +106,15 @@ void RotavistControl::showFooterKey(Procedure& p, int k) {
         // With more than one machine on the line, key 9 shows which one this is.
         p([&] {
             footer().put(
-                dispid::kFooterKeyPicture,
+                members::footer::kKeyPicture,
                 Value("Standard\\Machinesymbol_" + s.MaschinenBez + "_" + resolution + ".gif"),
                 footerIndex(k));
         });
-        p([&] { footer().put(dispid::kFooterKeyEnabled, flag(true), footerIndex(k)); });
+        p([&] { footer().put(members::footer::kKeyEnabled, flag(true), footerIndex(k)); });
     }
     p([&] {
         const std::int16_t number = footerKeyNumber(s.AktuelleMaschine, k);
-        footer().put(dispid::kFooterKeyNumber, Value(number), footerIndex(k));
+        footer().put(members::footer::kKeyNumber, Value(number), footerIndex(k));
     });
 }
 
@@ -128,8 +134,8 @@ void RotavistControl::SchichtTaste_Click(std::int16_t Index) {
         return;
     }
     auto select = [&]() -> AutomationObject& { return child(kVRXShiftSelect); };
-    if (p.test([&] { return select().get(dispid::kSelectActive).toBool(); }))
-        p([&] { select().put(dispid::kSelectActive, flag(false)); });
+    if (p.test([&] { return select().get(members::shift_select::kActive).toBool(); }))
+        p([&] { select().put(members::shift_select::kActive, flag(false)); });
     if (p.test([&] { return access::isVisible(select()); }))
         p([&] { access::setVisible(select(), false); });
     p([&] { NeueSchicht(); });
@@ -140,14 +146,14 @@ void RotavistControl::offerShiftSelection(Procedure& p) {
     const ResolutionState& r = m_component.resolution();
     auto select = [&]() -> AutomationObject& { return child(kVRXShiftSelect); };
     p([&] { SchichtAuswahlAnzeigen(); });
-    p([&] { select().put(dispid::kSelectionText, Value(s.DateForArchive)); });
-    if (p.test([&] { return !select().get(dispid::kSelectInitialised).toBool(); })) {
-        p([&] { select().put(dispid::kSelectMachineNumber, Value(s.AktuelleMaschine)); });
-        p([&] { select().put(dispid::kSelectAppendix, Value(s.TypeAppendix)); });
-        p([&] { select().put(dispid::kSelectArchiveDirectory, Value(s.ArchivDir)); });
-        p([&] { select().put(dispid::kSelectDateFormat, Value(s.DatumFormat)); });
-        p([&] { select().put(dispid::kSelectMachineName, Value(s.MaschinenBez)); });
-        p([&] { select().put(dispid::kSelectInitialised, flag(true)); });
+    p([&] { select().put(members::shift_select::kSelectionText, Value(s.DateForArchive)); });
+    if (p.test([&] { return !select().get(members::shift_select::kInitialised).toBool(); })) {
+        p([&] { select().put(members::shift_select::kMachineNumber, Value(s.AktuelleMaschine)); });
+        p([&] { select().put(members::shift_select::kAppendix, Value(s.TypeAppendix)); });
+        p([&] { select().put(members::shift_select::kArchiveDirectory, Value(s.ArchivDir)); });
+        p([&] { select().put(members::shift_select::kDateFormat, Value(s.DatumFormat)); });
+        p([&] { select().put(members::shift_select::kMachineName, Value(s.MaschinenBez)); });
+        p([&] { select().put(members::shift_select::kInitialised, flag(true)); });
         p([&] {
             const float top = access::floatMember(select(), "Top") * r.verticalRatio;
             select().putByName("Top", access::twips(top));
@@ -160,7 +166,7 @@ void RotavistControl::offerShiftSelection(Procedure& p) {
         });
     }
     p([&] { access::setVisible(select(), true); });
-    p([&] { select().put(dispid::kSelectActive, flag(true)); });
+    p([&] { select().put(members::shift_select::kActive, flag(true)); });
 }
 
 void RotavistControl::VRXShiftSelect_Ergebnis(const std::string& Ergebnis) {
@@ -168,7 +174,7 @@ void RotavistControl::VRXShiftSelect_Ergebnis(const std::string& Ergebnis) {
     ControlState& s = m_state;
     auto select = [&]() -> AutomationObject& { return child(kVRXShiftSelect); };
     p([&] { access::setVisible(select(), false); });
-    p([&] { select().put(dispid::kSelectActive, flag(false)); });
+    p([&] { select().put(members::shift_select::kActive, flag(false)); });
     if (p.test([&] { return Ergebnis.empty(); })) {
         // Cancelled: back to the key before, without a shift change.
         p([&] { s.DateForArchive.clear(); });

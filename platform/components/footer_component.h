@@ -3,6 +3,7 @@
 // number to the host.
 #pragma once
 
+#include "rotavist/core/outside/footer_members.h"
 #include "rotavist/platform/components/component_object.h"
 
 #include <array>
@@ -31,9 +32,9 @@ public:
     using KeyNumberHandler = std::function<void(std::int16_t)>;
 
     static constexpr int kKeys = 11;
-    static constexpr DispId kKeyEnabled = 0x68030004;
-    static constexpr DispId kKeyNumber = 0x68030005;
-    static constexpr DispId kKeyPicture = 0x68030007;
+    static constexpr DispId kKeyEnabled = members::footer::kKeyEnabled;
+    static constexpr DispId kKeyNumber = members::footer::kKeyNumber;
+    static constexpr DispId kKeyPicture = members::footer::kKeyPicture;
 
     FooterComponent(PictureResolver resolvePicture, PictureLoader loadPicture,
                     KeyNumberHandler onKeyNumber, ComponentEvents events);

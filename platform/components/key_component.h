@@ -2,6 +2,7 @@
 // pressed state the control sets, and a Click when the operator presses it.
 #pragma once
 
+#include "rotavist/core/outside/key_members.h"
 #include "rotavist/platform/components/component_object.h"
 #include "rotavist/platform/components/font_member.h"
 
@@ -13,15 +14,15 @@ namespace rotavist::platform {
 
 class KeyComponent : public ComponentObject {
 public:
-    static constexpr DispId kBackColor = 0x6803001F;
-    static constexpr DispId kBackColorTasteUnten = 0x6803001E;
-    static constexpr DispId kShadowColorTopLeft = 0x6803001D;
-    static constexpr DispId kShadowColorBottomRight = 0x6803001C;
-    static constexpr DispId kCaption = 0x68030019;
-    static constexpr DispId kPicture = 0x68030017;
-    static constexpr DispId kRefresh = 0x68030012;
-    static constexpr DispId kPressed = 0x68030011;
-    static constexpr DispId kSelectable = 0x68030020;
+    static constexpr DispId kBackColor = members::key::kBackColor;
+    static constexpr DispId kBackColorTasteUnten = members::key::kBackColorTasteUnten;
+    static constexpr DispId kShadowColorTopLeft = members::key::kShadowColorTopLeft;
+    static constexpr DispId kShadowColorBottomRight = members::key::kShadowColorBottomRight;
+    static constexpr DispId kCaption = members::key::kCaption;
+    static constexpr DispId kPicture = members::key::kPicture;
+    static constexpr DispId kRefresh = members::key::kRefresh;
+    static constexpr DispId kPressed = members::key::kPressed;
+    static constexpr DispId kSelectable = members::key::kSelectable;
 
     explicit KeyComponent(ComponentEvents events);
 

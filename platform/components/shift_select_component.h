@@ -5,6 +5,7 @@
 // the line's language tables ("VRXShiftSelect.<Word>"), in English where a table lacks them.
 #pragma once
 
+#include "rotavist/core/outside/shift_select_members.h"
 #include "rotavist/platform/components/archive_listing.h"
 #include "rotavist/platform/components/component_object.h"
 #include "rotavist/platform/components/language_service.h"
@@ -39,14 +40,14 @@ public:
     // Turns a Windows path such as "d:\Archiv\VRX" into one of this machine; may throw.
     using PathMapper = std::function<std::string(const std::string&)>;
 
-    static constexpr DispId kSelectionText = 0x68030000;
-    static constexpr DispId kActive = 0x68030001;
-    static constexpr DispId kInitialised = 0x68030002;
-    static constexpr DispId kAppendix = 0x68030003;
-    static constexpr DispId kArchiveDirectory = 0x68030004;
-    static constexpr DispId kDateFormat = 0x68030005;
-    static constexpr DispId kMachineName = 0x68030006;
-    static constexpr DispId kMachineNumber = 0x68030007;
+    static constexpr DispId kSelectionText = members::shift_select::kSelectionText;
+    static constexpr DispId kActive = members::shift_select::kActive;
+    static constexpr DispId kInitialised = members::shift_select::kInitialised;
+    static constexpr DispId kAppendix = members::shift_select::kAppendix;
+    static constexpr DispId kArchiveDirectory = members::shift_select::kArchiveDirectory;
+    static constexpr DispId kDateFormat = members::shift_select::kDateFormat;
+    static constexpr DispId kMachineName = members::shift_select::kMachineName;
+    static constexpr DispId kMachineNumber = members::shift_select::kMachineNumber;
 
     ShiftSelectComponent(PathMapper mapWindowsPath, ComponentEvents events,
                          ShiftSelectSources sheets = {});

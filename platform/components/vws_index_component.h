@@ -3,6 +3,7 @@
 // the control copies to its own labels.
 #pragma once
 
+#include "rotavist/core/outside/language_members.h"
 #include "rotavist/platform/components/component_object.h"
 #include "rotavist/platform/components/font_member.h"
 #include "rotavist/platform/components/language_service.h"
@@ -15,8 +16,8 @@ namespace rotavist::platform {
 
 class VWSIndexComponent : public ComponentObject {
 public:
-    static constexpr DispId kBackColor = 17;
-    static constexpr DispId kFont = -512;
+    static constexpr DispId kBackColor = members::language_index::kBackColor;
+    static constexpr DispId kFont = members::language_index::kFont;
     // 0 left, 1 right, 2 centre, as a label; 3..5 the same for right-to-left text
     static constexpr std::int16_t kLastAlignment = 5;
 

@@ -2,6 +2,7 @@
 // the current language of the line.
 #pragma once
 
+#include "rotavist/core/outside/language_members.h"
 #include "rotavist/platform/components/component_object.h"
 #include "rotavist/platform/components/language_service.h"
 
@@ -12,7 +13,7 @@ namespace rotavist::platform {
 
 class VWSLangSelectComponent : public ComponentObject {
 public:
-    static constexpr DispId kGetText = 34;
+    static constexpr DispId kGetText = members::language_select::kGetText;
 
     explicit VWSLangSelectComponent(std::shared_ptr<LanguageService> languages,
                                     ComponentEvents events = {});

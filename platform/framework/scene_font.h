@@ -3,6 +3,7 @@
 // owner hears of every write, so a write through label.Font counts on the label too.
 #pragma once
 
+#include "rotavist/core/outside/language_members.h"
 #include "rotavist/platform/framework/scene_object.h"
 
 #include <array>
@@ -24,10 +25,10 @@ struct FontAttributes {
 class SceneFont : public SceneObject {
 public:
     // Dispatch ids of the standard font object.
-    static constexpr DispId kName = 0;
+    static constexpr DispId kName = members::font::kName;
     static constexpr DispId kSize = 2;
     static constexpr DispId kBold = 3;
-    static constexpr DispId kCharset = 8;
+    static constexpr DispId kCharset = members::font::kCharset;
     // The members by name, as the owner's notice names them.
     static constexpr std::array<std::string_view, 4> kMemberNames = {"Name", "Size", "Bold",
                                                                      "Charset"};
