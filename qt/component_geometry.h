@@ -3,13 +3,14 @@
 // painter and the hit test so a press lands on what is drawn.
 #pragma once
 
+#include "rotavist/core/outside/footer_members.h"
 #include "rotavist/qt/twips.h"
 
 #include <QRect>
 
 namespace rotavist::qt {
 
-inline constexpr int kFooterKeys = 11;
+inline constexpr int kFooterKeys = members::footer::kKeyCount;
 
 // Footer key k (1..11): the footer's width in eleven equal parts.
 QRect footerKeyRect(const QRect& footer, int k);

@@ -1,5 +1,6 @@
 #include "rotavist/qt/demo.h"
 
+#include "rotavist/core/control/footer_keys.h"
 #include "rotavist/platform/line/line_platform.h"
 #include "rotavist/platform/line/line_simulator.h"
 #include "rotavist/qt/display.h"
@@ -24,8 +25,6 @@
 namespace rotavist::qt {
 
 namespace {
-
-constexpr int kExitKey = 11; // footer key 11 of any machine: 1000 + 100 × machine + 11
 
 // Qt maps a PNG quality of 85 to zlib level 1: half the time of the default level for a file
 // a little larger, and a snapshot is written once and viewed, not archived.
@@ -78,7 +77,7 @@ int showWindow(QApplication& app, platform::LineHost& host, QtEventLoop& loop,
         window.reset(control);
     window->setWindowTitle(QStringLiteral("Rotavist"));
     QObject::connect(control, &RotavistWidget::footerKeyPressed, &app, [&app](qint16 number) {
-        if (number % 100 == kExitKey)
+        if (number % 100 == footer::kExitKey)
             app.quit();
     });
     QuitOnSignal interrupt;

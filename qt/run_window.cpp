@@ -1,5 +1,6 @@
 #include "rotavist/qt/run_window.h"
 
+#include "rotavist/core/control/footer_keys.h"
 #include "rotavist/platform/line/line_platform.h"
 #include "rotavist/qt/display.h"
 #include "rotavist/qt/fit_view.h"
@@ -22,8 +23,6 @@
 namespace rotavist::qt {
 
 namespace {
-
-constexpr int kExitKey = 11; // footer key 11 of any machine: 1000 + 100 × machine + 11
 
 void fail(Priority priority, const std::string& text) {
     writeJournal(std::cerr, priority, "rotavist run: " + text);
@@ -48,7 +47,7 @@ int showLine(QApplication& app, QScreen& screen, const RunOptions& options) {
     auto window = std::make_unique<FitView>(control);
     window->setWindowTitle(QStringLiteral("Rotavist"));
     QObject::connect(control, &RotavistWidget::footerKeyPressed, &app, [&app](qint16 number) {
-        if (number % 100 == kExitKey)
+        if (number % 100 == footer::kExitKey)
             app.quit();
     });
     QuitOnSignal stop;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "rotavist/core/common/value.h"
+#include "rotavist/core/control/footer_keys.h"
 #include "rotavist/core/outside/data_acquisition.h"
 
 #include <array>
@@ -21,10 +22,8 @@ struct FooterKeyEntry {
 
 // Colours are 0x00BBGGRR.
 struct ControlState {
-    static constexpr int kFooterKeys = 10;
-
-    // Entries 1..10; element 0 is unused so that the key number is the index.
-    std::array<FooterKeyEntry, kFooterKeys + 1> footerKeys{};
+    // Entries by key number; element 0 is unused so that the key number is the index.
+    std::array<FooterKeyEntry, footer::kKeys.size() + 1> footerKeys{};
     std::int16_t AngewaehlteSchicht = 0;
     std::int16_t VorherigeSchicht = 0;
     Value SchichtDatum;

@@ -80,7 +80,8 @@ private:
     // Selection and shift change.
     void SchichtAuswahlAnzeigen();
     void showShiftKey(Procedure& p, int k);
-    void showFooterKey(Procedure& p, int k);
+    void showFooterKey(Procedure& p, const footer::KeyRole& key);
+    void showExitKey(Procedure& p, int k);
     void SchichtTaste_Click(std::int16_t Index);
     void offerShiftSelection(Procedure& p);
     void VRXShiftSelect_Ergebnis(const std::string& Ergebnis);

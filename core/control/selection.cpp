@@ -18,9 +18,6 @@ namespace {
 using namespace child;
 using access::flag;
 
-constexpr int kExitKey = 11;
-constexpr int kMachineKey = 9;
-
 std::vector<Value> footerIndex(int k) {
     return {Value(static_cast<std::int16_t>(k))};
 }
@@ -36,23 +33,27 @@ std::int16_t footerKeyNumber(std::int16_t machine, int k) {
 
 void RotavistControl::SchichtAuswahlAnzeigen() {
     Procedure p(m_component, "SchichtAuswahlAnzeigen");
-    const ControlState& s = m_state;
-    const std::string& resolution = m_component.resolution().resolutionText;
     for (int k = 1; k <= kShiftKeys; ++k)
         showShiftKey(p, k);
-    for (int k = 1; k <= ControlState::kFooterKeys; ++k)
-        showFooterKey(p, k);
+    for (const footer::KeyRole& key : footer::kKeys)
+        if (key.source == footer::KeySource::Exit)
+            showExitKey(p, key.number);
+        else
+            showFooterKey(p, key);
+}
+
+void RotavistControl::showExitKey(Procedure& p, int k) {
+    const ControlState& s = m_state;
+    const std::string& resolution = m_component.resolution().resolutionText;
     p([&] {
         child(kFusszeile)
             .put(members::footer::kKeyPicture, Value("Standard\\F_Exit_" + resolution + ".gif"),
-                 footerIndex(kExitKey));
+                 footerIndex(k));
     });
+    p([&] { child(kFusszeile).put(members::footer::kKeyEnabled, flag(true), footerIndex(k)); });
     p([&] {
-        child(kFusszeile).put(members::footer::kKeyEnabled, flag(true), footerIndex(kExitKey));
-    });
-    p([&] {
-        const std::int16_t number = footerKeyNumber(s.AktuelleMaschine, kExitKey);
-        child(kFusszeile).put(members::footer::kKeyNumber, Value(number), footerIndex(kExitKey));
+        const std::int16_t number = footerKeyNumber(s.AktuelleMaschine, k);
+        child(kFusszeile).put(members::footer::kKeyNumber, Value(number), footerIndex(k));
     });
 }
 
@@ -78,8 +79,9 @@ void RotavistControl::showShiftKey(Procedure& p, int k) {
     }
 }
 
-void RotavistControl::showFooterKey(Procedure& p, int k) {
+void RotavistControl::showFooterKey(Procedure& p, const footer::KeyRole& key) {
     const ControlState& s = m_state;
+    const int k = key.number;
     const std::string& resolution = m_component.resolution().resolutionText;
     const FooterKeyEntry& entry = s.footerKeys[static_cast<std::size_t>(k)];
     auto footer = [&]() -> AutomationObject& { return child(kFusszeile); };
@@ -95,7 +97,7 @@ void RotavistControl::showFooterKey(Procedure& p, int k) {
     p([&] { picture = std::string(ascii::trimSpaces(entry.picture)); });
     if (!p.test([&] { return !picture.empty(); }))
         return;
-    if (k != kMachineKey) {
+    if (key.source != footer::KeySource::MachineSymbol) {
         p([&] { footer().put(members::footer::kKeyPicture, Value(picture), footerIndex(k)); });
         p([&] { footer().put(members::footer::kKeyEnabled, flag(true), footerIndex(k)); });
     } else if (p.test([&] {

@@ -14,8 +14,6 @@ namespace {
 
 using namespace child;
 
-constexpr int kLayoutKeys = 9;
-
 } // namespace
 
 void RotavistControl::UserControl_Show() {
@@ -26,10 +24,14 @@ void RotavistControl::UserControl_Show() {
     const std::string& name = s.OcxName;
 
     // A layout file that cannot be read leaves every footer key out of use.
-    p([&] { OpenIni(m_component, name + "\\" + name + ".ini", FilePath::Resolve, IfMissing::Silent); });
-    for (int i = 1; i <= kLayoutKeys; ++i) {
-        FooterKeyEntry& entry = s.footerKeys[static_cast<std::size_t>(i)];
-        const std::string key = "F" + Value(static_cast<std::int16_t>(i)).toText(dp);
+    p([&] {
+        OpenIni(m_component, name + "\\" + name + ".ini", FilePath::Resolve, IfMissing::Silent);
+    });
+    for (const footer::KeyRole& footerKey : footer::kKeys) {
+        if (!footer::readFromLayoutFile(footerKey))
+            continue;
+        FooterKeyEntry& entry = s.footerKeys[static_cast<std::size_t>(footerKey.number)];
+        const std::string key = "F" + Value(static_cast<std::int16_t>(footerKey.number)).toText(dp);
         p([&] {
             const bool shown = InputIniBoolean(
                 m_component, "Machine" + Value(s.AktuelleMaschine).toText(dp), key, IfMissing::Silent);

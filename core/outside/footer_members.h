@@ -6,6 +6,9 @@
 
 namespace rotavist::members::footer {
 
+// The keys are numbered 1..kKeyCount.
+inline constexpr int kKeyCount = 11;
+
 inline constexpr DispId kKeyEnabled = 0x68030004;
 inline constexpr DispId kKeyNumber = 0x68030005;
 inline constexpr DispId kKeyPicture = 0x68030007;

@@ -31,7 +31,7 @@ public:
     using PictureLoader = std::function<std::shared_ptr<AutomationObject>(const std::string&)>;
     using KeyNumberHandler = std::function<void(std::int16_t)>;
 
-    static constexpr int kKeys = 11;
+    static constexpr int kKeys = members::footer::kKeyCount;
     static constexpr DispId kKeyEnabled = members::footer::kKeyEnabled;
     static constexpr DispId kKeyNumber = members::footer::kKeyNumber;
     static constexpr DispId kKeyPicture = members::footer::kKeyPicture;
