@@ -85,7 +85,7 @@ ChildDesign shiftKey(int k) {
                       {"forecolor", colour(0xFFFFFF)},
                       {"maskcolor", colour(0xFFFF00)},
                       {"textalignment", small(7)},
-                      {"picalignment", small(k == 8 ? 7 : 0)},
+                      {"picalignment", small(k == kArchiveKey ? 7 : 0)},
                       {"enabled", Value::boolean(true)},
                       {"unten", Value::boolean(false)},
                       {"mouseupdownenabled", Value::boolean(true)},

@@ -72,6 +72,8 @@ static_assert([] {
 inline constexpr int kRows = 8;
 inline constexpr int kShiftKeys = 8;
 inline constexpr int kMaxIndex = 8;
+// The last shift key opens the archive when the line keeps one.
+inline constexpr int kArchiveKey = kShiftKeys;
 
 // Every child object, in creation order.
 std::vector<ChildDesign> inventory();

@@ -24,17 +24,18 @@ std::string RotavistControl::lookUpText(const std::string& textKey) {
 
 void RotavistControl::Header_SpracheGeandert() {
     Procedure p(m_component, "Header_SpracheGeandert");
-    auto followFont = [&](ChildName name, int index) {
-        p([&] { access::copyFontName(child(kUeberschrift), child(name, index)); });
-        p([&] { access::copyFontCharset(child(kUeberschrift), child(name, index)); });
-    };
-    followFont(kUeber, 1);
-    followFont(kDrehBeschriftung, 1);
-    followFont(kDurchBeschriftung, kNoIndex);
+    followTitleFont(p, kUeber, 1);
+    followTitleFont(p, kDrehBeschriftung, 1);
+    followTitleFont(p, kDurchBeschriftung, kNoIndex);
     for (int i = 2; i <= kRows; ++i)
-        followFont(kDrehBeschriftung, i);
+        followTitleFont(p, kDrehBeschriftung, i);
     p([&] { access::setCaption(child(kUeber, 1), lookUpText(names::kHeadingTextKey)); });
     p([&] { access::setCaption(child(kDurchBeschriftung), lookUpText(names::kSummaryTextKey)); });
+}
+
+void RotavistControl::followTitleFont(Procedure& p, ChildName name, int index) {
+    p([&] { access::copyFontName(child(kUeberschrift), child(name, index)); });
+    p([&] { access::copyFontCharset(child(kUeberschrift), child(name, index)); });
 }
 
 } // namespace rotavist

@@ -114,10 +114,6 @@ void RotavistControl::placeRows(Procedure& p) {
         AutomationObject& above = child(name, index);
         return floatMember(above, "Top") + floatMember(above, "Height") + gap;
     };
-    auto followFont = [&](ChildName name, int index) {
-        p([&] { access::copyFontName(child(kUeberschrift), child(name, index)); });
-        p([&] { access::copyFontCharset(child(kUeberschrift), child(name, index)); });
-    };
     auto placeValueAndBar = [&](int i) {
         p([&] {
             place(kZeit, i, {.top = floatMember(child(kDrehBeschriftung, i), "Top")}, kScale);
@@ -138,18 +134,18 @@ void RotavistControl::placeRows(Procedure& p) {
     };
 
     p([&] { place(kUeber, 1, {}, kScale); });
-    followFont(kUeber, 1);
+    followTitleFont(p, kUeber, 1);
     p([&] { place(kDrehBeschriftung, 1, {.top = below(kUeber, 1, wideGap())}, kScale); });
-    followFont(kDrehBeschriftung, 1);
+    followTitleFont(p, kDrehBeschriftung, 1);
     placeValueAndBar(1);
     p([&] { place(kDurchBeschriftung, kNoIndex, {}, kScale); });
-    followFont(kDurchBeschriftung, kNoIndex);
+    followTitleFont(p, kDurchBeschriftung, kNoIndex);
     p([&] { place(kDurchZahl, kNoIndex, {}, kScale); });
     for (int i = 2; i <= kRows; ++i) {
         p([&] {
             place(kDrehBeschriftung, i, {.top = below(kDrehBeschriftung, i - 1, 3 * ty)}, kScale);
         });
-        followFont(kDrehBeschriftung, i);
+        followTitleFont(p, kDrehBeschriftung, i);
         placeValueAndBar(i);
     }
     p([&] {

@@ -94,6 +94,13 @@ private:
     void Header_SpracheGeandert();
     void UserControl_Show();
 
+    // Whether shift key k opens the archive: the archive key, on a line that keeps an archive.
+    bool opensArchive(int k) const {
+        return k == child::kArchiveKey && m_state.ArchivMaxAgeInDays != 0;
+    }
+    // The label takes the font name and character set of the title, the language index.
+    void followTitleFont(Procedure& p, child::ChildName name, int index);
+
     // Child objects. Each throws Failure 438 naming the object when it was not created.
     AutomationObject& child(child::ChildName name, int index = kNoIndex) const {
         return *m_children.find(name, index);

@@ -67,7 +67,7 @@ void RotavistControl::showShiftKey(Procedure& p, int k) {
             p([&] { child(kSchichtTaste, k).put(members::key::kPressed, flag(true)); });
             // The archive key stays selectable while pressed: it offers the selection again.
             p([&] {
-                const bool archiveKey = s.AngewaehlteSchicht == 8 && s.ArchivMaxAgeInDays != 0;
+                const bool archiveKey = opensArchive(s.AngewaehlteSchicht);
                 child(kSchichtTaste, k).put(members::key::kSelectable, flag(archiveKey));
             });
             p([&] { child(kSchichtTaste, k).put(members::key::kRefresh, flag(true)); });
@@ -123,11 +123,9 @@ void RotavistControl::showFooterKey(Procedure& p, const footer::KeyRole& key) {
 void RotavistControl::SchichtTaste_Click(std::int16_t Index) {
     Procedure p(m_component, "SchichtTaste_Click");
     ControlState& s = m_state;
-    const auto archiveKey = [&] { return s.AngewaehlteSchicht == 8 && s.ArchivMaxAgeInDays != 0; };
+    const auto archiveKey = [&] { return opensArchive(s.AngewaehlteSchicht); };
     // The key of the shift shown is ignored; the archive key never is.
-    if (p.test([&] {
-            return Index == s.AngewaehlteSchicht && !(Index == 8 && s.ArchivMaxAgeInDays != 0);
-        }))
+    if (p.test([&] { return Index == s.AngewaehlteSchicht && !opensArchive(Index); }))
         return;
     p([&] { s.VorherigeSchicht = s.AngewaehlteSchicht; });
     p([&] { s.AngewaehlteSchicht = Index; });

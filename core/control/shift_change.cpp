@@ -66,8 +66,7 @@ std::string RotavistControl::sourcePart(Procedure& p) {
     const ControlState& s = m_state;
     std::string source;
     if (p.test([&] {
-            return characterCount(s.DateForArchive) > 1 && s.AngewaehlteSchicht == 8 &&
-                   s.ArchivMaxAgeInDays != 0;
+            return characterCount(s.DateForArchive) > 1 && opensArchive(s.AngewaehlteSchicht);
         })) {
         // An archived shift: the first three pairs of the selection text in reverse order,
         // then the fourth.
