@@ -8,8 +8,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <exception>
 #include <iostream>
@@ -61,17 +59,8 @@ void QtEventLoop::post(Task task) {
         Qt::QueuedConnection);
 }
 
-QtEventLoop::FileState QtEventLoop::stateOf(const QString& path) {
-    struct stat info {};
-    FileState state;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return state;
-    state.exists = true;
-    state.modifiedNs =
-        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-    state.size = static_cast<std::int64_t>(info.st_size);
-    state.inode = static_cast<std::uint64_t>(info.st_ino);
-    return state;
+platform::FileState QtEventLoop::stateOf(const QString& path) {
+    return platform::fileStateOf(QFile::encodeName(path).toStdString());
 }
 
 void QtEventLoop::addWatcherPath(const QString& path) {

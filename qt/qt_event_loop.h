@@ -4,6 +4,7 @@
 #pragma once
 
 #include "rotavist/platform/events/event_loop.h"
+#include "rotavist/platform/events/file_state.h"
 
 #include <QObject>
 #include <QString>
@@ -60,18 +61,11 @@ signals:
     void fileChangeDelivered(const QString& path);
 
 private:
-    struct FileState {
-        bool exists = false;
-        std::int64_t modifiedNs = 0;
-        std::int64_t size = 0;
-        std::uint64_t inode = 0;
-        bool operator==(const FileState&) const = default;
-    };
     struct Watch {
         QString path;
         QString directory;
         std::shared_ptr<Task> onChange;
-        FileState last;
+        platform::FileState last;
         std::chrono::milliseconds pollInterval{0};
         bool deliveryPending = false;
         bool fileWatched = false;
@@ -79,7 +73,7 @@ private:
         QTimer* poll = nullptr;
     };
 
-    static FileState stateOf(const QString& path);
+    static platform::FileState stateOf(const QString& path);
     void onFileChanged(const QString& path);
     void onDirectoryChanged(const QString& directory);
     void attachFile(Watch& watch);

@@ -8,7 +8,6 @@
 
 #include <poll.h>
 #include <sys/inotify.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rotavist::platform {
@@ -55,7 +54,7 @@ EventLoop::Id HeadlessEventLoop::watchFile(const std::string& path, Task onChang
     watch.name = file.filename().string();
     watch.onChange = std::make_shared<Task>(std::move(onChange));
     watch.interval = std::max(pollInterval, kShortestInterval);
-    watch.last = stateOf(path);
+    watch.last = fileStateOf(path);
     watch.nextPoll = Clock::now() + watch.interval;
     attach(watch);
     const Id id = m_nextId++;
@@ -201,21 +200,6 @@ bool HeadlessEventLoop::deliverOneReadable() {
     return false;
 }
 
-HeadlessEventLoop::FileState HeadlessEventLoop::stateOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        return {};
-    }
-    FileState state;
-    state.exists = true;
-    state.modifiedNs =
-        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-    state.size = static_cast<std::int64_t>(info.st_size);
-    state.inode = static_cast<std::uint64_t>(info.st_ino);
-    state.device = static_cast<std::uint64_t>(info.st_dev);
-    return state;
-}
-
 bool HeadlessEventLoop::attach(Watch& watch) {
     if (m_inotifyFd < 0 || watch.descriptor >= 0) {
         return watch.descriptor >= 0;
@@ -277,7 +261,7 @@ void HeadlessEventLoop::readNotifications() {
                 for (auto& [id, watch] : m_watches) {
                     if (watch.descriptor == event->wd) {
                         watch.descriptor = -1;
-                        watch.last = stateOf(watch.path);
+                        watch.last = fileStateOf(watch.path);
                         watch.nextPoll = now + watch.interval;
                         markChanged(id);
                     }
@@ -305,7 +289,7 @@ void HeadlessEventLoop::pollWatches(Clock::time_point now, bool ignoreInterval) 
         watch.nextPoll = now + watch.interval;
         // Attach before comparing, so nothing between the two is missed.
         attach(watch);
-        const FileState state = stateOf(watch.path);
+        const FileState state = fileStateOf(watch.path);
         if (state != watch.last) {
             watch.last = state;
             markChanged(id);

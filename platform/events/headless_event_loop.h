@@ -4,6 +4,7 @@
 #pragma once
 
 #include "rotavist/platform/events/event_loop.h"
+#include "rotavist/platform/events/file_state.h"
 
 #include <chrono>
 #include <cstdint>
@@ -59,14 +60,6 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    struct FileState {
-        bool exists = false;
-        std::int64_t modifiedNs = 0;
-        std::int64_t size = 0;
-        std::uint64_t inode = 0;
-        std::uint64_t device = 0;
-        bool operator==(const FileState&) const = default;
-    };
     struct Watch {
         std::string path;
         std::string directory;
@@ -87,7 +80,6 @@ private:
         Clock::time_point next;
     };
 
-    static FileState stateOf(const std::string& path);
     bool attach(Watch& watch);
     void detach(Watch& watch);
     void readNotifications();
