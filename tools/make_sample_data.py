@@ -33,7 +33,12 @@ DEFAULT_LINE = Path(__file__).resolve().parent.parent / "sample"
 DEFAULT_TODAY = datetime.date(2026, 12, 22)
 SHIFT_SECONDS = 8 * 3600
 SHIFT_STARTS = {1: datetime.time(6), 2: datetime.time(14), 3: datetime.time(22)}
-ROWS = 22
+# The record's shape, as core/control/shift_record.h describes it (a test compares the two).
+DISPLAY_ROWS = 8
+FIRST_SHEET_ROW = 13
+TOTAL_SHEET_ROW = FIRST_SHEET_ROW + DISPLAY_ROWS
+SUMMARY_SHEET_ROW = TOTAL_SHEET_ROW + 1
+ROWS = SUMMARY_SHEET_ROW
 
 MACHINES = [
     # topic, designation, speed class width (/min), captions as numbers
@@ -55,8 +60,8 @@ def quoted(text):
 
 def class_captions(width, as_numbers):
     if as_numbers:
-        return [str(width * (k + 1)) for k in range(8)]
-    return ["%d-%d /min" % (width * k, width * (k + 1)) for k in range(8)]
+        return [str(width * (k + 1)) for k in range(DISPLAY_ROWS)]
+    return ["%d-%d /min" % (width * k, width * (k + 1)) for k in range(DISPLAY_ROWS)]
 
 
 def render_sheet(topic, designation, shift, shift_date, start, end, captions, durations,
@@ -67,7 +72,7 @@ def render_sheet(topic, designation, shift, shift_date, start, end, captions, du
     start, end: datetime.time; captions: 8 texts or numbers;
     durations: 8 seconds counts; average: a number.
     """
-    rows = [[] for _ in range(ROWS + 1)]  # rows[1] .. rows[22]
+    rows = [[] for _ in range(ROWS + 1)]  # rows[1] .. rows[ROWS]
     rows[1] = ["Production data"]
     rows[2] = ["Machine", topic]
     rows[3] = ["Designation", designation]
@@ -75,12 +80,12 @@ def render_sheet(topic, designation, shift, shift_date, start, end, captions, du
     rows[7] = ["Date", shift_date.isoformat()]
     rows[8] = ["Shift time", start.strftime("%H:%M:%S"), end.strftime("%H:%M:%S")]
     rows[12] = ["", "", "", "Speed class", "Time"]
-    for k in range(8):
+    for k in range(DISPLAY_ROWS):
         caption = captions[k]
         cell = str(caption) if isinstance(caption, (int, float)) else quoted(caption)
-        rows[13 + k] = ["", "", "", cell, hms(durations[k])]
-    rows[21] = ["", "", "", "Total", hms(sum(durations))]
-    rows[22] = ["", "", "", "Average speed /min", "%.1f" % average]
+        rows[FIRST_SHEET_ROW + k] = ["", "", "", cell, hms(durations[k])]
+    rows[TOTAL_SHEET_ROW] = ["", "", "", "Total", hms(sum(durations))]
+    rows[SUMMARY_SHEET_ROW] = ["", "", "", "Average speed /min", "%.1f" % average]
     return "".join(",".join(row) + "\r\n" for row in rows[1:])
 
 
@@ -90,7 +95,7 @@ def shift_sheet(rng, topic, designation, width, as_numbers, shift, shift_date, s
     end = (datetime.datetime.combine(shift_date, start) + datetime.timedelta(hours=8)).time()
     peak = rng.uniform(1.2, 4.2)
     weights = []
-    for k in range(8):
+    for k in range(DISPLAY_ROWS):
         weight = 2.718 ** (-((k - peak) ** 2) / rng.uniform(1.0, 3.0))
         weights.append(0.0 if weight < 0.03 else weight * rng.uniform(0.7, 1.3))
     used = running_seconds * rng.uniform(0.72, 0.96)

@@ -60,12 +60,8 @@ ChildDesign component(ChildName name, int index, std::string className, float le
     return made;
 }
 
-float rowTop(int i) {
-    return 4920.0f + 450.0f * static_cast<float>(i - 1);
-}
-
 ChildDesign bar(int i) {
-    ChildDesign made = design(kDrehBalken, i, ChildKind::Shape, 8230, rowTop(i) - 15.0f,
+    ChildDesign made = design(kDrehBalken, i, ChildKind::Shape, 8230, record::rowTop(i) - 15.0f,
                               i == 1 ? 10740.0f : 600.0f, 435);
     made.settings = {{"BorderColor", colour(0xFFFF00)},
                      {"FillColor", colour(0xFFFF00)},
@@ -101,24 +97,24 @@ std::vector<ChildDesign> build() {
     const Value centred = small(kCentred);
     std::vector<ChildDesign> specs;
     specs.push_back(
-        label(kDurchZahl, kNoIndex, 6540, 9540, 1530, 405,
+        label(kDurchZahl, kNoIndex, 6540, record::kSummaryRowTop, 1530, 405,
               {{"Caption", Value("0000")}, {"Alignment", centred}, {"Visible", hidden}}));
-    specs.push_back(
-        label(kDurchBeschriftung, kNoIndex, 285, 9540, 6045, 405, {{"Caption", Value("")}}));
+    specs.push_back(label(kDurchBeschriftung, kNoIndex, 285, record::kSummaryRowTop, 6045, 405,
+                          {{"Caption", Value("")}}));
     for (int i = 1; i <= kRows; ++i)
         specs.push_back(bar(i));
     specs.push_back(
-        label(kDrehGesammt, kNoIndex, 6540, 8585, 1530, 405,
+        label(kDrehGesammt, kNoIndex, 6540, record::kTotalRowTop, 1530, 405,
               {{"Caption", Value("00:00:00")}, {"Alignment", centred}, {"Visible", hidden}}));
-    specs.push_back(label(kDrehGesammtEinheit, kNoIndex, 8280, 8585, 1800, 405,
+    specs.push_back(label(kDrehGesammtEinheit, kNoIndex, 8280, record::kTotalRowTop, 1800, 405,
                           {{"Caption", Value("= 100 %")}}));
     specs.push_back(label(kUeber, 1, 285, 4395, 6045, 405, {{"Caption", Value("Label1g")}}));
     for (int i = 1; i <= kRows; ++i)
         specs.push_back(
-            label(kZeit, i, 6540, rowTop(i), 1530, 405,
+            label(kZeit, i, 6540, record::rowTop(i), 1530, 405,
                   {{"Caption", Value("00:00:00")}, {"Alignment", centred}, {"Visible", hidden}}));
     for (int i = 1; i <= kRows; ++i)
-        specs.push_back(label(kDrehBeschriftung, i, 285, rowTop(i), 6045, 405,
+        specs.push_back(label(kDrehBeschriftung, i, 285, record::rowTop(i), 6045, 405,
                               {{"Caption", Value("00000000")}, {"Visible", hidden}}));
     specs.push_back(
         label(kZeitAnzeige, kNoIndex, 14685, 2505, 4290, 600,

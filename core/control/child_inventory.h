@@ -3,6 +3,7 @@
 // creates them. This is the one place they are listed.
 #pragma once
 
+#include "rotavist/core/control/shift_record.h"
 #include "rotavist/core/outside/control_site.h"
 
 #include <array>
@@ -69,7 +70,7 @@ static_assert([] {
 }());
 
 // Display rows and shift keys are numbered 1..8; no array of the control is longer.
-inline constexpr int kRows = 8;
+inline constexpr int kRows = record::kRows;
 inline constexpr int kShiftKeys = 8;
 inline constexpr int kMaxIndex = 8;
 // The last shift key opens the archive when the line keeps one.

@@ -4,6 +4,7 @@
 
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/object_access.h"
+#include "rotavist/core/control/shift_record.h"
 
 namespace rotavist {
 
@@ -11,8 +12,6 @@ namespace {
 
 using namespace child;
 
-constexpr int kRecordLastColumn = 1;
-constexpr int kRecordLastRow = 9;
 constexpr const char* kNone = "none";
 
 } // namespace
@@ -30,13 +29,13 @@ void RotavistControl::HoleDaten() {
     p([&] { s.DatenFehler = false; });
     p([&] {
         Value record = s.Daten;
-        access::source(s.DatenVrx).ReadRange(0, record, -1, 1, 0);
+        access::source(s.DatenVrx).ReadRange(record::kProductionRange, record, -1, 1, 0);
         s.Daten = std::move(record);
     });
     if (p.test([&] {
             const Value& d = s.Daten;
-            return d.isEmpty() || d.upperBound(1) != kRecordLastColumn ||
-                   d.upperBound(2) != kRecordLastRow || d.at(0, 0).isEmpty() || s.DatenFehler;
+            return d.isEmpty() || d.upperBound(1) != record::kLastColumn ||
+                   d.upperBound(2) != record::kLastRow || d.at(0, 0).isEmpty() || s.DatenFehler;
         }))
         p([&] { s.DatenFehler = true; });
     p([&] { WerteAnzeigen(); });

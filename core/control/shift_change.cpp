@@ -4,7 +4,7 @@
 
 #include "rotavist/core/common/characters.h"
 #include "rotavist/core/control/object_access.h"
-#include "rotavist/core/control/text_keys.h"
+#include "rotavist/core/control/shift_record.h"
 #include "rotavist/core/control/variable_names.h"
 
 namespace rotavist {
@@ -46,7 +46,7 @@ void RotavistControl::NeueSchicht() {
         p([&] { createSource(m_schichtSource, &RotavistControl::SchichtVrx_OnNewData); });
         p([&] {
             access::source(s.SchichtVrx)
-                .Open(source + names::kShiftRanges, kOpenMode, kOpenInterval);
+                .Open(source + record::kShiftRanges, kOpenMode, kOpenInterval);
         });
     }
     {
@@ -57,7 +57,8 @@ void RotavistControl::NeueSchicht() {
         p([&] { releaseSource(m_datenSource); });
         p([&] { createSource(m_datenSource, &RotavistControl::DatenVrx_OnNewData); });
         p([&] {
-            access::source(s.DatenVrx).Open(source + names::kDataRanges, kOpenMode, kOpenInterval);
+            access::source(s.DatenVrx)
+                .Open(source + record::kProductionRanges, kOpenMode, kOpenInterval);
         });
     }
 }

@@ -4,6 +4,7 @@
 
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/object_access.h"
+#include "rotavist/core/control/shift_record.h"
 
 namespace rotavist {
 
@@ -47,7 +48,7 @@ void RotavistControl::SchichtVrx_OnNewData() {
         Value date;
         p([&] {
             Value range;
-            access::source(s.SchichtVrx).ReadRange(0, range, -1, 1, 0);
+            access::source(s.SchichtVrx).ReadRange(record::kDateRange, range, -1, 1, 0);
             date = std::move(range);
         });
         if (p.test([&] { return malformed(date, 0, 0) || s.DatumFehler; })) {
@@ -68,7 +69,7 @@ void RotavistControl::SchichtVrx_OnNewData() {
         Value times;
         p([&] {
             Value range;
-            access::source(s.SchichtVrx).ReadRange(1, range, -1, 1, 0);
+            access::source(s.SchichtVrx).ReadRange(record::kTimesRange, range, -1, 1, 0);
             times = std::move(range);
         });
         if (p.test([&] { return malformed(times, 1, 0) || s.ZeitFehler; })) {

@@ -4,6 +4,7 @@
 
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/object_access.h"
+#include "rotavist/core/control/shift_record.h"
 
 #include <optional>
 #include <string>
@@ -14,10 +15,11 @@ namespace {
 
 using namespace child;
 
-constexpr const char* kDuration = "hh:mm:ss";
-constexpr int kDurationColumn = 1;
-constexpr int kCaptionColumn = 0;
-constexpr int kSummaryRow = 9;
+constexpr const char* kDuration = record::kDurationFormat;
+using record::kCaptionColumn;
+using record::kDurationColumn;
+using record::kSummaryColumn;
+using record::kSummaryRow;
 
 } // namespace
 
@@ -56,7 +58,7 @@ void RotavistControl::WerteAnzeigen() {
     });
     for (int i = 1; i <= kRows; ++i)
         showRow(p, i, total);
-    const auto summary = [&]() -> const Value& { return s.Daten.at(kDurationColumn, kSummaryRow); };
+    const auto summary = [&]() -> const Value& { return s.Daten.at(kSummaryColumn, kSummaryRow); };
     if (p.test([&] { return access::captionDiffersFromValue(child(kDurchZahl), summary(), dp); }))
         p([&] { access::setCaption(child(kDurchZahl), summary().toText(dp)); });
     p([&] {

@@ -2,7 +2,7 @@
 // data-acquisition objects and tested cell by cell with the conversions the control applies;
 // and the captions and figures they give, for the caption widths.
 #include "rotavist/core/common/failure.h"
-#include "rotavist/core/control/text_keys.h"
+#include "rotavist/core/control/shift_record.h"
 #include "rotavist/platform/acquisition/link_text.h"
 #include "rotavist/platform/acquisition/sheet_data_acquisition.h"
 #include "rotavist/platform/check/check_steps.h"
@@ -49,9 +49,9 @@ public:
         }
         if (const auto* sheet = dynamic_cast<const SheetDataAcquisition*>(m_object.get()))
             m_file = m_context.relative(sheet->sheetFile());
-        if (endsWith(m_link, names::kShiftRanges))
+        if (endsWith(m_link, record::kShiftRanges))
             checkShift();
-        else if (endsWith(m_link, names::kDataRanges))
+        else if (endsWith(m_link, record::kProductionRanges))
             checkData();
     }
 

@@ -1,5 +1,6 @@
 #include "rotavist/platform/line/line_simulator.h"
 
+#include "rotavist/core/control/shift_record.h"
 #include "rotavist/platform/line/line_platform.h"
 #include "rotavist/platform/line/sheet_text.h"
 
@@ -16,14 +17,15 @@
 namespace rotavist::platform {
 namespace {
 
-constexpr int kRows = 8;
-constexpr int kFirstRow = 13;      // D13..D20 captions, E13..E20 durations
-constexpr int kCaptionColumn = 4;  // D
-constexpr int kDurationColumn = 5; // E
-constexpr int kTotalRow = 21;      // E21
-constexpr int kSummaryRow = 22;    // E22
-constexpr int kDateRow = 7;        // B7
-constexpr int kTimesRow = 8;       // B8 start, C8 end
+// Sheet rows and columns counted from 1, as in "D13".
+constexpr int kRows = record::kRows;
+constexpr int kFirstRow = record::kFirstSheetRow;
+constexpr int kCaptionColumn = record::kCaptionSheetColumn - 'A' + 1;
+constexpr int kDurationColumn = record::kDurationSheetColumn - 'A' + 1;
+constexpr int kTotalRow = record::kFirstSheetRow + record::kTotalRow;
+constexpr int kSummaryRow = record::kSummarySheetRow;
+constexpr int kDateRow = record::kDateSheetRow;
+constexpr int kTimesRow = record::kTimesSheetRow;
 constexpr double kDaySeconds = 24 * 3600;
 constexpr double kDefaultShiftSeconds = 8 * 3600;
 // Each round stands for this many seconds of production, so the display visibly moves.
