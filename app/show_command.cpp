@@ -1,7 +1,10 @@
 #include "show_command.h"
 
+#include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/rotavist_control.h"
 #include "rotavist/platform/events/headless_event_loop.h"
+#include "rotavist/platform/framework/scene_label.h"
+#include "rotavist/platform/framework/scene_shape.h"
 
 #include <iomanip>
 #include <iostream>
@@ -11,14 +14,24 @@
 namespace rotavist::app {
 namespace {
 
-std::string text(const nlohmann::json& object, const char* key) {
-    if (!object.is_object() || !object.contains(key) || !object[key].is_string())
-        return {};
-    return object[key].get<std::string>();
+// The control's labels and bars as the scene holds them; a missing one shows nothing.
+const platform::SceneLabel* label(const platform::Scene& scene, child::ChildName name,
+                                  int index = kNoIndex) {
+    return dynamic_cast<const platform::SceneLabel*>(scene.find(name.text, index));
 }
 
-bool visible(const nlohmann::json& object) {
-    return object.is_object() && object.value("visible", false);
+std::string caption(const platform::SceneLabel* label) {
+    return label ? label->caption() : std::string();
+}
+
+bool visible(const platform::SceneLabel* label) {
+    return label && label->placement().visible;
+}
+
+double barWidth(const platform::Scene& scene, int i) {
+    const auto* bar =
+        dynamic_cast<const platform::SceneShape*>(scene.find(child::kDrehBalken.text, i));
+    return bar ? static_cast<double>(bar->placement().width) : 0.0;
 }
 
 // A bar's width in twips and as a share of the full bar the layout gave the control.
@@ -31,34 +44,30 @@ std::string barText(double width, double fullWidth) {
 }
 
 void printSummary(platform::LineHost& host, std::ostream& out) {
-    const auto scene = host.describe();
-    const auto& objects = scene["objects"];
+    using namespace child;
+    const platform::Scene& scene = host.scene();
     const auto& resolution = host.component().resolution();
     const auto* control = host.control();
     out << "Resolution " << resolution.resolutionText << ", shift key "
         << (control ? control->state().AngewaehlteSchicht : 0) << ", machine "
         << (control ? control->state().MaschinenBez : std::string()) << "\n";
-    out << "Date " << text(objects["DatumAnzeige"], "caption") << ", times "
-        << text(objects["ZeitAnzeige"], "caption") << "\n\n";
+    out << "Date " << caption(label(scene, kDatumAnzeige)) << ", times "
+        << caption(label(scene, kZeitAnzeige)) << "\n\n";
     const double fullBar = control ? control->state().BalkenMax : 0;
-    out << std::left << std::setw(30) << text(objects["Über(1)"], "caption") << std::setw(10)
-        << "time"
+    out << std::left << std::setw(30) << caption(label(scene, kUeber, 1)) << std::setw(10) << "time"
         << "bar (twips, % of the full bar)\n";
-    for (int i = 1; i <= 8; ++i) {
-        const auto index = "(" + std::to_string(i) + ")";
-        const auto& caption = objects["DrehBeschriftung" + index];
-        if (!visible(caption))
+    for (int i = 1; i <= kRows; ++i) {
+        const auto* rowCaption = label(scene, kDrehBeschriftung, i);
+        if (!visible(rowCaption))
             continue;
-        const auto& bar = objects["DrehBalken" + index];
-        out << std::setw(30) << text(caption, "caption") << std::setw(10)
-            << text(objects["Zeit" + index], "caption") << barText(bar.value("width", 0.0), fullBar)
-            << "\n";
+        out << std::setw(30) << caption(rowCaption) << std::setw(10)
+            << caption(label(scene, kZeit, i)) << barText(barWidth(scene, i), fullBar) << "\n";
     }
-    const auto& total = objects["DrehGesammt"];
-    out << std::setw(30) << "total" << (visible(total) ? text(total, "caption") : "-") << "\n";
-    const auto& summary = objects["DurchZahl"];
-    out << std::setw(30) << text(objects["DurchBeschriftung"], "caption")
-        << (visible(summary) ? text(summary, "caption") : "-") << "\n";
+    const auto* total = label(scene, kDrehGesammt);
+    out << std::setw(30) << "total" << (visible(total) ? caption(total) : "-") << "\n";
+    const auto* summary = label(scene, kDurchZahl);
+    out << std::setw(30) << caption(label(scene, kDurchBeschriftung))
+        << (visible(summary) ? caption(summary) : "-") << "\n";
     const auto diagnostics = host.platform().sheetDiagnostics().current();
     if (!diagnostics.empty())
         out << "\nSheets that cannot be read:\n";
