@@ -2,6 +2,7 @@
 // buttons and the shift selection, the number keys and the shift selection's own keys.
 #include "rotavist/qt/rotavist_widget.h"
 
+#include "rotavist/core/control/child_inventory.h"
 #include "rotavist/platform/components/footer_component.h"
 #include "rotavist/platform/components/header_component.h"
 #include "rotavist/platform/components/key_component.h"
@@ -17,12 +18,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <stdexcept>
 
 namespace rotavist::qt {
 
 namespace {
 
-constexpr int kShiftKeys = 8;
+using child::kShiftKeys;
 constexpr int kWheelRows = 3;
 
 // A failure of a component's event goes no further than the input that raised it.
@@ -32,6 +34,8 @@ template <class Action> void guarded(const char* what, Action action) {
     } catch (const Failure& failure) {
         std::cerr << "rotavist: " << what << ": " << failure.description() << " ("
                   << failure.number() << ")\n";
+    } catch (const std::invalid_argument& missing) {
+        std::cerr << "rotavist: " << what << ": " << missing.what() << "\n";
     }
 }
 
@@ -133,7 +137,7 @@ void RotavistWidget::answerPicker(const std::string& answer) {
     if (picker == nullptr)
         return;
     updatePicker();
-    guarded("shift selection", [&] { picker->answer(answer); });
+    guarded("shift selection", [&] { m_host.answerShiftSelection(answer); });
 }
 
 void RotavistWidget::answerCursor(platform::ShiftSelectComponent& picker) {
@@ -209,14 +213,14 @@ void RotavistWidget::pressAt(const QPoint& point) {
         if (!rect.contains(point))
             continue;
         auto* component = host->component().get();
-        if (auto* key = dynamic_cast<platform::KeyComponent*>(component)) {
-            guarded("key", [key] { key->press(); });
+        if (dynamic_cast<platform::KeyComponent*>(component)) {
+            guarded("key", [&] { m_host.pressShiftKey(entry->index); });
             return;
         }
-        if (auto* footer = dynamic_cast<platform::FooterComponent*>(component)) {
+        if (dynamic_cast<platform::FooterComponent*>(component)) {
             const int k = footerKeyAt(rect, point);
             if (k > 0)
-                guarded("footer", [footer, k] { footer->pressKey(k); });
+                guarded("footer", [&] { m_host.pressFooterKey(k); });
             return;
         }
         if (auto* header = dynamic_cast<platform::HeaderComponent*>(component)) {
@@ -224,7 +228,7 @@ void RotavistWidget::pressAt(const QPoint& point) {
             const int i = headerButtonAt(rect, static_cast<int>(languages.size()), tpp, point);
             if (i >= 0) {
                 const std::string code = languages[static_cast<std::size_t>(i)].value("code", "");
-                guarded("header", [header, &code] { header->selectLanguage(code); });
+                guarded("header", [&] { m_host.selectLanguage(code); });
             }
             return;
         }
@@ -268,8 +272,8 @@ bool RotavistWidget::pressKey(int key) {
     const auto* host = entry ? hostOf(*entry) : nullptr;
     if (host == nullptr || !host->placement().visible)
         return false;
-    if (auto* shiftKey = dynamic_cast<platform::KeyComponent*>(host->component().get()))
-        guarded("key", [shiftKey] { shiftKey->press(); });
+    if (dynamic_cast<platform::KeyComponent*>(host->component().get()))
+        guarded("key", [&] { m_host.pressShiftKey(k); });
     return true;
 }
 
@@ -278,8 +282,8 @@ bool RotavistWidget::pressFooterKey(int k) {
         const auto* host = hostOf(entry);
         if (host == nullptr || !host->placement().visible)
             continue;
-        if (auto* footer = dynamic_cast<platform::FooterComponent*>(host->component().get())) {
-            guarded("footer", [footer, k] { footer->pressKey(k); });
+        if (dynamic_cast<platform::FooterComponent*>(host->component().get())) {
+            guarded("footer", [&] { m_host.pressFooterKey(k); });
             return true;
         }
     }

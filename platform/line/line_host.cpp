@@ -1,8 +1,12 @@
 #include "rotavist/platform/line/line_host.h"
 
 #include "rotavist/core/common/failure.h"
+#include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/rotavist_control.h"
+#include "rotavist/platform/components/footer_component.h"
+#include "rotavist/platform/components/header_component.h"
 #include "rotavist/platform/components/key_component.h"
+#include "rotavist/platform/components/shift_select_component.h"
 #include "rotavist/platform/framework/component_host.h"
 #include "rotavist/platform/line/json_view.h"
 #include "rotavist/platform/line/language_notes.h"
@@ -112,37 +116,53 @@ void LineHost::resize(double width, double height) {
         m_control->resize();
 }
 
+template <class Part> Part& LineHost::component(child::ChildName name, int index) {
+    const auto* entry = m_scene->findEntry(name.text, index);
+    const auto* host = entry ? dynamic_cast<const ComponentHost*>(entry->object.get()) : nullptr;
+    auto* part = host ? dynamic_cast<Part*>(host->component().get()) : nullptr;
+    if (part == nullptr)
+        throw std::invalid_argument("the control has no object " +
+                                    Scene::displayName(name.text, index));
+    return *part;
+}
+
+void LineHost::pressShiftKey(int k) {
+    component<KeyComponent>(child::kSchichtTaste, k).press();
+}
+
+void LineHost::pressFooterKey(int k) {
+    component<FooterComponent>(child::kFusszeile).pressKey(k);
+}
+
+void LineHost::answerShiftSelection(const std::string& answer) {
+    component<ShiftSelectComponent>(child::kVRXShiftSelect).answer(answer);
+}
+
+void LineHost::selectLanguage(const std::string& code) {
+    component<HeaderComponent>(child::kHeader).selectLanguage(code);
+}
+
 void LineHost::perform(const OperatorAction& action) {
-    const auto component = [this](std::string_view name, int index = kNoIndex) -> SceneObject& {
-        auto* object = m_scene->find(name, index);
-        if (object == nullptr)
-            throw std::invalid_argument("the control has no object " +
-                                        Scene::displayName(name, index));
-        return *object;
-    };
-    const auto call = [](SceneObject& object, std::string_view method, std::vector<Value> args) {
-        try {
-            object.callByName(method, args);
-        } catch (const Failure& failure) {
-            throw std::invalid_argument(failure.description());
+    try {
+        switch (action.kind) {
+        case OperatorAction::Kind::Press:
+            pressShiftKey(action.key);
+            break;
+        case OperatorAction::Kind::Pick:
+            answerShiftSelection(action.text);
+            break;
+        case OperatorAction::Kind::Language:
+            selectLanguage(action.text);
+            break;
+        case OperatorAction::Kind::Show:
+            show();
+            break;
+        case OperatorAction::Kind::Resize:
+            resize(action.width, action.height);
+            break;
         }
-    };
-    switch (action.kind) {
-    case OperatorAction::Kind::Press:
-        call(component("SchichtTaste", action.key), "Press", {});
-        break;
-    case OperatorAction::Kind::Pick:
-        call(component("VRXShiftSelect"), "Answer", {Value(action.text)});
-        break;
-    case OperatorAction::Kind::Language:
-        call(component("Header"), "SelectLanguage", {Value(action.text)});
-        break;
-    case OperatorAction::Kind::Show:
-        show();
-        break;
-    case OperatorAction::Kind::Resize:
-        resize(action.width, action.height);
-        break;
+    } catch (const Failure& failure) {
+        throw std::invalid_argument(failure.description());
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "rotavist/core/common/component.h"
+#include "rotavist/core/control/child_inventory.h"
 #include "rotavist/platform/components/error_report_record.h"
 #include "rotavist/platform/components/line_component_factory.h"
 #include "rotavist/platform/events/event_loop.h"
@@ -68,8 +69,16 @@ public:
     // resize throws std::invalid_argument for a size the control cannot take.
     void show();
     void resize(double width, double height);
-    // An operator action on the scene's objects; throws std::invalid_argument when the object
-    // it needs is missing.
+    // The operator's input, the one way the window and scripted sessions press and choose.
+    // Each throws std::invalid_argument when the object it needs is missing (or, for the
+    // footer, not shown) and hands on the component's Failure when it refuses.
+    void pressShiftKey(int k);
+    void pressFooterKey(int k);
+    void answerShiftSelection(const std::string& answer);
+    void selectLanguage(const std::string& code);
+
+    // An operator action of a scripted session, through the calls above; throws
+    // std::invalid_argument when the object it needs is missing or refuses the action.
     void perform(const OperatorAction& action);
 
     // A press on a footer key in use, with its key number (the demo quits on the exit key).
@@ -85,6 +94,9 @@ public:
     nlohmann::json describe() const;
 
 private:
+    // The component the control's child of that name holds.
+    template <class Part> Part& component(child::ChildName name, int index = kNoIndex);
+
     std::unique_ptr<LinePlatform> m_platform;
     // Goes before the platform, after everything that uses its connection.
     std::unique_ptr<LineBroker> m_broker;

@@ -59,6 +59,21 @@ TEST_F(LineHostTest, PressingAKeyPublishesAndShowsTheNewShift) {
     EXPECT_EQ(written[written.size() - 2]["value"], 3);
 }
 
+TEST_F(LineHostTest, TypedPressesAreTheOnesScriptedActionsMake) {
+    LineHost host({line.path(), {}}, loop);
+    std::vector<std::int16_t> footerNumbers;
+    host.setFooterKeyHook([&](std::int16_t number) { footerNumbers.push_back(number); });
+    startShown(host);
+
+    host.pressShiftKey(3);
+    loop.runUntilIdle();
+    EXPECT_EQ(host.control()->state().AngewaehlteSchicht, 3);
+    host.pressFooterKey(11); // the exit key of machine 1
+    EXPECT_EQ(footerNumbers, std::vector<std::int16_t>{1111});
+    EXPECT_THROW(host.pressShiftKey(9), std::invalid_argument);
+    EXPECT_THROW(host.pressFooterKey(12), Failure);
+}
+
 TEST_F(LineHostTest, PickingAnArchivedShiftShowsItsSheet) {
     LineHost host({line.path(), {}}, loop);
     startShown(host);
