@@ -2,7 +2,7 @@
 
 #include "bundled_sample.h"
 #include "line_arguments.h"
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/profile/drive_map.h"
 #include "rotavist/platform/profile/windows_profile.h"
 

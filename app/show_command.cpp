@@ -46,7 +46,7 @@ std::string barText(double width, double fullWidth) {
 void printSummary(platform::LineHost& host, std::ostream& out) {
     using namespace child;
     const platform::Scene& scene = host.scene();
-    const auto& resolution = host.component().resolution();
+    const auto& resolution = host.context().resolution();
     const auto* control = host.control();
     out << "Resolution " << resolution.resolutionText << ", shift key "
         << (control ? control->state().AngewaehlteSchicht : 0) << ", machine "

@@ -195,9 +195,9 @@ void layoutFileOf5000Lines(benchmark::State& state) {
     LineHost host({line.path(), {}}, loop);
     const auto path = (line.path() / "big.ini").string();
     for (auto _ : state) {
-        OpenIni(host.component(), path, FilePath::AsGiven, IfMissing::Silent);
-        benchmark::DoNotOptimize(InputIniString(host.component(), "Footer", "F1", IfMissing::Silent));
-        CloseIni(host.component());
+        OpenIni(host.context(), path, FilePath::AsGiven, IfMissing::Silent);
+        benchmark::DoNotOptimize(InputIniString(host.context(), "Footer", "F1", IfMissing::Silent));
+        CloseIni(host.context());
     }
 }
 BENCHMARK(layoutFileOf5000Lines)->Unit(benchmark::kMicrosecond);

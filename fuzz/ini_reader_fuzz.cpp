@@ -1,7 +1,7 @@
 // The sequential INI reader on a layout file of the line's components folder.
 #include "fuzz_support.h"
 
-#include "rotavist/core/common/component.h"
+#include "rotavist/core/services/module_context.h"
 #include "rotavist/core/config/ini_reader.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "rotavist/platform/line/line_platform.h"
@@ -11,7 +11,7 @@ namespace {
 struct Line {
     rotavist::platform::HeadlessEventLoop loop;
     rotavist::platform::LinePlatform platform{rotavist::fuzz::sampleLine(), loop};
-    rotavist::Component component{platform};
+    rotavist::ModuleContext component{platform};
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // Link texts as a data-acquisition object is opened with them.
 #include "fuzz_support.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/acquisition/link_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,7 +1,7 @@
 // Picture files: the loader reads a BMP's or GIF's header for its size.
 #include "fuzz_support.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/framework/picture_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,7 +2,7 @@
 // LoadIniString, LoadIniInteger and the profile calls with small buffers.
 #include "fuzz_support.h"
 
-#include "rotavist/core/common/component.h"
+#include "rotavist/core/services/module_context.h"
 #include "rotavist/core/config/profile_lookups.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "rotavist/platform/line/line_platform.h"
@@ -12,7 +12,7 @@ namespace {
 struct Line {
     rotavist::platform::HeadlessEventLoop loop;
     rotavist::platform::LinePlatform platform{rotavist::fuzz::sampleLine(), loop};
-    rotavist::Component component{platform};
+    rotavist::ModuleContext component{platform};
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // One unquoted sheet field: what it holds, and its value as the control then uses it.
 #include "fuzz_support.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/acquisition/sheet_cell.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

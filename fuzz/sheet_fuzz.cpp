@@ -1,7 +1,7 @@
 // The sheet parser and the ranges the control reads from a sheet.
 #include "fuzz_support.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/acquisition/link_text.h"
 #include "rotavist/platform/acquisition/sheet.h"
 

@@ -2,8 +2,8 @@
 // every way the control converts, and formatted with the pattern.
 #include "fuzz_support.h"
 
-#include "rotavist/core/common/failure.h"
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/failure.h"
+#include "rotavist/core/base/value.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // variables.json: the process variables a line starts with.
 #include "fuzz_support.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/variables/memory_variable_server.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

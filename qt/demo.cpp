@@ -38,7 +38,7 @@ int writeSnapshot(platform::LineHost& host, QtEventLoop& loop,
     if (frame.isNull()) {
         // Classes without a screen height of their own lay the control out 0 twips high.
         std::cerr << "rotavist " << command << ": the control is 0 pixels high at resolution class "
-                  << host.component().resolution().resolutionClass
+                  << host.context().resolution().resolutionClass
                   << " (only 800, 1024 and 1280 have a height); no frame written\n";
         return 2;
     }

@@ -1,6 +1,6 @@
 #include "rotavist/qt/picture_cache.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/qt/twips.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "rotavist/qt/report_key.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/framework/component_host.h"
 #include "rotavist/qt/rotavist_widget.h"
 #include "rotavist/qt/shift_report.h"

@@ -61,7 +61,7 @@ platform::ShiftSelectComponent* RotavistWidget::shownPicker(QRect* rect) const {
 
 void RotavistWidget::layoutPicker(const QRect& placed) {
     const auto tpp = twipsPerPixel();
-    const int rowHeight = pickerRowHeight(m_host.component().resolution().resolutionClass, tpp);
+    const int rowHeight = pickerRowHeight(m_host.context().resolution().resolutionClass, tpp);
     m_pickerView.rowHeight = rowHeight;
     m_pickerView.panel = pickerPanel(controlPixelSize(), placed, rowHeight);
     // The rows' text is as large as the shift keys' captions.

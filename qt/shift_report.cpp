@@ -1,6 +1,6 @@
 #include "rotavist/qt/shift_report.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/core/control/rotavist_control.h"
 #include "rotavist/core/control/variable_names.h"
 #include "rotavist/platform/figures/export_fields.h"
@@ -78,7 +78,7 @@ ReportPage shownPage(platform::LineHost& host) {
     page.figures = shiftFigures(s.DatenFehler ? Value() : s.Daten,
                                 s.DatumFehler ? Value() : oneCell(s.SchichtDatum),
                                 s.ZeitFehler ? Value() : twoCells(s.SchichtBeginn, s.SchichtEnde),
-                                host.component().decimalPoint());
+                                host.context().decimalPoint());
     return page;
 }
 
@@ -127,7 +127,7 @@ void ShiftReport::addPage(RotavistWidget& display, const ReportPage& page) {
         }
     };
     QString fontFamily = QStringLiteral("DejaVu Sans");
-    bool rightToLeft = host.component().resolution().arabic;
+    bool rightToLeft = host.context().resolution().arabic;
     try {
         const auto& language = languages.current();
         fontFamily = qs(language.fontName);
@@ -213,7 +213,7 @@ void ShiftReport::addPage(RotavistWidget& display, const ReportPage& page) {
         y += line;
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         p.setFont(font(3.6, false));
-        const char dp = host.component().decimalPoint();
+        const char dp = host.context().decimalPoint();
         for (const auto& row : f.rows) {
             p.drawText(column(y, line, 0, 110), start, value(qs(row.caption)));
             p.drawText(column(y, line, 110, 150), end, value(qs(row.durationText)));

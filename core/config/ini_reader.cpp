@@ -1,8 +1,8 @@
 #include "rotavist/core/config/ini_reader.h"
 
-#include "rotavist/core/common/failure.h"
-#include "rotavist/core/common/procedure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/core/outside/text_file.h"
+#include "rotavist/core/services/procedure.h"
 
 #include <memory>
 
@@ -63,20 +63,20 @@ Failure tooManyLines(const std::string& path) {
 
 } // namespace
 
-bool OpenIni(Component& component, const std::string& file, FilePath filePath,
+bool OpenIni(ModuleContext& context, const std::string& file, FilePath filePath,
              IfMissing ifMissing) {
     const bool resolve = filePath == FilePath::Resolve;
     const bool showMessage = ifMissing == IfMissing::ShowMessage;
-    IniReaderState& state = component.iniReader();
+    IniReaderState& state = context.iniReader();
     bool result = false;
     std::unique_ptr<TextFile> textFile;
     bool openFailed = false;
-    Procedure p(component, "OpenIni");
+    Procedure p(context, "OpenIni");
 
     p([&] { state.lineCount = 0; });
     if (resolve)
         p([&] {
-            const std::string path = component.pathResolver().ResolvePath(file);
+            const std::string path = context.pathResolver().ResolvePath(file);
             state.path = path;
         });
     else
@@ -87,7 +87,7 @@ bool OpenIni(Component& component, const std::string& file, FilePath filePath,
         {
             const auto flagged = p.flagOnFailure(openFailed);
             p([&] {
-                auto opened = component.platform().openTextFile(state.path);
+                auto opened = context.platform().openTextFile(state.path);
                 if (!opened)
                     throw standardFailure(err::kFileNotFound);
                 textFile = std::move(opened);
@@ -95,7 +95,7 @@ bool OpenIni(Component& component, const std::string& file, FilePath filePath,
         }
         if (openFailed) {
             if (showMessage)
-                p([&] { component.platform().messageBox("File '" + state.path + "' not found"); });
+                p([&] { context.platform().messageBox("File '" + state.path + "' not found"); });
             p([&] { state.open = true; });
             return false;
         }
@@ -123,23 +123,23 @@ bool OpenIni(Component& component, const std::string& file, FilePath filePath,
     return result;
 }
 
-void CloseIni(Component& component) {
-    IniReaderState& state = component.iniReader();
-    Procedure p(component, "CloseIni");
+void CloseIni(ModuleContext& context) {
+    IniReaderState& state = context.iniReader();
+    Procedure p(context, "CloseIni");
     if (state.open)
         p([&] { state.open = false; });
 }
 
-std::string FindeIniEintrag(Component& component, const std::string& section,
+std::string FindeIniEintrag(ModuleContext& context, const std::string& section,
                             const std::string& entry, IfMissing ifMissing) {
     const bool showMessage = ifMissing == IfMissing::ShowMessage;
-    const IniReaderState& state = component.iniReader();
+    const IniReaderState& state = context.iniReader();
     std::string result;
     bool found = false;
     int header = 0;
     int last = 0;
     int line = 0;
-    Procedure p(component, "FindeIniEintrag");
+    Procedure p(context, "FindeIniEintrag");
 
     p([&] { header = findHeader(state, section); });
     if (header > 0) {
@@ -155,30 +155,29 @@ std::string FindeIniEintrag(Component& component, const std::string& section,
     }
     if (!found && showMessage)
         p([&] {
-            component.platform().messageBox("Section [" + section + "] or Entry '" + entry +
-                                            "' in file '" + state.path + "' not found");
+            context.platform().messageBox("Section [" + section + "] or Entry '" + entry +
+                                          "' in file '" + state.path + "' not found");
         });
     return result;
 }
 
-std::string InputIniString(Component& component, const std::string& section,
+std::string InputIniString(ModuleContext& context, const std::string& section,
                            const std::string& entry, IfMissing ifMissing) {
     std::string result;
-    Procedure p(component, "InputIniString");
+    Procedure p(context, "InputIniString");
     p([&] {
-        const std::string value = FindeIniEintrag(component, section, entry, ifMissing);
+        const std::string value = FindeIniEintrag(context, section, entry, ifMissing);
         result = value;
     });
     return result;
 }
 
-bool InputIniBoolean(Component& component, const std::string& section, const std::string& entry,
+bool InputIniBoolean(ModuleContext& context, const std::string& section, const std::string& entry,
                      IfMissing ifMissing) {
     bool result = false;
-    Procedure p(component, "InputIniBoolean");
+    Procedure p(context, "InputIniBoolean");
     p([&] {
-        const bool value =
-            upperCase(FindeIniEintrag(component, section, entry, ifMissing)) == "TRUE";
+        const bool value = upperCase(FindeIniEintrag(context, section, entry, ifMissing)) == "TRUE";
         result = value;
     });
     return result;

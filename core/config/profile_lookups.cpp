@@ -1,6 +1,6 @@
 #include "rotavist/core/config/profile_lookups.h"
 
-#include "rotavist/core/common/procedure.h"
+#include "rotavist/core/services/procedure.h"
 
 #include <algorithm>
 
@@ -22,37 +22,37 @@ std::int16_t lowWord(std::uint32_t value) {
 
 } // namespace
 
-std::int16_t LoadIniInteger(Component& component, const std::string& section,
+std::int16_t LoadIniInteger(ModuleContext& context, const std::string& section,
                             const std::string& entry, const std::string& file, FilePath filePath,
                             IfMissing ifMissing) {
     const bool resolve = filePath == FilePath::Resolve;
     const bool showMessage = ifMissing == IfMissing::ShowMessage;
     std::int16_t value = 0;
-    Procedure p(component, "LoadIniInteger");
+    Procedure p(context, "LoadIniInteger");
 
     if (resolve) {
-        p([&] { component.pathResolver(); });
+        p([&] { context.pathResolver(); });
         p([&] {
-            const std::string path = component.pathResolver().ResolvePath(file);
+            const std::string path = context.pathResolver().ResolvePath(file);
             const std::int16_t read =
-                lowWord(component.platform().profileFunctions().GetPrivateProfileIntA(
-                    section, entry, -1, path));
+                lowWord(context.platform().profileFunctions().GetPrivateProfileIntA(section, entry,
+                                                                                    -1, path));
             value = read;
         });
     } else {
         p([&] {
             const std::int16_t read =
-                lowWord(component.platform().profileFunctions().GetPrivateProfileIntA(
-                    section, entry, -1, file));
+                lowWord(context.platform().profileFunctions().GetPrivateProfileIntA(section, entry,
+                                                                                    -1, file));
             value = read;
         });
     }
     if (value == -1 && showMessage)
-        p([&] { component.platform().messageBox(notFoundMessage(section, entry, file)); });
+        p([&] { context.platform().messageBox(notFoundMessage(section, entry, file)); });
     return value;
 }
 
-std::string LoadIniString(Component& component, const std::string& section,
+std::string LoadIniString(ModuleContext& context, const std::string& section,
                           const std::string& entry, const std::string& file, FilePath filePath,
                           IfMissing ifMissing) {
     const bool resolve = filePath == FilePath::Resolve;
@@ -61,16 +61,16 @@ std::string LoadIniString(Component& component, const std::string& section,
     std::string buffer;
     std::string defaultValue;
     std::uint32_t count = 0;
-    Procedure p(component, "LoadIniString");
+    Procedure p(context, "LoadIniString");
 
     p([&] { buffer.assign(kBufferSize, '\0'); });
     p([&] { defaultValue.assign(buffer.size(), ' '); });
     if (resolve) {
-        p([&] { component.pathResolver(); });
+        p([&] { context.pathResolver(); });
         p([&] {
-            const std::string path = component.pathResolver().ResolvePath(file);
+            const std::string path = context.pathResolver().ResolvePath(file);
             const std::uint32_t copied =
-                component.platform().profileFunctions().GetPrivateProfileStringA(
+                context.platform().profileFunctions().GetPrivateProfileStringA(
                     section, entry, defaultValue, buffer.data(),
                     static_cast<std::uint32_t>(buffer.size()), path);
             count = copied;
@@ -78,14 +78,14 @@ std::string LoadIniString(Component& component, const std::string& section,
     } else {
         p([&] {
             const std::uint32_t copied =
-                component.platform().profileFunctions().GetPrivateProfileStringA(
+                context.platform().profileFunctions().GetPrivateProfileStringA(
                     section, entry, defaultValue, buffer.data(),
                     static_cast<std::uint32_t>(buffer.size()), file);
             count = copied;
         });
     }
     if (count == 0 && showMessage)
-        p([&] { component.platform().messageBox(notFoundMessage(section, entry, file)); });
+        p([&] { context.platform().messageBox(notFoundMessage(section, entry, file)); });
     p([&] {
         const std::string value = buffer.substr(0, std::min<std::size_t>(count, buffer.size()));
         result = value;

@@ -2,8 +2,8 @@
 // optionally after passing the file name through the path resolver.
 #pragma once
 
-#include "rotavist/core/common/component.h"
 #include "rotavist/core/config/lookup_options.h"
+#include "rotavist/core/services/module_context.h"
 
 #include <cstdint>
 #include <string>
@@ -14,14 +14,14 @@ namespace rotavist {
 // (with showMessage: "File '<file>' or Section [<section>] or Entry '<entry>' not found", the
 // file as passed). A failure of the resolver or the profile call is reported
 // ("LoadIniInteger") and gives 0 without a message.
-std::int16_t LoadIniInteger(Component& component, const std::string& section,
+std::int16_t LoadIniInteger(ModuleContext& context, const std::string& section,
                             const std::string& entry, const std::string& file, FilePath filePath,
                             IfMissing ifMissing);
 
 // The entry's value, at most 254 characters, or the empty text when nothing was found or the
 // value is empty (with showMessage: the message of LoadIniInteger). A failure of the resolver
 // or the profile call is reported ("LoadIniString") and counts as nothing found.
-std::string LoadIniString(Component& component, const std::string& section,
+std::string LoadIniString(ModuleContext& context, const std::string& section,
                           const std::string& entry, const std::string& file, FilePath filePath,
                           IfMissing ifMissing);
 

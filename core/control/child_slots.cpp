@@ -1,6 +1,6 @@
 #include "rotavist/core/control/child_slots.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 #include <string>
 #include <utility>

@@ -3,7 +3,7 @@
 // names the rest of the system knows them by.
 #pragma once
 
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 #include "rotavist/core/control/footer_keys.h"
 #include "rotavist/core/outside/data_acquisition.h"
 

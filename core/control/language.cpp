@@ -19,11 +19,11 @@ std::string RotavistControl::lookUpText(const std::string& textKey) {
     std::vector<Value> args{Value(textKey)};
     return child(kVWLanguage)
         .call(members::language_select::kGetText, args)
-        .toText(m_component.decimalPoint());
+        .toText(m_context.decimalPoint());
 }
 
 void RotavistControl::Header_SpracheGeandert() {
-    Procedure p(m_component, "Header_SpracheGeandert");
+    Procedure p(m_context, "Header_SpracheGeandert");
     followTitleFont(p, kUeber, 1);
     followTitleFont(p, kDrehBeschriftung, 1);
     followTitleFont(p, kDurchBeschriftung, kNoIndex);

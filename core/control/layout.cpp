@@ -3,12 +3,12 @@
 // under the other with their bars beside them.
 #include "rotavist/core/control/rotavist_control.h"
 
-#include "rotavist/core/common/picture.h"
-#include "rotavist/core/common/position_object.h"
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/object_access.h"
 #include "rotavist/core/outside/key_members.h"
 #include "rotavist/core/outside/language_members.h"
+#include "rotavist/core/services/picture.h"
+#include "rotavist/core/services/position_object.h"
 
 namespace rotavist {
 
@@ -31,12 +31,12 @@ constexpr std::int16_t kRightAligned = 1;
 void RotavistControl::place(ChildName name, int index, ObjectGeometry geometry, FontScaling font) {
     // PosObjekt clears the reference it is given.
     auto object = childRef(name, index);
-    PosObjekt(m_component, object, geometry, font, kDesignScreen, ArabicAlignment::Mirror);
+    PosObjekt(m_context, object, geometry, font, kDesignScreen, ArabicAlignment::Mirror);
 }
 
 void RotavistControl::layOut(Procedure& p) {
     ControlState& s = m_state;
-    const ResolutionState& r = m_component.resolution();
+    const ResolutionState& r = m_context.resolution();
 
     p([&] { m_site.surface().putByName("Height", twips(kDesignHeight * r.verticalRatio)); });
     p([&] { m_site.surface().putByName("Width", twips(kDesignWidth * r.horizontalRatio)); });
@@ -80,7 +80,7 @@ void RotavistControl::layOut(Procedure& p) {
 }
 
 void RotavistControl::placeShiftKeys(Procedure& p) {
-    const ResolutionState& r = m_component.resolution();
+    const ResolutionState& r = m_context.resolution();
     const float tx = r.twipsPerPixelX;
     const float ty = r.twipsPerPixelY;
     // Pixel counts of key 1 at the two screen classes the keys were drawn for.
@@ -109,7 +109,7 @@ void RotavistControl::placeShiftKeys(Procedure& p) {
 
 void RotavistControl::placeRows(Procedure& p) {
     const ControlState& s = m_state;
-    const float ty = m_component.resolution().twipsPerPixelY;
+    const float ty = m_context.resolution().twipsPerPixelY;
     auto below = [&](ChildName name, int index, float gap) {
         AutomationObject& above = child(name, index);
         return floatMember(above, "Top") + floatMember(above, "Height") + gap;
@@ -205,16 +205,16 @@ void RotavistControl::showArchiveKey(Procedure& p) {
     p([&] { child(kSchichtTaste, kShiftKeys).put(members::key::kCaption, Value("")); });
     p([&] {
         const std::string& name = s.OcxName;
-        auto picture = HoleBild(m_component, name + "\\" + name + "More_" +
-                                                 m_component.resolution().resolutionText + ".gif");
+        auto picture = HoleBild(m_context, name + "\\" + name + "More_" +
+                                               m_context.resolution().resolutionText + ".gif");
         child(kSchichtTaste, kShiftKeys).put(members::key::kPicture, Value::object(picture));
     });
     p([&] { child(kSchichtTaste, kShiftKeys).put(members::key::kRefresh, access::flag(true)); });
 }
 
 void RotavistControl::UserControl_Resize() {
-    Procedure p(m_component, "UserControl_Resize");
-    const ResolutionState& r = m_component.resolution();
+    Procedure p(m_context, "UserControl_Resize");
+    const ResolutionState& r = m_context.resolution();
     p([&] { m_site.surface().putByName("Height", twips(kDesignHeight * r.verticalRatio)); });
     p([&] { m_site.surface().putByName("Width", twips(kDesignWidth * r.horizontalRatio)); });
 }

@@ -1,6 +1,6 @@
 #include "rotavist/core/control/object_access.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/core/outside/language_members.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // components, all by late binding. Each throws the object's Failure.
 #pragma once
 
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 #include "rotavist/core/outside/automation_object.h"
 #include "rotavist/core/outside/data_acquisition.h"
 

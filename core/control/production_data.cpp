@@ -17,12 +17,12 @@ constexpr const char* kNone = "none";
 } // namespace
 
 void RotavistControl::DatenVrx_OnNewData() {
-    Procedure p(m_component, "DatenVrx_OnNewData");
+    Procedure p(m_context, "DatenVrx_OnNewData");
     p([&] { HoleDaten(); });
 }
 
 void RotavistControl::HoleDaten() {
-    Procedure p(m_component, "HoleDaten");
+    Procedure p(m_context, "HoleDaten");
     ControlState& s = m_state;
     // A failed read or a record of the wrong shape is a fault, not a report.
     const auto flagged = p.flagOnFailure(s.DatenFehler);
@@ -43,7 +43,7 @@ void RotavistControl::HoleDaten() {
 }
 
 void RotavistControl::FehlerAnzeigen(bool Alles) {
-    Procedure p(m_component, "FehlerAnzeigen");
+    Procedure p(m_context, "FehlerAnzeigen");
     const ControlState& s = m_state;
     if (p.test([&] { return s.DatenFehler; })) {
         m_shown.forget();

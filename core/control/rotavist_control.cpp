@@ -1,8 +1,8 @@
 #include "rotavist/core/control/rotavist_control.h"
 
-#include "rotavist/core/common/ascii.h"
-#include "rotavist/core/common/failure.h"
-#include "rotavist/core/common/host_entry.h"
+#include "rotavist/core/base/ascii.h"
+#include "rotavist/core/base/failure.h"
+#include "rotavist/core/services/host_entry.h"
 #include "rotavist/core/control/child_inventory.h"
 
 namespace rotavist {
@@ -13,24 +13,24 @@ constexpr auto sameName = ascii::equalIgnoringCase;
 
 } // namespace
 
-RotavistControl::RotavistControl(Component& component, ControlSite& site)
-    : m_component(component), m_site(site) {
-    guardHostEntry(m_component, "RotavistControl", [&] { UserControl_Initialize(); });
+RotavistControl::RotavistControl(ModuleContext& context, ControlSite& site)
+    : m_context(context), m_site(site) {
+    guardHostEntry(m_context, "RotavistControl", [&] { UserControl_Initialize(); });
 }
 
 RotavistControl::~RotavistControl() {
-    guardHostEntry(m_component, "~RotavistControl", [&] { UserControl_Terminate(); });
+    guardHostEntry(m_context, "~RotavistControl", [&] { UserControl_Terminate(); });
 }
 
 void RotavistControl::show() {
-    guardHostEntry(m_component, "show", [&] {
+    guardHostEntry(m_context, "show", [&] {
         m_shown.forget();
         UserControl_Show();
     });
 }
 
 void RotavistControl::resize() {
-    guardHostEntry(m_component, "resize", [&] {
+    guardHostEntry(m_context, "resize", [&] {
         m_shown.forget();
         UserControl_Resize();
     });
@@ -38,7 +38,7 @@ void RotavistControl::resize() {
 
 void RotavistControl::raiseEvent(std::string_view object, int index, std::string_view event,
                                  std::vector<Value>& args) {
-    guardHostEntry(m_component, "raiseEvent", [&] {
+    guardHostEntry(m_context, "raiseEvent", [&] {
         // Keys, answers and language changes may write the value objects.
         m_shown.forget();
         dispatch(object, index, event, args);
@@ -50,7 +50,7 @@ void RotavistControl::dispatch(std::string_view object, int index, std::string_v
     if (sameName(object, child::kSchichtTaste.text) && sameName(event, "Click")) {
         // The framework passes the element's index first, as for every object array.
         std::int16_t key = 0;
-        Procedure p(m_component, "SchichtTaste_Click");
+        Procedure p(m_context, "SchichtTaste_Click");
         bool known = false;
         p([&] {
             const std::int16_t converted = args.empty()
@@ -63,11 +63,11 @@ void RotavistControl::dispatch(std::string_view object, int index, std::string_v
             SchichtTaste_Click(key);
     } else if (sameName(object, child::kVRXShiftSelect.text) && sameName(event, "Ergebnis")) {
         std::string answer;
-        Procedure p(m_component, "VRXShiftSelect_Ergebnis");
+        Procedure p(m_context, "VRXShiftSelect_Ergebnis");
         bool known = false;
         p([&] {
             std::string converted =
-                args.empty() ? std::string() : args.front().toText(m_component.decimalPoint());
+                args.empty() ? std::string() : args.front().toText(m_context.decimalPoint());
             answer = std::move(converted);
             known = true;
         });
@@ -100,7 +100,7 @@ void RotavistControl::releaseSource(DataSource& source) {
 
 void RotavistControl::createSource(DataSource& source, void (RotavistControl::*handler)()) {
     auto sink = std::make_unique<DataSourceSink>([this, handler] { (this->*handler)(); });
-    auto created = m_component.platform().createDataAcquisitionObject(*sink);
+    auto created = m_context.platform().createDataAcquisitionObject(*sink);
     // The shift change released the previous object just before; releasing again costs
     // nothing and keeps the old sink alive for as long as its object.
     releaseSource(source);

@@ -3,9 +3,6 @@
 // else happens in its handlers of the child objects' events.
 #pragma once
 
-#include "rotavist/core/common/component.h"
-#include "rotavist/core/common/position_object.h"
-#include "rotavist/core/common/procedure.h"
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/child_slots.h"
 #include "rotavist/core/control/control_state.h"
@@ -13,6 +10,9 @@
 #include "rotavist/core/control/shown_record.h"
 #include "rotavist/core/outside/control_site.h"
 #include "rotavist/core/outside/event_sink.h"
+#include "rotavist/core/services/module_context.h"
+#include "rotavist/core/services/position_object.h"
+#include "rotavist/core/services/procedure.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,8 +25,8 @@ namespace rotavist {
 class RotavistControl : public EventSink {
 public:
     // Creates the child objects and runs the start-up. Every failure is reported through the
-    // component's error reporter; nothing is thrown.
-    RotavistControl(Component& component, ControlSite& site);
+    // module's error reporter; nothing is thrown.
+    RotavistControl(ModuleContext& context, ControlSite& site);
     // Runs the tear-down: closes and releases both data sources, closes the error reports.
     ~RotavistControl() override;
     RotavistControl(const RotavistControl&) = delete;
@@ -117,7 +117,7 @@ private:
     void releaseSource(DataSource& source);
     void createSource(DataSource& source, void (RotavistControl::*handler)());
 
-    Component& m_component;
+    ModuleContext& m_context;
     ControlSite& m_site;
     ChildSlots m_children;
     // Sinks of released objects that someone else still holds; they forward nothing and

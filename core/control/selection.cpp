@@ -2,8 +2,8 @@
 // agree with the selection, and taking the operator's key presses and choices.
 #include "rotavist/core/control/rotavist_control.h"
 
-#include "rotavist/core/common/ascii.h"
-#include "rotavist/core/common/characters.h"
+#include "rotavist/core/base/ascii.h"
+#include "rotavist/core/base/characters.h"
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/object_access.h"
 #include "rotavist/core/control/variable_names.h"
@@ -32,7 +32,7 @@ std::int16_t footerKeyNumber(std::int16_t machine, int k) {
 } // namespace
 
 void RotavistControl::SchichtAuswahlAnzeigen() {
-    Procedure p(m_component, "SchichtAuswahlAnzeigen");
+    Procedure p(m_context, "SchichtAuswahlAnzeigen");
     for (int k = 1; k <= kShiftKeys; ++k)
         showShiftKey(p, k);
     for (const footer::KeyRole& key : footer::kKeys)
@@ -44,7 +44,7 @@ void RotavistControl::SchichtAuswahlAnzeigen() {
 
 void RotavistControl::showExitKey(Procedure& p, int k) {
     const ControlState& s = m_state;
-    const std::string& resolution = m_component.resolution().resolutionText;
+    const std::string& resolution = m_context.resolution().resolutionText;
     p([&] {
         child(kFusszeile)
             .put(members::footer::kKeyPicture, Value("Standard\\F_Exit_" + resolution + ".gif"),
@@ -82,7 +82,7 @@ void RotavistControl::showShiftKey(Procedure& p, int k) {
 void RotavistControl::showFooterKey(Procedure& p, const footer::KeyRole& key) {
     const ControlState& s = m_state;
     const int k = key.number;
-    const std::string& resolution = m_component.resolution().resolutionText;
+    const std::string& resolution = m_context.resolution().resolutionText;
     const FooterKeyEntry& entry = s.footerKeys[static_cast<std::size_t>(k)];
     auto footer = [&]() -> AutomationObject& { return child(kFusszeile); };
     if (!p.test([&] { return entry.shown; })) {
@@ -101,7 +101,7 @@ void RotavistControl::showFooterKey(Procedure& p, const footer::KeyRole& key) {
         p([&] { footer().put(members::footer::kKeyPicture, Value(picture), footerIndex(k)); });
         p([&] { footer().put(members::footer::kKeyEnabled, flag(true), footerIndex(k)); });
     } else if (p.test([&] {
-                   return m_component.variables()
+                   return m_context.variables()
                               .ReadVariable(names::kMaschinenAnzahl)
                               .compareWith(1) > 0;
                })) {
@@ -121,7 +121,7 @@ void RotavistControl::showFooterKey(Procedure& p, const footer::KeyRole& key) {
 }
 
 void RotavistControl::SchichtTaste_Click(std::int16_t Index) {
-    Procedure p(m_component, "SchichtTaste_Click");
+    Procedure p(m_context, "SchichtTaste_Click");
     ControlState& s = m_state;
     const auto archiveKey = [&] { return opensArchive(s.AngewaehlteSchicht); };
     // The key of the shift shown is ignored; the archive key never is.
@@ -143,7 +143,7 @@ void RotavistControl::SchichtTaste_Click(std::int16_t Index) {
 
 void RotavistControl::offerShiftSelection(Procedure& p) {
     const ControlState& s = m_state;
-    const ResolutionState& r = m_component.resolution();
+    const ResolutionState& r = m_context.resolution();
     auto select = [&]() -> AutomationObject& { return child(kVRXShiftSelect); };
     p([&] { SchichtAuswahlAnzeigen(); });
     p([&] { select().put(members::shift_select::kSelectionText, Value(s.DateForArchive)); });
@@ -170,7 +170,7 @@ void RotavistControl::offerShiftSelection(Procedure& p) {
 }
 
 void RotavistControl::VRXShiftSelect_Ergebnis(const std::string& Ergebnis) {
-    Procedure p(m_component, "VRXShiftSelect_Ergebnis");
+    Procedure p(m_context, "VRXShiftSelect_Ergebnis");
     ControlState& s = m_state;
     auto select = [&]() -> AutomationObject& { return child(kVRXShiftSelect); };
     p([&] { access::setVisible(select(), false); });

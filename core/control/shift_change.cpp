@@ -2,7 +2,7 @@
 // data sources with new ones connected to the selected shift or the archived shift.
 #include "rotavist/core/control/rotavist_control.h"
 
-#include "rotavist/core/common/characters.h"
+#include "rotavist/core/base/characters.h"
 #include "rotavist/core/control/object_access.h"
 #include "rotavist/core/control/shift_record.h"
 #include "rotavist/core/control/variable_names.h"
@@ -22,14 +22,14 @@ std::string pair(const std::string& text, std::size_t position) {
 } // namespace
 
 void RotavistControl::NeueSchicht() {
-    Procedure p(m_component, "NeueSchicht");
+    Procedure p(m_context, "NeueSchicht");
     ControlState& s = m_state;
     p([&] {
-        m_component.variables().WriteVariable(names::kAngewaehlteSchicht,
-                                              Value(s.AngewaehlteSchicht));
+        m_context.variables().WriteVariable(names::kAngewaehlteSchicht,
+                                            Value(s.AngewaehlteSchicht));
     });
     p([&] {
-        m_component.variables().WriteVariable(names::kDateForArchive, Value(s.DateForArchive));
+        m_context.variables().WriteVariable(names::kDateForArchive, Value(s.DateForArchive));
     });
     p([&] { SchichtAuswahlAnzeigen(); });
     p([&] { FehlerAnzeigen(true); });
@@ -79,9 +79,8 @@ std::string RotavistControl::sourcePart(Procedure& p) {
         });
     } else {
         p([&] {
-            std::string current = s.Topic + "_" +
-                                  Value(s.AngewaehlteSchicht).toText(m_component.decimalPoint()) +
-                                  "d";
+            std::string current =
+                s.Topic + "_" + Value(s.AngewaehlteSchicht).toText(m_context.decimalPoint()) + "d";
             source = std::move(current);
         });
     }

@@ -37,9 +37,9 @@ bool malformed(const Value& range, int lastColumn, int lastRow) {
 } // namespace
 
 void RotavistControl::SchichtVrx_OnNewData() {
-    Procedure p(m_component, "SchichtVrx_OnNewData");
+    Procedure p(m_context, "SchichtVrx_OnNewData");
     ControlState& s = m_state;
-    const char dp = m_component.decimalPoint();
+    const char dp = m_context.decimalPoint();
 
     // Date part: a failure marks the date as missing instead of being reported.
     {

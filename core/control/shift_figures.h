@@ -3,7 +3,7 @@
 // rows without time left out, the total, the summary figure and the date and times.
 #pragma once
 
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 
 #include <optional>
 #include <string>

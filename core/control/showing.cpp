@@ -2,7 +2,7 @@
 // the two language texts, the background picture, the shift keys and a new shift view.
 #include "rotavist/core/control/rotavist_control.h"
 
-#include "rotavist/core/common/picture.h"
+#include "rotavist/core/services/picture.h"
 #include "rotavist/core/config/ini_reader.h"
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/object_access.h"
@@ -17,15 +17,15 @@ using namespace child;
 } // namespace
 
 void RotavistControl::UserControl_Show() {
-    Procedure p(m_component, "UserControl_Show");
+    Procedure p(m_context, "UserControl_Show");
     ControlState& s = m_state;
-    const char dp = m_component.decimalPoint();
-    const std::string& resolution = m_component.resolution().resolutionText;
+    const char dp = m_context.decimalPoint();
+    const std::string& resolution = m_context.resolution().resolutionText;
     const std::string& name = s.OcxName;
 
     // A layout file that cannot be read leaves every footer key out of use.
     p([&] {
-        OpenIni(m_component, name + "\\" + name + ".ini", FilePath::Resolve, IfMissing::Silent);
+        OpenIni(m_context, name + "\\" + name + ".ini", FilePath::Resolve, IfMissing::Silent);
     });
     for (const footer::KeyRole& footerKey : footer::kKeys) {
         if (!footer::readFromLayoutFile(footerKey))
@@ -34,19 +34,19 @@ void RotavistControl::UserControl_Show() {
         const std::string key = "F" + Value(static_cast<std::int16_t>(footerKey.number)).toText(dp);
         p([&] {
             const bool shown = InputIniBoolean(
-                m_component, "Machine" + Value(s.AktuelleMaschine).toText(dp), key, IfMissing::Silent);
+                m_context, "Machine" + Value(s.AktuelleMaschine).toText(dp), key, IfMissing::Silent);
             entry.shown = shown;
         });
         if (p.test([&] { return entry.shown; }))
-            p([&] { entry.picture = InputIniString(m_component, "Footer", key, IfMissing::ShowMessage); });
+            p([&] { entry.picture = InputIniString(m_context, "Footer", key, IfMissing::ShowMessage); });
         else
             p([&] { entry.picture = "Standard\\empty_" + resolution + ".gif"; });
     }
-    p([&] { CloseIni(m_component); });
+    p([&] { CloseIni(m_context); });
     p([&] { access::setCaption(child(kUeber, 1), lookUpText(names::kHeadingTextKey)); });
     p([&] { access::setCaption(child(kDurchBeschriftung), lookUpText(names::kSummaryTextKey)); });
     const auto background = [&](const char* scheme) {
-        auto picture = HoleBild(m_component, name + "\\" + name + scheme + resolution + ".bmp");
+        auto picture = HoleBild(m_context, name + "\\" + name + scheme + resolution + ".bmp");
         m_site.surface().putByName("Picture", picture ? Value::object(picture) : Value());
     };
     if (p.test([&] { return s.HinterBde; }))

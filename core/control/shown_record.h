@@ -4,7 +4,7 @@
 // visibility writes remain to be done, in the same order.
 #pragma once
 
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 #include "rotavist/core/control/child_inventory.h"
 
 #include <array>

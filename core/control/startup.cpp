@@ -2,10 +2,10 @@
 // line's configuration file, the colour scheme and the selected shift, then the layout.
 #include "rotavist/core/control/rotavist_control.h"
 
-#include "rotavist/core/common/error_report.h"
-#include "rotavist/core/common/failure.h"
-#include "rotavist/core/common/ocx_name.h"
-#include "rotavist/core/common/resolution.h"
+#include "rotavist/core/services/error_report.h"
+#include "rotavist/core/base/failure.h"
+#include "rotavist/core/services/ocx_name.h"
+#include "rotavist/core/services/resolution.h"
 #include "rotavist/core/config/profile_lookups.h"
 #include "rotavist/core/control/object_access.h"
 #include "rotavist/core/control/variable_names.h"
@@ -29,19 +29,19 @@ constexpr ColourScheme kTealScheme{0xFFFF00, 0x808000, 0xC0C000, 0x406000, 0xB0B
 } // namespace
 
 void RotavistControl::UserControl_Initialize() {
-    Procedure p(m_component, "UserControl_Initialize");
+    Procedure p(m_context, "UserControl_Initialize");
     ControlState& s = m_state;
-    const char dp = m_component.decimalPoint();
+    const char dp = m_context.decimalPoint();
     auto read = [this](const std::string& name) {
-        return m_component.variables().ReadVariable(name);
+        return m_context.variables().ReadVariable(name);
     };
     auto machine = [&] { return Value(s.AktuelleMaschine).toText(dp); };
 
     createChildren(p);
 
-    p([&] { s.OcxName = HoleOCXNamen(m_component); });
-    p([&] { m_component.variables().WriteVariable(names::kOcxName, Value(s.OcxName)); });
-    p([&] { m_component.variables().WriteVariable(names::kBildkennung, Value(kBildkennung)); });
+    p([&] { s.OcxName = HoleOCXNamen(m_context); });
+    p([&] { m_context.variables().WriteVariable(names::kOcxName, Value(s.OcxName)); });
+    p([&] { m_context.variables().WriteVariable(names::kBildkennung, Value(kBildkennung)); });
     p([&] {
         const std::int16_t number = read(names::kAktuelleMaschine).toInt16();
         s.AktuelleMaschine = number;
@@ -52,7 +52,7 @@ void RotavistControl::UserControl_Initialize() {
     });
     p([&] {
         std::string topic =
-            LoadIniString(m_component, "M0" + machine(), "Topic", names::kKavrinIni, FilePath::AsGiven, IfMissing::ShowMessage);
+            LoadIniString(m_context, "M0" + machine(), "Topic", names::kKavrinIni, FilePath::AsGiven, IfMissing::ShowMessage);
         s.Topic = std::move(topic);
     });
     p([&] {
@@ -65,20 +65,20 @@ void RotavistControl::UserControl_Initialize() {
     });
     p([&] {
         std::string dir =
-            LoadIniString(m_component, "GENERAL", "ArchivDir", names::kKavrinIni, FilePath::AsGiven, IfMissing::Silent);
+            LoadIniString(m_context, "GENERAL", "ArchivDir", names::kKavrinIni, FilePath::AsGiven, IfMissing::Silent);
         s.ArchivDir = std::move(dir);
     });
     if (p.test([&] { return s.ArchivDir.empty(); }))
         p([&] { s.ArchivDir = names::kDefaultArchivDir; });
     p([&] {
-        const std::int16_t days = LoadIniInteger(m_component, "GENERAL", "ArchivMaxAgeInDays",
+        const std::int16_t days = LoadIniInteger(m_context, "GENERAL", "ArchivMaxAgeInDays",
                                                  names::kKavrinIni, FilePath::AsGiven, IfMissing::Silent);
         s.ArchivMaxAgeInDays = days;
     });
     if (p.test([&] { return s.ArchivMaxAgeInDays < 0; }))
         p([&] { s.ArchivMaxAgeInDays = kDefaultArchivMaxAge; });
     p([&] {
-        std::string appendix = LoadIniString(m_component, "M0" + machine(), "TypeAppendix",
+        std::string appendix = LoadIniString(m_context, "M0" + machine(), "TypeAppendix",
                                              names::kKavrinIni, FilePath::AsGiven, IfMissing::Silent);
         s.TypeAppendix = std::move(appendix);
     });
@@ -103,19 +103,19 @@ void RotavistControl::UserControl_Initialize() {
     });
     if (p.test([&] { return s.AngewaehlteSchicht < 1 || s.AngewaehlteSchicht > 8; }))
         p([&] { s.AngewaehlteSchicht = 1; });
-    p([&] { HoleAufloesung(m_component, kDesignWidth); });
+    p([&] { HoleAufloesung(m_context, kDesignWidth); });
     layOut(p);
 }
 
 void RotavistControl::UserControl_Terminate() {
-    Procedure p(m_component, "UserControl_Terminate");
+    Procedure p(m_context, "UserControl_Terminate");
     // Both closes test nothing: on a source never connected the call fails and is reported.
     p([&] { access::source(m_state.SchichtVrx).Close(); });
     p([&] { releaseSource(m_schichtSource); });
     p([&] { access::source(m_state.DatenVrx).Close(); });
     p([&] { releaseSource(m_datenSource); });
     const auto ignored = p.ignoreFailures();
-    p([&] { CloseErrMessage(m_component); });
+    p([&] { CloseErrMessage(m_context); });
 }
 
 } // namespace rotavist

@@ -24,9 +24,9 @@ using record::kSummaryRow;
 } // namespace
 
 void RotavistControl::WerteAnzeigen() {
-    Procedure p(m_component, "WerteAnzeigen");
+    Procedure p(m_context, "WerteAnzeigen");
     const ControlState& s = m_state;
-    const char dp = m_component.decimalPoint();
+    const char dp = m_context.decimalPoint();
     if (p.test([&] { return s.DatenFehler; }))
         return;
     if (m_shown.shows(s.Daten, s.BalkenMax)) {
@@ -86,7 +86,7 @@ void RotavistControl::showVisibilityAgain(Procedure& p) {
 
 void RotavistControl::showRow(Procedure& p, int i, const Value& total) {
     const ControlState& s = m_state;
-    const char dp = m_component.decimalPoint();
+    const char dp = m_context.decimalPoint();
     const int r = i - 1;
     const auto duration = [&]() -> const Value& { return s.Daten.at(kDurationColumn, r); };
     const auto text = [&]() -> const Value& { return s.Daten.at(kCaptionColumn, r); };

@@ -1,6 +1,6 @@
 #include "rotavist/core/outside/automation_object.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 namespace rotavist {
 

@@ -2,7 +2,7 @@
 // by dispatch id or by member name (names match without regard to case), as the host does.
 #pragma once
 
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // it creates from its inventory.
 #pragma once
 
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 #include "rotavist/core/outside/automation_object.h"
 #include "rotavist/core/outside/event_sink.h"
 

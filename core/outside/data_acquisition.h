@@ -2,7 +2,7 @@
 // OnNewData on the host's UI thread whenever its ranges can be read.
 #pragma once
 
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 
 #include <cstdint>
 #include <string>

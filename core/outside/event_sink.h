@@ -2,7 +2,7 @@
 // SpracheGeandert, the shift selection's Ergebnis).
 #pragma once
 
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 
 #include <string_view>
 #include <vector>

@@ -1,7 +1,7 @@
 // The HMI's process-variable server: named values shared by the screens of a line.
 #pragma once
 
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 
 #include <string>
 

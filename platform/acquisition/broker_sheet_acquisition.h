@@ -9,7 +9,7 @@
 // It is never raised inside Open nor after Close.
 #pragma once
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/core/outside/data_acquisition.h"
 #include "rotavist/platform/acquisition/link_text.h"
 #include "rotavist/platform/acquisition/sheet.h"

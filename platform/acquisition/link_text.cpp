@@ -1,8 +1,8 @@
 #include "rotavist/platform/acquisition/link_text.h"
 
-#include "rotavist/core/common/ascii.h"
+#include "rotavist/core/base/ascii.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/acquisition/acquisition_source.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // its readers names.
 #pragma once
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/acquisition/sheet.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "rotavist/platform/acquisition/sheet.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/acquisition/acquisition_source.h"
 #include "rotavist/platform/acquisition/sheet_cell.h"
 

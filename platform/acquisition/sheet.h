@@ -2,7 +2,7 @@
 // memory. Lines are split into fields when it is read; a cell's value is made when asked for.
 #pragma once
 
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 #include "rotavist/platform/acquisition/link_text.h"
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 #include "rotavist/platform/acquisition/sheet_cell.h"
 
-#include "rotavist/core/common/ascii.h"
+#include "rotavist/core/base/ascii.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 #include <charconv>
 #include <optional>

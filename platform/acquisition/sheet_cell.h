@@ -3,7 +3,7 @@
 // date/time values in days since 1899-12-30), or else the text as written.
 #pragma once
 
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 
 #include <string_view>
 

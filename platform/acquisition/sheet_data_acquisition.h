@@ -6,7 +6,7 @@
 // cannot be read goes to the line's sheet diagnostics.
 #pragma once
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/core/outside/data_acquisition.h"
 #include "rotavist/platform/acquisition/link_text.h"
 #include "rotavist/platform/acquisition/shared_sheets.h"

@@ -1,6 +1,6 @@
 // Kavrin.ini as the control's start-up reads it, through the same profile look-ups, and the
 // archive folder it names.
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/core/config/profile_lookups.h"
 #include "rotavist/core/control/variable_names.h"
 #include "rotavist/platform/check/check_steps.h"

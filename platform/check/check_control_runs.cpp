@@ -1,9 +1,9 @@
 // The control started and shown on the line at each resolution class, for each machine: the
 // pictures it and its footer load, their sizes against what shows them, and the labels of the
 // line's own class for the caption widths.
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/core/base/ascii.h"
-#include "rotavist/core/common/resolution.h"
+#include "rotavist/core/services/resolution.h"
 #include "rotavist/core/control/rotavist_control.h"
 #include "rotavist/core/control/variable_names.h"
 #include "rotavist/platform/check/check_steps.h"
@@ -71,7 +71,7 @@ public:
         variables.set(kAufloesungVariable, Value(m_class));
         variables.set(names::kAktuelleMaschine, Value(m_machine));
         CheckPlatform platform(m_context.line);
-        Component component(platform, m_context.component.decimalPoint());
+        ModuleContext component(platform, m_context.component.decimalPoint());
         LineComponentFactory factory(environmentOf(m_context.line));
         Scene scene(factory);
         platform.setPictureUse(kArchiveKey);

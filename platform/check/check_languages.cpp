@@ -1,6 +1,6 @@
 // The language tables: each readable, each holding the texts the control looks up, the line's
 // default language among them; and the headings they give, for the caption widths.
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/core/base/ascii.h"
 #include "rotavist/core/control/text_keys.h"
 #include "rotavist/platform/check/check_steps.h"

@@ -1,7 +1,7 @@
 // The layout file as the control's sequential reader takes it: which footer keys each machine
 // uses and their pictures, plus what the reader silently passes over (headers it does not
 // take for one, blanks before "=", values that are neither TRUE nor FALSE, line ends).
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/core/config/ini_reader.h"
 #include "rotavist/platform/check/check_steps.h"
 #include "rotavist/platform/framework/scene_object.h"
@@ -86,7 +86,7 @@ void checkLines(LineContext& context, const std::string& file,
 void checkMachine(LineContext& context, const std::string& file,
                   const std::vector<std::string>& lines, std::int16_t machine,
                   std::set<int>& reported) {
-    Component& component = context.component;
+    ModuleContext& component = context.component;
     const std::string n = context.machineText(machine);
     const std::string section = "Machine" + n;
     bool hasSection = false;
@@ -144,7 +144,7 @@ void checkLayoutFile(LineContext& context) {
                                "for every machine");
         return;
     }
-    Component& component = context.component;
+    ModuleContext& component = context.component;
     CloseIni(component);
     const std::size_t reportsBefore = context.platform.reports().size();
     if (!OpenIni(component, path.string(), FilePath::AsGiven, IfMissing::Silent)) {

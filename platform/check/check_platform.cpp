@@ -1,6 +1,6 @@
 #include "rotavist/platform/check/check_platform.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/components/error_message_component.h"
 
 namespace rotavist::platform {

@@ -1,7 +1,7 @@
 // The current sheets the control's sources are opened on, read through the line's own
 // data-acquisition objects and tested cell by cell with the conversions the control applies;
 // and the captions and figures they give, for the caption widths.
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/core/control/shift_record.h"
 #include "rotavist/platform/acquisition/link_text.h"
 #include "rotavist/platform/acquisition/sheet_data_acquisition.h"

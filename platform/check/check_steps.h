@@ -2,7 +2,7 @@
 // settings as the control reads them, and the labels of the laid-out control.
 #pragma once
 
-#include "rotavist/core/common/component.h"
+#include "rotavist/core/services/module_context.h"
 #include "rotavist/platform/check/check_platform.h"
 #include "rotavist/platform/check/line_check.h"
 #include "rotavist/platform/line/line_platform.h"
@@ -34,13 +34,13 @@ struct LanguageFont {
 };
 
 struct LineContext {
-    LineContext(LinePlatform& line, CheckPlatform& platform, Component& component,
+    LineContext(LinePlatform& line, CheckPlatform& platform, ModuleContext& component,
                 FaultList& faults, LineCheck& result)
         : line(line), platform(platform), component(component), faults(faults), result(result) {}
 
     LinePlatform& line;
     CheckPlatform& platform;
-    Component& component;
+    ModuleContext& component;
     FaultList& faults;
     LineCheck& result;
 

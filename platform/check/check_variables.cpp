@@ -1,7 +1,7 @@
 // The process variables the control reads at start-up, read and converted as it does.
-#include "rotavist/core/common/failure.h"
-#include "rotavist/core/common/resolution.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/core/control/variable_names.h"
+#include "rotavist/core/services/resolution.h"
 #include "rotavist/platform/check/check_steps.h"
 #include "rotavist/platform/line/json_view.h"
 

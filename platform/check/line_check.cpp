@@ -1,6 +1,6 @@
 #include "rotavist/platform/check/line_check.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/check/check_steps.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "rotavist/platform/variables/memory_variable_server.h"
@@ -67,7 +67,7 @@ LineCheck checkLine(const fs::path& lineDir) {
     }
     result.fontSubstitutes = line->settings().fontSubstitutes;
     CheckPlatform platform(*line);
-    Component component(platform, line->settings().decimalPoint);
+    ModuleContext component(platform, line->settings().decimalPoint);
     LineContext context{*line, platform, component, faults, result};
     checkVariables(context);
     checkConfiguration(context);

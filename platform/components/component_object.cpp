@@ -1,6 +1,6 @@
 #include "rotavist/platform/components/component_object.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 namespace rotavist::platform {
 

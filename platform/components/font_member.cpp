@@ -1,6 +1,6 @@
 #include "rotavist/platform/components/font_member.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/framework/property_values.h"
 
 namespace rotavist::platform {

@@ -1,7 +1,7 @@
 #include "rotavist/platform/components/key_component.h"
 
 #include "rotavist/core/base/ascii.h"
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/framework/property_values.h"
 
 namespace rotavist::platform {

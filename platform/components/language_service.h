@@ -3,7 +3,7 @@
 // lookup of one line, so a change in the header reaches every label.
 #pragma once
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 #include <cstdint>
 #include <filesystem>

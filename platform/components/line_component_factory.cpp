@@ -1,7 +1,7 @@
 #include "rotavist/platform/components/line_component_factory.h"
 
 #include "rotavist/core/base/ascii.h"
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/components/footer_component.h"
 #include "rotavist/platform/components/header_component.h"
 #include "rotavist/platform/components/key_component.h"

@@ -1,7 +1,7 @@
 #include "rotavist/platform/components/shift_select_component.h"
 
 #include "rotavist/core/base/ascii.h"
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 #include <array>
 #include <exception>

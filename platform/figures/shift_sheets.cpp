@@ -1,7 +1,7 @@
 #include "rotavist/platform/figures/shift_sheets.h"
 
-#include "rotavist/core/common/ascii.h"
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/ascii.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/core/control/shift_record.h"
 #include "rotavist/core/control/variable_names.h"
 #include "rotavist/platform/framework/scene_object.h"

@@ -1,7 +1,7 @@
 #include "rotavist/platform/framework/picture_file.h"
 
 #include "rotavist/core/base/ascii.h"
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // component keep theirs in one of these.
 #pragma once
 
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,7 @@
 // set, sizes. Shared by the scene's objects and the components drawn by the host.
 #pragma once
 
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 #include "rotavist/core/outside/automation_object.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "rotavist/platform/framework/scene.h"
 
 #include "rotavist/core/base/ascii.h"
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/framework/component_host.h"
 #include "rotavist/platform/framework/scene_label.h"
 #include "rotavist/platform/framework/scene_shape.h"

@@ -2,7 +2,7 @@
 
 #include "rotavist/platform/framework/property_values.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 #include <array>
 #include <string_view>

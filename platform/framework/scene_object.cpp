@@ -1,6 +1,6 @@
 #include "rotavist/platform/framework/scene_object.h"
 
-#include "rotavist/core/common/ascii.h"
+#include "rotavist/core/base/ascii.h"
 
 #include <algorithm>
 #include <charconv>

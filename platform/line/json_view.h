@@ -1,7 +1,7 @@
 // Values and reports as the scriptable view prints them.
 #pragma once
 
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 #include "rotavist/platform/components/error_report_record.h"
 #include "rotavist/platform/variables/value_json.h"
 

@@ -1,6 +1,6 @@
 #include "rotavist/platform/line/line_host.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/rotavist_control.h"
 #include "rotavist/platform/components/footer_component.h"
@@ -72,7 +72,7 @@ LineHost::LineHost(LineOptions options, EventLoop& loop)
         }));
     sayLanguageNotes(m_factory->languages(), m_platform->errorLogFile(), options.reportPrefix);
     m_scene = std::make_unique<Scene>(*m_factory);
-    m_component = std::make_unique<Component>(*m_platform, m_platform->settings().decimalPoint);
+    m_context = std::make_unique<ModuleContext>(*m_platform, m_platform->settings().decimalPoint);
 }
 
 LineHost::~LineHost() {
@@ -89,7 +89,7 @@ const std::filesystem::path& LineHost::lineDir() const {
 
 void LineHost::createControl() {
     if (!m_control)
-        m_control = std::make_unique<RotavistControl>(*m_component, *m_scene);
+        m_control = std::make_unique<RotavistControl>(*m_context, *m_scene);
 }
 
 void LineHost::destroyControl() {

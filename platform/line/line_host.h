@@ -3,8 +3,8 @@
 // the snapshot and the Qt window each make one and create the control on it.
 #pragma once
 
-#include "rotavist/core/common/component.h"
 #include "rotavist/core/control/child_inventory.h"
+#include "rotavist/core/services/module_context.h"
 #include "rotavist/platform/components/error_report_record.h"
 #include "rotavist/platform/components/line_component_factory.h"
 #include "rotavist/platform/events/event_loop.h"
@@ -51,7 +51,7 @@ public:
     LineHost& operator=(const LineHost&) = delete;
 
     LinePlatform& platform() { return *m_platform; }
-    Component& component() { return *m_component; }
+    ModuleContext& context() { return *m_context; }
     Scene& scene() { return *m_scene; }
     MemoryVariableServer& variables();
     // The line's language tables, whose current language the header switches.
@@ -102,7 +102,7 @@ private:
     std::unique_ptr<LineBroker> m_broker;
     std::unique_ptr<LineComponentFactory> m_factory;
     std::unique_ptr<Scene> m_scene;
-    std::unique_ptr<Component> m_component;
+    std::unique_ptr<ModuleContext> m_context;
     std::unique_ptr<RotavistControl> m_control;
     std::function<void(std::int16_t)> m_footerKeyHook;
 };

@@ -1,7 +1,7 @@
 #include "rotavist/platform/line/line_platform.h"
 
-#include "rotavist/core/common/component.h"
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
+#include "rotavist/core/services/module_context.h"
 #include "rotavist/platform/components/error_message_component.h"
 #include "rotavist/platform/framework/picture_file.h"
 #include "rotavist/platform/profile/file_text_file.h"

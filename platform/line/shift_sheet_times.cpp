@@ -1,6 +1,6 @@
 #include "rotavist/platform/line/shift_sheet_times.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/acquisition/sheet.h"
 #include "rotavist/platform/acquisition/sheet_locations.h"
 

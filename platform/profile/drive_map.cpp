@@ -1,6 +1,6 @@
 #include "rotavist/platform/profile/drive_map.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/profile/case_insensitive_path.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "rotavist/platform/profile/file_text_file.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 #include <system_error>
 

@@ -1,6 +1,6 @@
 #include "rotavist/platform/profile/line_path_resolver.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/profile/case_insensitive_path.h"
 
 namespace rotavist::platform {

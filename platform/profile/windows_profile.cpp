@@ -1,6 +1,6 @@
 #include "rotavist/platform/profile/windows_profile.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/profile/profile_text.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "rotavist/platform/variables/broker_variable_server.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/core/control/variable_names.h"
 #include "rotavist/platform/broker/topic_names.h"
 #include "rotavist/platform/variables/value_json.h"

@@ -10,7 +10,7 @@
 // published retained, in the case the control writes them, and kept in the cache.
 #pragma once
 
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 #include "rotavist/core/outside/variable_server.h"
 #include "rotavist/platform/broker/broker_connection.h"
 #include "rotavist/platform/variables/memory_variable_server.h"

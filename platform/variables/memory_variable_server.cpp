@@ -1,6 +1,6 @@
 #include "rotavist/platform/variables/memory_variable_server.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/variables/value_json.h"
 
 #include <nlohmann/json.hpp>

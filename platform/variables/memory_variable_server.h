@@ -9,7 +9,7 @@
 // match without regard to case. So the file may give either the short or the full name.
 #pragma once
 
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 #include "rotavist/core/outside/variable_server.h"
 #include "rotavist/platform/variables/history.h"
 

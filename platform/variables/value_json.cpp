@@ -1,6 +1,6 @@
 #include "rotavist/platform/variables/value_json.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 #include <nlohmann/json.hpp>
 

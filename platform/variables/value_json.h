@@ -4,7 +4,7 @@
 // null the empty value.
 #pragma once
 
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,6 +1,6 @@
 #include "rotavist/platform/acquisition/sheet_data_acquisition.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/acquisition/sheet_acquisition_factory.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 

@@ -1,6 +1,6 @@
 #include "rotavist/platform/acquisition/sheet.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 #include "acquisition_test_support.h"
 #include "support/temporary_directory.h"

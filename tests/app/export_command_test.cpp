@@ -1,6 +1,6 @@
 // `rotavist export` end to end on private copies of the sample line: every format read back,
 // the figures compared with what `show --json` displays, and the statuses of bad input.
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 #include "support/command_run.h"
 #include "support/temp_line.h"
 

@@ -1,7 +1,7 @@
 #include "rotavist/platform/acquisition/broker_sheet_acquisition.h"
 
 #include "broker_test_support.h"
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/acquisition/sheet.h"
 #include "support/counting_sink.h"
 #include "support/temporary_directory.h"

@@ -1,7 +1,7 @@
 #include "rotavist/platform/variables/broker_variable_server.h"
 
 #include "broker_test_support.h"
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 #include <gtest/gtest.h>
 

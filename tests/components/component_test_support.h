@@ -2,7 +2,7 @@
 // component raises, and the check of a refusal.
 #pragma once
 
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 #include "rotavist/platform/components/language_service.h"
 #include "rotavist/platform/framework/component_factory.h"
 #include "support/expect_failure.h"

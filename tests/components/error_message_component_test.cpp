@@ -1,6 +1,6 @@
 #include "rotavist/platform/components/error_message_component.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 #include "support/temporary_directory.h"
 

@@ -1,6 +1,6 @@
 #include "rotavist/platform/components/key_component.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/framework/picture_file.h"
 
 #include "component_test_support.h"

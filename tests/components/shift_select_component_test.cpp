@@ -1,6 +1,6 @@
 #include "rotavist/platform/components/shift_select_component.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 #include "component_test_support.h"
 #include "support/temporary_directory.h"

@@ -47,7 +47,7 @@ TEST_F(ProfileLookups, IntegerIsTheLow16BitsOrMinusOne) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         FakePlatformServices fresh;
-        Component own(fresh);
+        ModuleContext own(fresh);
         if (row.stored)
             fresh.profile().setValue(kKavrin, "GENERAL", "ArchivMaxAgeInDays", *row.stored);
         else
@@ -155,7 +155,7 @@ TEST_F(ProfileLookups, StringIsTheValueOrTheEmptyText) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         FakePlatformServices fresh;
-        Component own(fresh);
+        ModuleContext own(fresh);
         if (row.stored)
             fresh.profile().setValue(kKavrin, "M01", "Topic", *row.stored);
 

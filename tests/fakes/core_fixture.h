@@ -1,13 +1,13 @@
-// The fixture of core tests ("fakes/core_fixture.h"): a FakePlatformServices and a fresh Component
-// on it. Check the reports in order with expectReport / takeReports; TearDown fails the test for
-// every report left unexamined. For TEST_P derive `class X : public CoreTest, public
+// The fixture of core tests ("fakes/core_fixture.h"): a FakePlatformServices and a fresh
+// ModuleContext on it. Check the reports in order with expectReport / takeReports; TearDown fails
+// the test for every report left unexamined. For TEST_P derive `class X : public CoreTest, public
 // ::testing::WithParamInterface<Row> {}`. Message boxes are in platform.messages(). Inside
 // namespace rotavist, `testing::` names these fakes: spell GoogleTest's `::testing::`.
 #pragma once
 
 #include "fake_platform_services.h"
 #include "report_expectations.h"
-#include "rotavist/core/common/component.h"
+#include "rotavist/core/services/module_context.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ protected:
     void TearDown() override { m_reports.expectAllExamined(); }
 
     FakePlatformServices platform;
-    Component component{platform};
+    ModuleContext component{platform};
 
 private:
     ReportExpectations m_reports{platform};

@@ -4,7 +4,7 @@
 // The fake calls `onCall()` at the start of each call it counts.
 #pragma once
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 #include <map>
 #include <optional>

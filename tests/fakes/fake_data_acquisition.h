@@ -9,8 +9,8 @@
 #pragma once
 
 #include "failure_plan.h"
-#include "rotavist/core/common/failure.h"
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/failure.h"
+#include "rotavist/core/base/value.h"
 #include "rotavist/core/outside/data_acquisition.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "fake_error_reporter.h"
 
 #include "ignore_case.h"
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 namespace rotavist::testing {
 

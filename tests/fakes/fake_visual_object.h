@@ -8,7 +8,7 @@
 
 #include "failure_plan.h"
 #include "ignore_case.h"
-#include "rotavist/core/common/value.h"
+#include "rotavist/core/base/value.h"
 #include "rotavist/core/outside/automation_object.h"
 
 #include <map>

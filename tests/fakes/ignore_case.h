@@ -2,7 +2,7 @@
 // stand in for do it; `IgnoreCaseLess` orders a std::map by such names.
 #pragma once
 
-#include "rotavist/core/common/ascii.h"
+#include "rotavist/core/base/ascii.h"
 
 #include <string_view>
 

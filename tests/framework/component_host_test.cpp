@@ -1,6 +1,6 @@
 #include "rotavist/platform/framework/component_host.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "test_component.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "rotavist/platform/framework/scene_font.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 #include <gtest/gtest.h>
 

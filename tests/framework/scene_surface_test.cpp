@@ -1,6 +1,6 @@
 #include "rotavist/platform/framework/scene_surface.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/framework/picture_file.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // for the class "Test.Key".
 #pragma once
 
-#include "rotavist/core/common/ascii.h"
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/ascii.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/core/base/ascii.h"
 #include "rotavist/platform/framework/component_factory.h"
 #include "rotavist/platform/framework/scene_object.h"

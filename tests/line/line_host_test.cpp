@@ -5,7 +5,7 @@
 #include "rotavist/platform/line/line_simulator.h"
 #include "support/temp_line.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "rotavist/platform/line/remembered_pictures.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>

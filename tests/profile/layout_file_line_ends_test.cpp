@@ -34,7 +34,7 @@ TEST(LayoutFileLineEnds, LinesEndAtCrCrLfOrALoneLf) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.file) + " " + row.entry);
         DiskTextFiles files;
-        Component component(files);
+        ModuleContext component(files);
         const auto path = std::filesystem::path(ROTAVIST_TEST_DATA_DIR) / "config" / row.file;
         ASSERT_TRUE(OpenIni(component, path.string(), FilePath::AsGiven, IfMissing::ShowMessage));
         EXPECT_EQ(component.iniReader().lineCount, row.lineCount);

@@ -2,7 +2,7 @@
 // with "Path not found" (76) and a description that says why.
 #pragma once
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "support/expect_failure.h"
 
 #include <gtest/gtest.h>

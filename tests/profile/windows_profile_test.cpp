@@ -1,6 +1,6 @@
 #include "rotavist/platform/profile/windows_profile.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 #include "support/temporary_directory.h"
 

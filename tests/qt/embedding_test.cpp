@@ -4,7 +4,7 @@
 #include "rotavist/qt/qt_event_loop.h"
 #include "rotavist/qt/rotavist_widget.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/line/line_host.h"
 
 #include <gtest/gtest.h>

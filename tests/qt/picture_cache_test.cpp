@@ -1,7 +1,7 @@
 #include "qt_test_support.h"
 #include "rotavist/qt/picture_cache.h"
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 namespace rotavist::qt::testing {
 namespace {

@@ -2,7 +2,7 @@
 // description, and this source where one is given. A failed check names the caller's line.
 #pragma once
 
-#include "rotavist/core/common/failure.h"
+#include "rotavist/core/base/failure.h"
 
 #include <gtest/gtest.h>
 
