@@ -15,7 +15,7 @@ constexpr const char* kFile = "variables.json";
 // More machines than this is a mistyped count rather than a line.
 constexpr std::int16_t kMostMachines = 99;
 
-enum class Kind { Integer, Text, Boolean, Compared };
+enum class Kind { Int16, Text, Boolean, Compared };
 
 struct Read {
     std::string name;
