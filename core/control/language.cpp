@@ -29,6 +29,10 @@ void RotavistControl::Header_SpracheGeandert() {
     followTitleFont(p, kDurchBeschriftung, kNoIndex);
     for (int i = 2; i <= kRows; ++i)
         followTitleFont(p, kDrehBeschriftung, i);
+    showLanguageTexts(p);
+}
+
+void RotavistControl::showLanguageTexts(Procedure& p) {
     p([&] { access::setCaption(child(kUeber, 1), lookUpText(names::kHeadingTextKey)); });
     p([&] { access::setCaption(child(kDurchBeschriftung), lookUpText(names::kSummaryTextKey)); });
 }

@@ -92,6 +92,8 @@ private:
     // The text of a text key in the current language, from VWLanguage.
     std::string lookUpText(const std::string& textKey);
     void Header_SpracheGeandert();
+    // The heading above the rows and the text beside the summary, in the current language.
+    void showLanguageTexts(Procedure& p);
     void UserControl_Show();
 
     // Whether shift key k opens the archive: the archive key, on a line that keeps an archive.

@@ -43,8 +43,7 @@ void RotavistControl::UserControl_Show() {
             p([&] { entry.picture = "Standard\\empty_" + resolution + ".gif"; });
     }
     p([&] { CloseIni(m_context); });
-    p([&] { access::setCaption(child(kUeber, 1), lookUpText(names::kHeadingTextKey)); });
-    p([&] { access::setCaption(child(kDurchBeschriftung), lookUpText(names::kSummaryTextKey)); });
+    showLanguageTexts(p);
     const auto background = [&](const char* scheme) {
         auto picture = HoleBild(m_context, name + "\\" + name + scheme + resolution + ".bmp");
         m_site.surface().putByName("Picture", picture ? Value::object(picture) : Value());

@@ -64,8 +64,8 @@ void RotavistControl::UserControl_Initialize() {
         s.DateForArchive = std::move(text);
     });
     p([&] {
-        std::string dir =
-            LoadIniString(m_context, "GENERAL", "ArchivDir", names::kKavrinIni, FilePath::AsGiven, IfMissing::Silent);
+        std::string dir = LoadIniString(m_context, names::kGeneralSection, names::kArchivDirEntry,
+                                        names::kKavrinIni, FilePath::AsGiven, IfMissing::Silent);
         s.ArchivDir = std::move(dir);
     });
     if (p.test([&] { return s.ArchivDir.empty(); }))

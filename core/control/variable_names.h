@@ -22,7 +22,9 @@ inline std::string maschinenBez(const std::string& machine) {
 
 // The line's configuration file, passed to the profile look-ups as it is.
 inline constexpr const char* kKavrinIni = "C:\\TalvorVRX\\Kavrin.ini";
-// The archive folder when Kavrin.ini names none.
+// The archive folder: the entry of Kavrin.ini that names it, and the folder when it names none.
+inline constexpr const char* kGeneralSection = "GENERAL";
+inline constexpr const char* kArchivDirEntry = "ArchivDir";
 inline constexpr const char* kDefaultArchivDir = "d:\\Archiv\\VRX";
 
 } // namespace rotavist::names

@@ -53,7 +53,7 @@ void checkArchive(LineContext& context, const std::string& file) {
     if (days == 0)
         return;
 
-    std::string dir = lookUp(context, "GENERAL", "ArchivDir");
+    std::string dir = lookUp(context, names::kGeneralSection, names::kArchivDirEntry);
     if (dir.empty())
         dir = names::kDefaultArchivDir;
     fs::path folder;

@@ -1,6 +1,7 @@
 #include "rotavist/platform/line/line_platform.h"
 
 #include "rotavist/core/base/failure.h"
+#include "rotavist/core/control/variable_names.h"
 #include "rotavist/core/services/module_context.h"
 #include "rotavist/platform/components/error_message_component.h"
 #include "rotavist/platform/framework/picture_file.h"
@@ -20,8 +21,7 @@
 namespace rotavist::platform {
 namespace {
 
-constexpr const char* kKavrinIni = "C:\\TalvorVRX\\Kavrin.ini";
-constexpr const char* kDefaultArchive = "d:\\Archiv\\VRX";
+using names::kKavrinIni;
 
 constexpr std::uintmax_t kLargestSettingsFile = 1024 * 1024;
 
@@ -127,15 +127,16 @@ LineSettings readSettings(const std::filesystem::path& file) {
 // alone, while the current shifts are served as ever.
 SheetLocations::ArchiveFolder archiveFolder(WindowsProfile& profile, const DriveMap& drives) {
     char buffer[256] = {};
-    const auto count = profile.GetPrivateProfileStringA("GENERAL", "ArchivDir", "", buffer,
-                                                        sizeof buffer, kKavrinIni);
-    std::string configured = count == 0 ? kDefaultArchive : std::string(buffer, count);
+    const auto count = profile.GetPrivateProfileStringA(
+        names::kGeneralSection, names::kArchivDirEntry, "", buffer, sizeof buffer, kKavrinIni);
+    std::string configured = count == 0 ? names::kDefaultArchivDir : std::string(buffer, count);
     return [configured = std::move(configured), drives] {
         try {
             return drives.map(configured);
         } catch (const Failure& failure) {
             throw Failure(failure.number(),
-                          "ArchivDir of " + std::string(kKavrinIni) + ": " + failure.description(),
+                          std::string(names::kArchivDirEntry) + " of " + kKavrinIni + ": " +
+                              failure.description(),
                           failure.source());
         }
     };
