@@ -37,6 +37,7 @@ std::string sheetText(double summary, int extraLines = 0) {
 }
 
 using rotavist::testing::CountingSink;
+using rotavist::testing::shared;
 using rotavist::testing::TemporaryDirectory;
 using rotavist::testing::writeFile;
 
@@ -55,7 +56,7 @@ void BM_ReadRange(benchmark::State& state) {
     writeFile(directory.path() / "VRX1_1d.csv", sheetText(143.7));
     HeadlessEventLoop loop;
     CountingSink sink;
-    SheetDataAcquisition object(loop, {directory.path(), directory.path()}, sink);
+    SheetDataAcquisition object(loop, {directory.path(), directory.path()}, shared(sink));
     object.Open("VRX1_1d!B7,B8-C8,D13-E22", 0, 5000);
     loop.runUntilIdle();
     const int index = static_cast<int>(state.range(0));
@@ -75,7 +76,7 @@ void BM_ChangeToEvent(benchmark::State& state) {
     writeFile(sheet, sheetText(0));
     HeadlessEventLoop loop(HeadlessEventLoop::Options{state.range(0) != 0});
     CountingSink sink;
-    SheetDataAcquisition object(loop, {directory.path(), directory.path()}, sink);
+    SheetDataAcquisition object(loop, {directory.path(), directory.path()}, shared(sink));
     object.Open("VRX1_1d!D13-E22", 0, 5000);
     loop.runUntilIdle();
     long written = 0;
@@ -105,8 +106,8 @@ void BM_SheetChange(benchmark::State& state) {
     HeadlessEventLoop loop;
     CountingSink sink;
     SheetAcquisitionFactory factory(loop, {directory.path(), directory.path()});
-    const auto shift = factory.create(sink);
-    const auto data = factory.create(sink);
+    const auto shift = factory.create(shared(sink));
+    const auto data = factory.create(shared(sink));
     shift->Open("VRX1_1d!B7,B8-C8", 0, 5000);
     data->Open("VRX1_1d!D13-E22", 0, 5000);
     loop.runUntilIdle();

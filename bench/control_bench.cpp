@@ -26,14 +26,15 @@ namespace {
 // the production data's reads take turns among them, as if the sheet had changed.
 class KeptSink : public DataAcquisitionObject {
 public:
-    KeptSink(std::shared_ptr<DataAcquisitionObject> inner, DataAcquisitionSink& sink,
-             DataAcquisitionSink*& production, const std::vector<Value>& alternates)
-        : m_inner(std::move(inner)), m_sink(sink), m_production(production),
+    KeptSink(std::shared_ptr<DataAcquisitionObject> inner,
+             std::shared_ptr<DataAcquisitionSink> sink, DataAcquisitionSink*& production,
+             const std::vector<Value>& alternates)
+        : m_inner(std::move(inner)), m_sink(std::move(sink)), m_production(production),
           m_alternates(alternates) {}
     void Open(const std::string& link, std::int32_t mode, std::int32_t interval) override {
         m_isProduction = link.ends_with("!D13-E22");
         if (m_isProduction)
-            m_production = &m_sink;
+            m_production = m_sink.get();
         m_inner->Open(link, mode, interval);
     }
     void Close() override { m_inner->Close(); }
@@ -48,7 +49,7 @@ public:
 
 private:
     std::shared_ptr<DataAcquisitionObject> m_inner;
-    DataAcquisitionSink& m_sink;
+    std::shared_ptr<DataAcquisitionSink> m_sink;
     DataAcquisitionSink*& m_production;
     const std::vector<Value>& m_alternates;
     bool m_isProduction = false;
@@ -57,7 +58,7 @@ private:
 
 struct ShownLine {
     ShownLine() : host({line.path(), {}}, loop) {
-        host.platform().setAcquisitionFactory([this](DataAcquisitionSink& sink) {
+        host.platform().setAcquisitionFactory([this](std::shared_ptr<DataAcquisitionSink> sink) {
             return std::make_shared<KeptSink>(host.platform().sheets().create(sink), sink,
                                               production, alternates);
         });

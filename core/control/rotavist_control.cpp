@@ -88,21 +88,18 @@ void RotavistControl::createChildren(Procedure& p) {
 }
 
 void RotavistControl::releaseSource(DataSource& source) {
-    auto& object = m_state.*source.object;
-    const bool heldElsewhere = object.use_count() > 1;
+    // An object someone else still holds keeps the sink, which forwards nothing any more.
     if (source.sink)
         source.sink->detach();
-    object.reset();
-    if (source.sink && heldElsewhere)
-        m_retiredSinks.push_back(std::move(source.sink));
+    (m_state.*source.object).reset();
     source.sink.reset();
 }
 
 void RotavistControl::createSource(DataSource& source, void (RotavistControl::*handler)()) {
-    auto sink = std::make_unique<DataSourceSink>([this, handler] { (this->*handler)(); });
-    auto created = m_context.platform().createDataAcquisitionObject(*sink);
+    auto sink = std::make_shared<DataSourceSink>([this, handler] { (this->*handler)(); });
+    auto created = m_context.platform().createDataAcquisitionObject(sink);
     // The shift change released the previous object just before; releasing again costs
-    // nothing and keeps the old sink alive for as long as its object.
+    // nothing.
     releaseSource(source);
     source.sink = std::move(sink);
     m_state.*source.object = std::move(created);

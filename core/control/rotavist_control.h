@@ -114,7 +114,7 @@ private:
     // The control's own data sources: which object, and the sink its events go to.
     struct DataSource {
         std::shared_ptr<DataAcquisitionObject> ControlState::*object;
-        std::unique_ptr<DataSourceSink> sink;
+        std::shared_ptr<DataSourceSink> sink;
     };
     void releaseSource(DataSource& source);
     void createSource(DataSource& source, void (RotavistControl::*handler)());
@@ -122,9 +122,6 @@ private:
     ModuleContext& m_context;
     ControlSite& m_site;
     ChildSlots m_children;
-    // Sinks of released objects that someone else still holds; they forward nothing and
-    // live as long as the control, so such an object never calls a dead sink.
-    std::vector<std::unique_ptr<DataSourceSink>> m_retiredSinks;
     DataSource m_schichtSource{&ControlState::SchichtVrx, nullptr};
     DataSource m_datenSource{&ControlState::DatenVrx, nullptr};
     ControlState m_state;

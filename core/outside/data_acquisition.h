@@ -9,7 +9,8 @@
 
 namespace rotavist {
 
-// Receives the object's events. The sink must outlive the object or the object's release.
+// Receives the object's events. The object shares the sink: an object released while someone
+// else still holds it keeps a sink to raise its events to, which its control has detached.
 class DataAcquisitionSink {
 public:
     virtual ~DataAcquisitionSink() = default;

@@ -32,7 +32,7 @@ public:
 
     // Factories of the outside components; each throws Failure when it cannot create one.
     virtual std::shared_ptr<DataAcquisitionObject>
-    createDataAcquisitionObject(DataAcquisitionSink& sink) = 0;
+    createDataAcquisitionObject(std::shared_ptr<DataAcquisitionSink> sink) = 0;
     virtual std::shared_ptr<VariableServer> createVariableServer() = 0;
     virtual std::shared_ptr<PathResolver> createPathResolver() = 0;
     // The error-message component: methods "ErrMessage" and "CloseMe", called by name.

@@ -10,8 +10,10 @@ SheetAcquisitionFactory::SheetAcquisitionFactory(EventLoop& loop, SheetLocations
                                                  SheetReading reading)
     : m_loop(loop), m_locations(std::move(locations)), m_reading(reading) {}
 
-std::shared_ptr<DataAcquisitionObject> SheetAcquisitionFactory::create(DataAcquisitionSink& sink) {
-    return std::make_shared<SheetDataAcquisition>(m_loop, m_locations, sink, m_reading, m_sheets);
+std::shared_ptr<DataAcquisitionObject>
+SheetAcquisitionFactory::create(std::shared_ptr<DataAcquisitionSink> sink) {
+    return std::make_shared<SheetDataAcquisition>(m_loop, m_locations, std::move(sink), m_reading,
+                                                  m_sheets);
 }
 
 } // namespace rotavist::platform

@@ -17,7 +17,7 @@ public:
     SheetAcquisitionFactory(EventLoop& loop, SheetLocations locations, SheetReading reading = {});
 
     // A new object, not open; never throws but for lack of memory.
-    std::shared_ptr<DataAcquisitionObject> create(DataAcquisitionSink& sink);
+    std::shared_ptr<DataAcquisitionObject> create(std::shared_ptr<DataAcquisitionSink> sink);
 
     const SheetLocations& locations() const { return m_locations; }
 

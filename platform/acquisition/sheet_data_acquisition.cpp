@@ -41,9 +41,10 @@ std::string refusal(const std::string& source, const Failure& failure) {
 } // namespace
 
 SheetDataAcquisition::SheetDataAcquisition(EventLoop& loop, SheetLocations locations,
-                                           DataAcquisitionSink& sink, SheetReading reading,
+                                           std::shared_ptr<DataAcquisitionSink> sink,
+                                           SheetReading reading,
                                            std::shared_ptr<SharedSheets> sheets)
-    : m_loop(loop), m_locations(std::move(locations)), m_sink(sink),
+    : m_loop(loop), m_locations(std::move(locations)), m_sink(std::move(sink)),
       m_sheets(sheets ? std::move(sheets) : std::make_shared<SharedSheets>()), m_reading(reading) {}
 
 SheetDataAcquisition::~SheetDataAcquisition() {
@@ -216,7 +217,7 @@ void SheetDataAcquisition::announce() {
             return;
         }
         m_announcePending = false;
-        m_sink.OnNewData();
+        m_sink->OnNewData();
     });
 }
 

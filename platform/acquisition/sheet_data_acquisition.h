@@ -40,8 +40,9 @@ public:
 
     // The loop must outlive the object, the sink the object or its Close. Objects given the
     // same sheets read a file they both show once per change; without, the object reads alone.
-    SheetDataAcquisition(EventLoop& loop, SheetLocations locations, DataAcquisitionSink& sink,
-                         SheetReading reading = {}, std::shared_ptr<SharedSheets> sheets = nullptr);
+    SheetDataAcquisition(EventLoop& loop, SheetLocations locations,
+                         std::shared_ptr<DataAcquisitionSink> sink, SheetReading reading = {},
+                         std::shared_ptr<SharedSheets> sheets = nullptr);
     ~SheetDataAcquisition() override;
     SheetDataAcquisition(const SheetDataAcquisition&) = delete;
     SheetDataAcquisition& operator=(const SheetDataAcquisition&) = delete;
@@ -90,7 +91,7 @@ private:
 
     EventLoop& m_loop;
     SheetLocations m_locations;
-    DataAcquisitionSink& m_sink;
+    std::shared_ptr<DataAcquisitionSink> m_sink;
     std::optional<LinkText> m_link;
     std::string m_linkText;
     std::filesystem::path m_file;

@@ -25,7 +25,7 @@ private:
 } // namespace
 
 std::shared_ptr<DataAcquisitionObject>
-CheckPlatform::createDataAcquisitionObject(DataAcquisitionSink&) {
+CheckPlatform::createDataAcquisitionObject(std::shared_ptr<DataAcquisitionSink>) {
     return std::make_shared<LinkRecorder>(m_links);
 }
 

@@ -46,7 +46,7 @@ public:
     }
     // An object that records the link it is opened on and serves nothing.
     std::shared_ptr<DataAcquisitionObject>
-    createDataAcquisitionObject(DataAcquisitionSink& sink) override;
+    createDataAcquisitionObject(std::shared_ptr<DataAcquisitionSink> sink) override;
     std::shared_ptr<VariableServer> createVariableServer() override {
         return m_line.createVariableServer();
     }

@@ -37,7 +37,8 @@ std::string shown(const Value& value) {
 class SheetCheck {
 public:
     SheetCheck(LineContext& context, const std::string& link)
-        : m_context(context), m_link(link), m_object(context.line.sheets().create(m_sink)) {}
+        : m_context(context), m_link(link),
+          m_object(context.line.sheets().create(std::make_shared<QuietSink>())) {}
 
     void check() {
         try {
@@ -200,7 +201,6 @@ private:
 
     LineContext& m_context;
     std::string m_link;
-    QuietSink m_sink;
     std::shared_ptr<DataAcquisitionObject> m_object;
     std::string m_file = "data";
     bool m_readFailed = false;

@@ -42,9 +42,8 @@ struct RangeRead {
 };
 
 std::vector<RangeRead> readRanges(LinePlatform& platform, const std::string& link, int count) {
-    IgnoredEvents events;
     std::vector<RangeRead> reads(static_cast<std::size_t>(count));
-    auto object = platform.createDataAcquisitionObject(events);
+    auto object = platform.createDataAcquisitionObject(std::make_shared<IgnoredEvents>());
     try {
         object->Open(link, kOpenMode, kOpenInterval);
     } catch (const Failure& failure) {

@@ -216,10 +216,10 @@ std::unique_ptr<TextFile> LinePlatform::openTextFile(const std::string& path) {
 }
 
 std::shared_ptr<DataAcquisitionObject>
-LinePlatform::createDataAcquisitionObject(DataAcquisitionSink& sink) {
+LinePlatform::createDataAcquisitionObject(std::shared_ptr<DataAcquisitionSink> sink) {
     if (m_acquisitionFactory)
-        return m_acquisitionFactory(sink);
-    return m_sheets->create(sink);
+        return m_acquisitionFactory(std::move(sink));
+    return m_sheets->create(std::move(sink));
 }
 
 std::shared_ptr<VariableServer> LinePlatform::createVariableServer() {

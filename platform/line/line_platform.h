@@ -88,7 +88,7 @@ public:
     // Wraps or replaces the line's data-acquisition objects (benchmarks, tests); by default
     // they read the line's sheets.
     using AcquisitionFactory =
-        std::function<std::shared_ptr<DataAcquisitionObject>(DataAcquisitionSink&)>;
+        std::function<std::shared_ptr<DataAcquisitionObject>(std::shared_ptr<DataAcquisitionSink>)>;
     void setAcquisitionFactory(AcquisitionFactory factory) {
         m_acquisitionFactory = std::move(factory);
     }
@@ -143,7 +143,7 @@ public:
     float twipsPerPixelY() override { return m_twipsY; }
     std::unique_ptr<TextFile> openTextFile(const std::string& path) override;
     std::shared_ptr<DataAcquisitionObject>
-    createDataAcquisitionObject(DataAcquisitionSink& sink) override;
+    createDataAcquisitionObject(std::shared_ptr<DataAcquisitionSink> sink) override;
     // The server the control is given: the HMI's or the line's, watched for writes.
     std::shared_ptr<VariableServer> createVariableServer() override;
     std::shared_ptr<PathResolver> createPathResolver() override;

@@ -29,7 +29,7 @@ void expectReadableSheet(HeadlessEventLoop& loop, const std::string& source) {
     SCOPED_TRACE(source);
     CountingSink sink;
     SheetAcquisitionFactory factory(loop, kLocations);
-    const auto object = factory.create(sink);
+    const auto object = factory.create(rotavist::testing::shared(sink));
     object->Open(source + "!B7,B8-C8,D13-E22", 0, 5000);
     loop.runUntilIdle();
     ASSERT_EQ(sink.events, 1);

@@ -72,8 +72,9 @@ protected:
     HeadlessEventLoop loop;
     CountingSink sink;
     // The rewrites of these tests are whole at once; settling has tests of its own.
-    std::unique_ptr<Object> object = std::make_unique<Object>(
-        loop, locations, sink, rotavist::platform::SheetReading{std::chrono::milliseconds(0)});
+    std::unique_ptr<Object> object =
+        std::make_unique<Object>(loop, locations, rotavist::testing::shared(sink),
+                                 rotavist::platform::SheetReading{std::chrono::milliseconds(0)});
 };
 
 TEST_F(SheetDataAcquisition, EventFollowsOpenOnTheLoopWhenTheSheetExists) {
@@ -173,7 +174,7 @@ TEST_F(SheetDataAcquisition, NoEventAfterDestruction) {
 TEST_F(SheetDataAcquisition, NoEventAfterCloseInAnotherObjectsEvent) {
     writeFile(sheet, sheetText(1));
     CountingSink otherSink;
-    Object other(loop, locations, otherSink);
+    Object other(loop, locations, rotavist::testing::shared(otherSink));
     object->Open(kShiftLink, 0, kInterval);
     other.Open(kDataLink, 0, kInterval);
     sink.onEvent = [&] { other.Close(); };
@@ -344,7 +345,7 @@ TEST_F(SheetDataAcquisition, SheetWhoseNameDiffersInCaseIsFound) {
 
 TEST_F(SheetDataAcquisition, SheetIsPolledWithoutChangeNotification) {
     HeadlessEventLoop polling(HeadlessEventLoop::Options{false});
-    Object polled(polling, locations, sink,
+    Object polled(polling, locations, rotavist::testing::shared(sink),
                   rotavist::platform::SheetReading{std::chrono::milliseconds(0)});
     polled.Open(kDataLink, 0, kInterval);
     polling.runUntilIdle();
@@ -363,7 +364,7 @@ TEST_F(SheetDataAcquisition, SheetIsPolledWithoutChangeNotification) {
 TEST_F(SheetDataAcquisition, FactoryMakesClosedObjectsOnItsLocations) {
     writeFile(sheet, sheetText(6));
     SheetAcquisitionFactory factory(loop, locations);
-    const auto made = factory.create(sink);
+    const auto made = factory.create(rotavist::testing::shared(sink));
     Value data;
     expectAcquisitionFailure([&] { made->ReadRange(0, data, -1, 1, 0); }, err::kObjectNotSet,
                              "The data-acquisition object is not open");

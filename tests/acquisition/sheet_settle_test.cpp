@@ -54,7 +54,7 @@ protected:
     std::filesystem::path sheet = locations.dataDir / "VRX1_3d.csv";
     HeadlessEventLoop loop;
     testing::CountingSink sink;
-    SheetDataAcquisition object{loop, locations, sink};
+    SheetDataAcquisition object{loop, locations, rotavist::testing::shared(sink)};
     std::vector<int> seen;
 };
 

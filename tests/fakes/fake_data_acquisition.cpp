@@ -41,13 +41,15 @@ void FakeDataAcquisition::ReadRange(std::int32_t index, Value& data, std::int32_
 }
 
 FakeDataAcquisitionLine::Factory FakeDataAcquisitionLine::factory() {
-    return [this](DataAcquisitionSink& sink) -> std::shared_ptr<DataAcquisitionObject> {
-        auto created = std::make_shared<FakeDataAcquisition>(
-            *this, sink, static_cast<int>(m_objects.size()) + 1);
-        m_objects.push_back(created);
-        log("Create #" + std::to_string(created->number()));
-        return created;
-    };
+    return
+        [this](
+            std::shared_ptr<DataAcquisitionSink> sink) -> std::shared_ptr<DataAcquisitionObject> {
+            auto created = std::make_shared<FakeDataAcquisition>(
+                *this, std::move(sink), static_cast<int>(m_objects.size()) + 1);
+            m_objects.push_back(created);
+            log("Create #" + std::to_string(created->number()));
+            return created;
+        };
 }
 
 void FakeDataAcquisitionLine::setRange(const std::string& rangeList, int index, Value range) {

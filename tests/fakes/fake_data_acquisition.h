@@ -30,8 +30,9 @@ public:
     static constexpr std::int32_t kNotOpen = 1002;
     static constexpr const char* kSource = "FakeDataAcquisition";
 
-    FakeDataAcquisition(FakeDataAcquisitionLine& line, DataAcquisitionSink& sink, int number)
-        : m_line(line), m_sink(sink), m_number(number) {}
+    FakeDataAcquisition(FakeDataAcquisitionLine& line, std::shared_ptr<DataAcquisitionSink> sink,
+                        int number)
+        : m_line(line), m_sink(std::move(sink)), m_number(number) {}
 
     int number() const { return m_number; }
     bool isOpen() const { return m_open; }
@@ -44,7 +45,7 @@ public:
     void setRange(int index, Value range) { m_ranges[index] = std::move(range); }
 
     // Raises OnNewData on the sink the object was created with, open or not.
-    void raiseNewData() { m_sink.OnNewData(); }
+    void raiseNewData() { m_sink->OnNewData(); }
 
     // Close and ReadRange throw kNotOpen "Object is not open" when the object is not open;
     // ReadRange throws kNoData "Nothing to read" for a range not scripted.
@@ -55,7 +56,7 @@ public:
 
 private:
     FakeDataAcquisitionLine& m_line;
-    DataAcquisitionSink& m_sink;
+    std::shared_ptr<DataAcquisitionSink> m_sink;
     int m_number;
     bool m_open = false;
     std::string m_link;
@@ -64,7 +65,8 @@ private:
 
 class FakeDataAcquisitionLine {
 public:
-    using Factory = std::function<std::shared_ptr<DataAcquisitionObject>(DataAcquisitionSink&)>;
+    using Factory =
+        std::function<std::shared_ptr<DataAcquisitionObject>(std::shared_ptr<DataAcquisitionSink>)>;
 
     // Creates a FakeDataAcquisition on this line; the line must outlive the factory's use.
     Factory factory();

@@ -81,11 +81,11 @@ std::unique_ptr<TextFile> FakePlatformServices::openTextFile(const std::string& 
 }
 
 std::shared_ptr<DataAcquisitionObject>
-FakePlatformServices::createDataAcquisitionObject(DataAcquisitionSink& sink) {
+FakePlatformServices::createDataAcquisitionObject(std::shared_ptr<DataAcquisitionSink> sink) {
     enter(Call::CreateDataAcquisitionObject, "createDataAcquisitionObject");
     if (!m_dataFactory)
         throw Failure(429, "ActiveX component can't create object");
-    auto created = m_dataFactory(sink);
+    auto created = m_dataFactory(std::move(sink));
     ++m_dataCreations;
     return created;
 }

@@ -43,7 +43,7 @@ public:
     };
 
     using DataAcquisitionFactory =
-        std::function<std::shared_ptr<DataAcquisitionObject>(DataAcquisitionSink&)>;
+        std::function<std::shared_ptr<DataAcquisitionObject>(std::shared_ptr<DataAcquisitionSink>)>;
 
     FakePlatformServices();
 
@@ -95,7 +95,7 @@ public:
     float twipsPerPixelY() override;
     std::unique_ptr<TextFile> openTextFile(const std::string& path) override;
     std::shared_ptr<DataAcquisitionObject>
-    createDataAcquisitionObject(DataAcquisitionSink& sink) override;
+    createDataAcquisitionObject(std::shared_ptr<DataAcquisitionSink> sink) override;
     std::shared_ptr<VariableServer> createVariableServer() override;
     std::shared_ptr<PathResolver> createPathResolver() override;
     std::shared_ptr<AutomationObject> createErrorMessageComponent() override;

@@ -34,10 +34,11 @@ public:
 // A data logger's feed: serves one fixed record and announces it once.
 class LoggerFeed : public DataAcquisitionObject {
 public:
-    LoggerFeed(DataAcquisitionSink& sink, platform::EventLoop& loop) : m_sink(sink), m_loop(loop) {}
+    LoggerFeed(std::shared_ptr<DataAcquisitionSink> sink, platform::EventLoop& loop)
+        : m_sink(std::move(sink)), m_loop(loop) {}
     void Open(const std::string& link, std::int32_t, std::int32_t) override {
         m_production = link.ends_with("!D13-E22");
-        m_loop.post([this] { m_sink.OnNewData(); });
+        m_loop.post([this] { m_sink->OnNewData(); });
     }
     void Close() override {}
     void ReadRange(std::int32_t, Value& data, std::int32_t, std::int32_t, std::int32_t) override {
@@ -49,7 +50,7 @@ public:
     }
 
 private:
-    DataAcquisitionSink& m_sink;
+    std::shared_ptr<DataAcquisitionSink> m_sink;
     platform::EventLoop& m_loop;
     bool m_production = false;
 };
@@ -62,8 +63,9 @@ TEST(Embedding, TheWidgetRunsOnTheHmisOwnServices) {
     platform::LineHost host({line.path(), {}}, loop);
     auto variables = std::make_shared<HmiVariables>();
     host.platform().setVariableServer(variables);
-    host.platform().setAcquisitionFactory(
-        [&loop](DataAcquisitionSink& sink) { return std::make_shared<LoggerFeed>(sink, loop); });
+    host.platform().setAcquisitionFactory([&loop](std::shared_ptr<DataAcquisitionSink> sink) {
+        return std::make_shared<LoggerFeed>(std::move(sink), loop);
+    });
     RotavistWidget view(host);
     view.show();
     loop.runUntilIdle();

@@ -5,6 +5,7 @@
 #include "rotavist/core/outside/data_acquisition.h"
 
 #include <functional>
+#include <memory>
 
 namespace rotavist::testing {
 
@@ -19,5 +20,10 @@ public:
     long events = 0;
     std::function<void()> onEvent;
 };
+
+// The sink as a data-acquisition object takes it, while the test owns it.
+inline std::shared_ptr<DataAcquisitionSink> shared(CountingSink& sink) {
+    return std::shared_ptr<DataAcquisitionSink>(std::shared_ptr<void>(), &sink);
+}
 
 } // namespace rotavist::testing
