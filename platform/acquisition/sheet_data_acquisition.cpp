@@ -3,24 +3,12 @@
 #include "rotavist/core/base/failure.h"
 #include "rotavist/platform/acquisition/acquisition_source.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
 #include <utility>
 
 namespace rotavist::platform {
 namespace {
-
-SheetDataAcquisition::FileState stateOf(const std::filesystem::path& file) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) {
-        return {};
-    }
-    return {true, static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-            static_cast<std::int64_t>(info.st_size),
-            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
-}
 
 // The source part of a link that could not be parsed, for its diagnostic.
 std::string sourceOf(const std::string& link) {
@@ -113,7 +101,7 @@ void SheetDataAcquisition::Open(const std::string& link, std::int32_t /*mode*/,
     m_link = std::move(parsed);
     m_linkText = link;
     m_file = file;
-    m_known = stateOf(m_file);
+    m_known = fileStateOf(m_file.string());
     // Also for a sheet that does not exist: its reader learns that there are no figures.
     announce();
 }
@@ -158,7 +146,7 @@ void SheetDataAcquisition::ReadRange(std::int32_t index, Value& data, std::int32
 }
 
 void SheetDataAcquisition::onFileChange() {
-    const FileState state = stateOf(m_file);
+    const FileState state = fileStateOf(m_file.string());
     const bool inPlace = state.exists && m_known.exists && state.device == m_known.device &&
                          state.inode == m_known.inode;
     if (!inPlace || m_reading.settle.count() <= 0) {
@@ -182,7 +170,7 @@ void SheetDataAcquisition::onFileChange() {
 }
 
 void SheetDataAcquisition::onSettleTick() {
-    const FileState state = stateOf(m_file);
+    const FileState state = fileStateOf(m_file.string());
     if (state == m_settling) {
         announceChange(state);
         return;

@@ -14,6 +14,7 @@
 #include "rotavist/platform/acquisition/sheet_diagnostics.h"
 #include "rotavist/platform/acquisition/sheet_locations.h"
 #include "rotavist/platform/events/event_loop.h"
+#include "rotavist/platform/events/file_state.h"
 
 #include <chrono>
 #include <cstdint>
@@ -66,16 +67,6 @@ public:
 
     // The file the source part names (valid while open).
     const std::filesystem::path& sheetFile() const { return m_file; }
-
-    // What the sheet's file looked like: a rename changes the inode, a write in place not.
-    struct FileState {
-        bool exists = false;
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        std::int64_t size = 0;
-        std::int64_t modifiedNs = 0;
-        bool operator==(const FileState&) const = default;
-    };
 
 private:
     void onFileChange();
