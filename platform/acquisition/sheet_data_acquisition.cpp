@@ -2,6 +2,7 @@
 
 #include "rotavist/core/base/failure.h"
 #include "rotavist/platform/acquisition/acquisition_source.h"
+#include "rotavist/platform/acquisition/file_sheet_source.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,32 +29,37 @@ std::string refusal(const std::string& source, const Failure& failure) {
 
 } // namespace
 
+SheetDataAcquisition::SheetDataAcquisition(EventLoop& loop, std::unique_ptr<SheetSource> source,
+                                           std::shared_ptr<DataAcquisitionSink> sink,
+                                           SheetDiagnostics* diagnostics)
+    : m_loop(loop), m_source(std::move(source)), m_sink(std::move(sink)),
+      m_diagnostics(diagnostics) {}
+
 SheetDataAcquisition::SheetDataAcquisition(EventLoop& loop, SheetLocations locations,
                                            std::shared_ptr<DataAcquisitionSink> sink,
                                            SheetReading reading,
                                            std::shared_ptr<SharedSheets> sheets)
-    : m_loop(loop), m_locations(std::move(locations)), m_sink(std::move(sink)),
-      m_sheets(sheets ? std::move(sheets) : std::make_shared<SharedSheets>()), m_reading(reading) {}
+    : SheetDataAcquisition(loop,
+                           std::make_unique<FileSheetSource>(loop, std::move(locations),
+                                                             reading.settle, std::move(sheets)),
+                           std::move(sink), reading.diagnostics) {}
 
 SheetDataAcquisition::~SheetDataAcquisition() {
-    stopSettling();
-    if (m_watch != 0) {
-        m_loop.unwatch(m_watch);
-    }
+    m_source->unwatch();
     stopDiagnosing();
 }
 
 void SheetDataAcquisition::diagnose(const std::string& source) {
     stopDiagnosing();
-    if (m_reading.diagnostics != nullptr) {
-        m_reading.diagnostics->opened(source);
+    if (m_diagnostics != nullptr) {
+        m_diagnostics->opened(source);
         m_diagnosed = source;
     }
 }
 
 void SheetDataAcquisition::stopDiagnosing() {
     if (m_diagnosed) {
-        m_reading.diagnostics->closed(*m_diagnosed);
+        m_diagnostics->closed(*m_diagnosed);
         m_diagnosed.reset();
     }
 }
@@ -67,41 +73,35 @@ void SheetDataAcquisition::Open(const std::string& link, std::int32_t /*mode*/,
                       kAcquisitionSource);
     }
     LinkText parsed;
-    std::filesystem::path file;
+    const std::chrono::milliseconds pollInterval(interval > 0 ? interval : kDefaultPollInterval);
+    m_openToken = std::make_shared<int>(0);
     try {
         parsed = parseLinkText(link);
-        file = matchFileName(sheetPath(m_locations, parsed.source));
+        int lastRow = 1;
+        for (const CellRange& range : parsed.ranges) {
+            lastRow = std::max({lastRow, range.firstRow, range.lastRow});
+        }
+        m_source->watch(parsed.source, lastRow, pollInterval,
+                        [this, token = std::weak_ptr<int>(m_openToken)] {
+                            if (!token.expired()) {
+                                announce();
+                            }
+                        });
     } catch (const Failure& failure) {
+        m_openToken.reset();
         // Counted as read by this object until it is opened again or released.
         const std::string source = sourceOf(link);
         diagnose(source);
-        if (m_reading.diagnostics != nullptr) {
-            m_reading.diagnostics->failed(source, failure.number(), refusal(source, failure));
+        if (m_diagnostics != nullptr) {
+            m_diagnostics->failed(source, failure.number(), refusal(source, failure));
         }
         throw;
     }
     diagnose(parsed.source);
-    const std::chrono::milliseconds pollInterval(interval > 0 ? interval : kDefaultPollInterval);
-
-    m_openToken = std::make_shared<int>(0);
-    m_watch = m_loop.watchFile(
-        file.string(),
-        [this, token = std::weak_ptr<int>(m_openToken)] {
-            if (!token.expired()) {
-                onFileChange();
-            }
-        },
-        pollInterval);
-    m_sheet = m_sheets->use(file);
-    for (const CellRange& range : parsed.ranges) {
-        m_sheet->want(std::max(range.firstRow, range.lastRow));
-    }
     m_ranges.assign(parsed.ranges.size(), Value());
     m_cellsRead = 0;
     m_link = std::move(parsed);
     m_linkText = link;
-    m_file = file;
-    m_known = fileStateOf(m_file.string());
     // Also for a sheet that does not exist: its reader learns that there are no figures.
     announce();
 }
@@ -111,13 +111,10 @@ void SheetDataAcquisition::Close() {
         throw Failure(err::kObjectNotSet, "The data-acquisition object is not open",
                       kAcquisitionSource);
     }
-    stopSettling();
-    m_loop.unwatch(m_watch);
-    m_watch = 0;
+    m_source->unwatch();
     m_openToken.reset();
     m_announcePending = false;
     m_link.reset();
-    m_sheet.reset();
     m_ranges.clear();
     stopDiagnosing();
 }
@@ -145,56 +142,6 @@ void SheetDataAcquisition::ReadRange(std::int32_t index, Value& data, std::int32
     data = cells;
 }
 
-void SheetDataAcquisition::onFileChange() {
-    const FileState state = fileStateOf(m_file.string());
-    const bool inPlace = state.exists && m_known.exists && state.device == m_known.device &&
-                         state.inode == m_known.inode;
-    if (!inPlace || m_reading.settle.count() <= 0) {
-        // A rename or a removal is whole at once; a sheet that vanished is announced too, since
-        // what was shown from it is gone.
-        announceChange(state);
-        return;
-    }
-    if (state == m_known && m_settleTimer == 0) {
-        return; // nothing that can be read has changed
-    }
-    // Written in place: read once it has stayed as it is for the settle time.
-    stopSettling();
-    m_settling = state;
-    m_settleTimer =
-        m_loop.startTimer(m_reading.settle, [this, token = std::weak_ptr<int>(m_openToken)] {
-            if (!token.expired()) {
-                onSettleTick();
-            }
-        });
-}
-
-void SheetDataAcquisition::onSettleTick() {
-    const FileState state = fileStateOf(m_file.string());
-    if (state == m_settling) {
-        announceChange(state);
-        return;
-    }
-    m_settling = state; // still being written: wait another settle time
-    if (!(state.exists && state.inode == m_known.inode && state.device == m_known.device)) {
-        announceChange(state);
-    }
-}
-
-void SheetDataAcquisition::stopSettling() {
-    if (m_settleTimer != 0) {
-        m_loop.stopTimer(m_settleTimer);
-        m_settleTimer = 0;
-    }
-}
-
-void SheetDataAcquisition::announceChange(const FileState& state) {
-    stopSettling();
-    m_known = state;
-    m_sheet->changed();
-    announce();
-}
-
 void SheetDataAcquisition::announce() {
     if (m_announcePending) {
         return; // one event serves every change before it is delivered
@@ -213,21 +160,20 @@ const Sheet& SheetDataAcquisition::currentSheet() {
     const Sheet* sheet = nullptr;
     std::optional<Failure> failure;
     try {
-        sheet = &m_sheet->read();
+        sheet = &m_source->read();
     } catch (const Failure& failed) {
         failure = failed;
     }
     // What this object has not seen of the sheet yet: its cells are made again, and the
     // diagnostics hear how the read went.
-    if (m_sheet->readNumber() != m_cellsRead) {
-        m_cellsRead = m_sheet->readNumber();
+    if (m_source->readNumber() != m_cellsRead) {
+        m_cellsRead = m_source->readNumber();
         forgetCells();
-        if (m_reading.diagnostics != nullptr) {
+        if (m_diagnostics != nullptr) {
             if (failure) {
-                m_reading.diagnostics->failed(m_link->source, failure->number(),
-                                              failure->description());
+                m_diagnostics->failed(m_link->source, failure->number(), failure->description());
             } else {
-                m_reading.diagnostics->readable(m_link->source);
+                m_diagnostics->readable(m_link->source);
             }
         }
     }

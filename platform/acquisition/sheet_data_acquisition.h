@@ -1,9 +1,7 @@
-// The data-acquisition object of the line: serves the ranges of a link text from a sheet file
-// and raises OnNewData through the event loop once after Open, whether or not the sheet exists,
-// and whenever the sheet is created, changed or removed. A sheet replaced by a rename is
-// announced at once; one written in place only once its size and modification time have stayed
-// the same for the settle time, so that a sheet being written is not shown half. Why a sheet
-// cannot be read goes to the line's sheet diagnostics.
+// The data-acquisition object of the line: serves the ranges of a link text from the sheet its
+// source gives (by default the line's sheet files, file_sheet_source.h) and raises OnNewData
+// through the event loop once after Open, whether or not the sheet exists, and whenever the
+// source tells of a change. Why a sheet cannot be read goes to the line's sheet diagnostics.
 #pragma once
 
 #include "rotavist/core/base/failure.h"
@@ -13,8 +11,8 @@
 #include "rotavist/platform/acquisition/sheet.h"
 #include "rotavist/platform/acquisition/sheet_diagnostics.h"
 #include "rotavist/platform/acquisition/sheet_locations.h"
+#include "rotavist/platform/acquisition/sheet_source.h"
 #include "rotavist/platform/events/event_loop.h"
-#include "rotavist/platform/events/file_state.h"
 
 #include <chrono>
 #include <cstdint>
@@ -39,8 +37,13 @@ class SheetDataAcquisition : public DataAcquisitionObject {
 public:
     static constexpr std::int32_t kDefaultPollInterval = 5000;
 
-    // The loop must outlive the object, the sink the object or its Close. Objects given the
-    // same sheets read a file they both show once per change; without, the object reads alone.
+    // Serves the sheets of the source. The loop and the diagnostics (none when null) must
+    // outlive the object.
+    SheetDataAcquisition(EventLoop& loop, std::unique_ptr<SheetSource> source,
+                         std::shared_ptr<DataAcquisitionSink> sink,
+                         SheetDiagnostics* diagnostics = nullptr);
+    // Serves the line's sheet files at the locations. Objects given the same sheets read a
+    // file they both show once per change; without, the object reads alone.
     SheetDataAcquisition(EventLoop& loop, SheetLocations locations,
                          std::shared_ptr<DataAcquisitionSink> sink, SheetReading reading = {},
                          std::shared_ptr<SharedSheets> sheets = nullptr);
@@ -51,8 +54,8 @@ public:
     // Parses the link and watches its sheet; interval (ms, 5000 when not positive) is the poll
     // interval where change notification is missing, mode is not used. OnNewData follows on the
     // loop, also when the sheet is missing (ReadRange then fails with 53). Throws Failure 5 for a
-    // malformed link or a source part that is no plain file name, 5 when the object is open
-    // already.
+    // malformed link or a source part the source cannot serve (for files: no plain file name),
+    // 5 when the object is open already.
     void Open(const std::string& link, std::int32_t mode, std::int32_t interval) override;
     // Throws Failure 91 when the object is not open.
     void Close() override;
@@ -65,14 +68,10 @@ public:
     void ReadRange(std::int32_t index, Value& data, std::int32_t a, std::int32_t b,
                    std::int32_t c) override;
 
-    // The file the source part names (valid while open).
-    const std::filesystem::path& sheetFile() const { return m_file; }
+    // Where the source part's sheet is (valid while open): its file, for the line's files.
+    std::filesystem::path sheetFile() const { return m_source->where(); }
 
 private:
-    void onFileChange();
-    void onSettleTick();
-    void stopSettling();
-    void announceChange(const FileState& state);
     void announce();
     const Sheet& currentSheet();
     void forgetCells();
@@ -81,27 +80,20 @@ private:
     void stopDiagnosing();
 
     EventLoop& m_loop;
-    SheetLocations m_locations;
+    std::unique_ptr<SheetSource> m_source;
     std::shared_ptr<DataAcquisitionSink> m_sink;
+    SheetDiagnostics* m_diagnostics;
     std::optional<LinkText> m_link;
     std::string m_linkText;
-    std::filesystem::path m_file;
-    EventLoop::Id m_watch = 0;
     // Held while open; tasks posted for this opening hold it weakly and do nothing once it is
     // gone, so no event arrives after Close or destruction.
     std::shared_ptr<int> m_openToken;
     bool m_announcePending = false;
-    std::shared_ptr<SharedSheets> m_sheets;
-    std::shared_ptr<SharedSheet> m_sheet; // while open
-    // The cells of each range of the link, made at their first read from the sheet's read
+    // The cells of each range of the link, made at their first read from the source's read
     // m_cellsRead (empty until then).
     std::vector<Value> m_ranges;
     std::uint64_t m_cellsRead = 0;
-    SheetReading m_reading;
     std::optional<std::string> m_diagnosed;
-    FileState m_known;    // as last announced
-    FileState m_settling; // as the last write in place left it
-    EventLoop::Id m_settleTimer = 0;
 };
 
 } // namespace rotavist::platform

@@ -379,8 +379,8 @@ TEST_F(SheetDataAcquisition, FactoryMakesClosedObjectsOnItsLocations) {
 TEST_F(SheetDataAcquisition, ObjectsOnOneSheetShareOneReadPerChange) {
     writeFile(sheet, sheetText(1, "2026-12-21"));
     SheetAcquisitionFactory factory(loop, locations);
-    const auto shift = factory.create(sink);
-    const auto data = factory.create(sink);
+    const auto shift = factory.create(rotavist::testing::shared(sink));
+    const auto data = factory.create(rotavist::testing::shared(sink));
     shift->Open(kShiftLink, 0, kInterval);
     data->Open(kDataLink, 0, kInterval);
     loop.runUntilIdle();
@@ -400,13 +400,13 @@ TEST_F(SheetDataAcquisition, ObjectsOnOneSheetShareOneReadPerChange) {
 TEST_F(SheetDataAcquisition, ObjectOpenedLaterGetsRowsPastTheFirstReadersLastRow) {
     writeFile(sheet, sheetText(7));
     SheetAcquisitionFactory factory(loop, locations);
-    const auto shift = factory.create(sink);
+    const auto shift = factory.create(rotavist::testing::shared(sink));
     shift->Open(kShiftLink, 0, kInterval);
     loop.runUntilIdle();
     Value date;
     shift->ReadRange(1, date, -1, 1, 0);
     EXPECT_EQ(date.at(0, 0).format("hh:mm:ss"), "06:00:00");
-    const auto data = factory.create(sink);
+    const auto data = factory.create(rotavist::testing::shared(sink));
     data->Open(kDataLink, 0, kInterval);
     loop.runUntilIdle();
     Value record;

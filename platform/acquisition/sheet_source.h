@@ -1,0 +1,39 @@
+// Where a data-acquisition object's sheet comes from: a file of the line, a broker's topic.
+// The object keeps the link, its ranges, the events and the diagnostics; a source reads the
+// sheet, watches it for changes and says why it cannot.
+#pragma once
+
+#include "rotavist/platform/acquisition/sheet.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace rotavist::platform {
+
+class SheetSource {
+public:
+    virtual ~SheetSource() = default;
+
+    // Starts serving the sheet the link's source part names, as far as lastRow at least.
+    // `changed` runs on the event loop after each change worth reading again (never from
+    // inside watch); pollInterval is how often to look where changes are not notified. Throws
+    // Failure 5 saying why when the source part names nothing this source can serve. One sheet
+    // at a time.
+    virtual void watch(const std::string& sourcePart, int lastRow,
+                       std::chrono::milliseconds pollInterval, std::function<void()> changed) = 0;
+    // Stops serving; `changed` does not run any more.
+    virtual void unwatch() = 0;
+
+    // The sheet as read since the last change, read now when it was not. Throws the Failure that
+    // says why it cannot be read (53 when it does not exist, 75 when it cannot be read, 5 when
+    // it is too large or malformed), the same until the next change.
+    virtual const Sheet& read() = 0;
+    // Counts the reads: what a reader made from an earlier read is out of date.
+    virtual std::uint64_t readNumber() const = 0;
+    // The sheet's place, as messages and diagnostics name it (valid while watched).
+    virtual std::string where() const = 0;
+};
+
+} // namespace rotavist::platform
