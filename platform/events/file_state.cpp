@@ -15,6 +15,8 @@ FileState fileStateOf(const std::string& path) {
     state.size = static_cast<std::int64_t>(info.st_size);
     state.inode = static_cast<std::uint64_t>(info.st_ino);
     state.device = static_cast<std::uint64_t>(info.st_dev);
+    state.changedNs =
+        static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
     return state;
 }
 

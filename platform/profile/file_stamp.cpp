@@ -1,6 +1,5 @@
 #include "rotavist/platform/profile/file_stamp.h"
 
-#include <sys/stat.h>
 #include <time.h>
 
 namespace rotavist::platform {
@@ -14,13 +13,10 @@ std::int64_t nanoseconds(const timespec& time) {
 } // namespace
 
 std::optional<FileStamp> stampOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
+    FileState state = fileStateOf(path);
+    if (!state.exists)
         return std::nullopt;
-    return FileStamp{static_cast<std::uint64_t>(info.st_dev),
-                     static_cast<std::uint64_t>(info.st_ino),
-                     static_cast<std::int64_t>(info.st_size), nanoseconds(info.st_mtim),
-                     nanoseconds(info.st_ctim)};
+    return state;
 }
 
 bool settled(const FileStamp& stamp) {

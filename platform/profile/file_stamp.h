@@ -1,6 +1,8 @@
-// What tells that a file or folder is still the one seen before without reading it: its
-// identity (device and inode), size and change times, from one stat.
+// Whether a file or folder is still the one seen before, for the caches that keep what they
+// made of it.
 #pragma once
+
+#include "rotavist/platform/events/file_state.h"
 
 #include <cstdint>
 #include <optional>
@@ -8,15 +10,8 @@
 
 namespace rotavist::platform {
 
-struct FileStamp {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t size = 0;
-    std::int64_t modifiedNs = 0;
-    std::int64_t changedNs = 0; // the inode's change time: permissions, links, renames
-
-    bool operator==(const FileStamp&) const = default;
-};
+// The one probe of the event loops and sheet watches, here for a file that exists.
+using FileStamp = FileState;
 
 // The stamp of what is at path (symbolic links followed), or nothing when it cannot be had.
 std::optional<FileStamp> stampOf(const std::string& path);
