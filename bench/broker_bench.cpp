@@ -72,8 +72,8 @@ void BM_PublishToOnNewData(benchmark::State& state) {
                 std::chrono::duration<double, std::milli>(Clock::now() - published).count());
             ++arrived;
         };
-        objects.push_back(
-            std::make_unique<BrokerSheetAcquisition>(loop, *connections.back(), *sinks.back()));
+        objects.push_back(std::make_unique<BrokerSheetAcquisition>(
+            loop, *connections.back(), rotavist::testing::shared(*sinks.back())));
     }
     runUntil(loop, [&] {
         return logger.connected() && std::all_of(connections.begin(), connections.end(),

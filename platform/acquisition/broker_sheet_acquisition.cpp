@@ -10,10 +10,10 @@
 namespace rotavist::platform {
 
 BrokerSheetAcquisition::BrokerSheetAcquisition(EventLoop& loop, BrokerConnection& broker,
-                                               DataAcquisitionSink& sink,
+                                               std::shared_ptr<DataAcquisitionSink> sink,
                                                SheetDiagnostics* diagnostics,
                                                std::chrono::milliseconds retainedBound)
-    : m_loop(loop), m_broker(broker), m_sink(sink), m_diagnostics(diagnostics),
+    : m_loop(loop), m_broker(broker), m_sink(std::move(sink)), m_diagnostics(diagnostics),
       m_retainedBound(retainedBound) {}
 
 BrokerSheetAcquisition::~BrokerSheetAcquisition() {
@@ -189,7 +189,7 @@ void BrokerSheetAcquisition::announce() {
         m_announcePending = false;
         m_announced = true;
         stopExpecting();
-        m_sink.OnNewData();
+        m_sink->OnNewData();
     });
 }
 

@@ -33,7 +33,8 @@ public:
     // The loop, the connection and the diagnostics must outlive the object, the sink the
     // object or its Close. Diagnostics are told why a sheet cannot be read; without them a
     // refused payload is said through the connection's notes.
-    BrokerSheetAcquisition(EventLoop& loop, BrokerConnection& broker, DataAcquisitionSink& sink,
+    BrokerSheetAcquisition(EventLoop& loop, BrokerConnection& broker,
+                           std::shared_ptr<DataAcquisitionSink> sink,
                            SheetDiagnostics* diagnostics = nullptr,
                            std::chrono::milliseconds retainedBound = kDefaultRetainedBound);
     ~BrokerSheetAcquisition() override;
@@ -67,7 +68,7 @@ private:
 
     EventLoop& m_loop;
     BrokerConnection& m_broker;
-    DataAcquisitionSink& m_sink;
+    std::shared_ptr<DataAcquisitionSink> m_sink;
     SheetDiagnostics* m_diagnostics;
     std::chrono::milliseconds m_retainedBound;
     std::optional<LinkText> m_link;

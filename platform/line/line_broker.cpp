@@ -82,8 +82,9 @@ LineBroker::LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoi
                    platform.settings().mqttStartBoundMs))] { return archivedSheets(bound); });
     platform.setAcquisitionFactory(
         [&loop, connection = m_connection.get(),
-         diagnostics = &platform.sheetDiagnostics()](DataAcquisitionSink& sink) {
-            return std::make_shared<BrokerSheetAcquisition>(loop, *connection, sink, diagnostics);
+         diagnostics = &platform.sheetDiagnostics()](std::shared_ptr<DataAcquisitionSink> sink) {
+            return std::make_shared<BrokerSheetAcquisition>(loop, *connection, std::move(sink),
+                                                            diagnostics);
         });
 }
 

@@ -60,7 +60,7 @@ protected:
 
 TEST_F(BrokerSheetAcquisitionTest, ARetainedSheetIsAnnouncedOnceAfterOpenNeverInsideIt) {
     logger->publish(kTopic, sampleSheet());
-    BrokerSheetAcquisition object(loop, *panel, sink);
+    BrokerSheetAcquisition object(loop, *panel, rotavist::testing::shared(sink));
     object.Open(kLink, 0, 5000);
     EXPECT_EQ(sink.events, 0);
     EXPECT_EQ(object.topic(), kTopic);
@@ -79,7 +79,8 @@ TEST_F(BrokerSheetAcquisitionTest, ARetainedSheetIsAnnouncedOnceAfterOpenNeverIn
 }
 
 TEST_F(BrokerSheetAcquisitionTest, AMissingSheetIsAnnouncedOnceAfterTheBoundAndFailsToRead) {
-    BrokerSheetAcquisition object(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));
+    BrokerSheetAcquisition object(loop, *panel, rotavist::testing::shared(sink), nullptr,
+                                  std::chrono::milliseconds(100));
     object.Open(kLink, 0, 5000);
     loop.runUntilIdle();
     EXPECT_EQ(sink.events, 1);
@@ -99,7 +100,8 @@ TEST_F(BrokerSheetAcquisitionTest, AMissingSheetIsAnnouncedOnceAfterTheBoundAndF
 }
 
 TEST_F(BrokerSheetAcquisitionTest, NothingArrivesAfterClose) {
-    BrokerSheetAcquisition object(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));
+    BrokerSheetAcquisition object(loop, *panel, rotavist::testing::shared(sink), nullptr,
+                                  std::chrono::milliseconds(100));
     object.Open(kLink, 0, 5000);
     object.Close(); // before its first event
     logger->publish(kTopic, sampleSheet());
@@ -110,7 +112,8 @@ TEST_F(BrokerSheetAcquisitionTest, NothingArrivesAfterClose) {
 }
 
 TEST_F(BrokerSheetAcquisitionTest, GarbageAndHugePayloadsAreRefusedAndSaidOnce) {
-    BrokerSheetAcquisition object(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));
+    BrokerSheetAcquisition object(loop, *panel, rotavist::testing::shared(sink), nullptr,
+                                  std::chrono::milliseconds(100));
     object.Open(kLink, 0, 5000);
     loop.runUntilIdle();
     struct Case {
@@ -144,7 +147,7 @@ TEST_F(BrokerSheetAcquisitionTest, TheLinesDiagnosticsSayWhyASheetCannotBeRead) 
     SheetDiagnostics diagnostics(
         {}, [&](const SheetDiagnostic& d, bool) { logged.push_back(d.source + ": " + d.text); });
     {
-        BrokerSheetAcquisition object(loop, *panel, sink, &diagnostics,
+        BrokerSheetAcquisition object(loop, *panel, rotavist::testing::shared(sink), &diagnostics,
                                       std::chrono::milliseconds(100));
         object.Open(kLink, 0, 5000);
         loop.runUntilIdle();
@@ -171,9 +174,9 @@ TEST_F(BrokerSheetAcquisitionTest, TwoObjectsOnOneSheetAndAnArchivedShiftEachGet
     logger->publish("plant/archive/dM1_261217_01", sampleSheet("VRX1_2d"));
     CountingSink shiftSink;
     CountingSink archiveSink;
-    BrokerSheetAcquisition shift(loop, *panel, shiftSink);
-    BrokerSheetAcquisition data(loop, *panel, sink);
-    BrokerSheetAcquisition archive(loop, *panel, archiveSink);
+    BrokerSheetAcquisition shift(loop, *panel, rotavist::testing::shared(shiftSink));
+    BrokerSheetAcquisition data(loop, *panel, rotavist::testing::shared(sink));
+    BrokerSheetAcquisition archive(loop, *panel, rotavist::testing::shared(archiveSink));
     shift.Open("VRX1_1d!B7,B8-C8", 0, 5000);
     loop.runUntilIdle();
     data.Open(kLink, 0, 5000);
@@ -194,7 +197,7 @@ TEST_F(BrokerSheetAcquisitionTest, TwoObjectsOnOneSheetAndAnArchivedShiftEachGet
 }
 
 TEST_F(BrokerSheetAcquisitionTest, MalformedLinksAreRefusedAtOpen) {
-    BrokerSheetAcquisition object(loop, *panel, sink);
+    BrokerSheetAcquisition object(loop, *panel, rotavist::testing::shared(sink));
     for (const char* link : {"VRX1_1d", "../x!B7", "VRX1_F(../x)!B7", "VRX1_1d!B0"}) {
         SCOPED_TRACE(link);
         EXPECT_THROW(object.Open(link, 0, 5000), Failure);
