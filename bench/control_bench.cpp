@@ -3,6 +3,7 @@
 // file reader on a 5000-line file.
 #include "rotavist/core/config/ini_reader.h"
 #include "rotavist/core/control/rotavist_control.h"
+#include "rotavist/core/control/shift_record.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "rotavist/platform/framework/scene_label.h"
 #include "rotavist/platform/line/line_host.h"
@@ -32,7 +33,7 @@ public:
         : m_inner(std::move(inner)), m_sink(std::move(sink)), m_production(production),
           m_alternates(alternates) {}
     void Open(const std::string& link, std::int32_t mode, std::int32_t interval) override {
-        m_isProduction = link.ends_with("!D13-E22");
+        m_isProduction = link.ends_with(record::kProductionRanges);
         if (m_isProduction)
             m_production = m_sink.get();
         m_inner->Open(link, mode, interval);
