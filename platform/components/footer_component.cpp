@@ -19,17 +19,18 @@ constexpr std::array<DispatchMember, 3> kMembers{{
 [[noreturn]] void keyOutOfRange(std::string_view member, const std::string& k) {
     throw Failure(err::kSubscriptOutOfRange, standardDescription(err::kSubscriptOutOfRange) + " (" +
                                                  std::string(member) + " key " + k +
-                                                 ", keys are 1 to 11)");
+                                                 ", keys are 1 to " +
+                                                 std::to_string(FooterComponent::kKeys) + ")");
 }
 
-// The platform passes the key as an 8-bit unsigned integer; any number that rounds to 1..11
+// The platform passes the key as an 8-bit unsigned integer; any number that rounds to a key
 // will do.
 int keyNumberOf(const Value& value, std::string_view member) {
     if (!value.isNumeric())
         throw Failure(err::kTypeMismatch, standardDescription(err::kTypeMismatch) + " (" +
                                               std::string(member) + " key)");
     const double k = value.toDouble();
-    if (!(k >= 0.5 && k <= 11.5))
+    if (!(k >= 0.5 && k <= FooterComponent::kKeys + 0.5))
         keyOutOfRange(member, value.toText());
     const std::int32_t rounded = value.toInt32();
     if (rounded < 1 || rounded > FooterComponent::kKeys)

@@ -2,6 +2,7 @@
 
 #include "rotavist/core/base/ascii.h"
 #include "rotavist/core/base/failure.h"
+#include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/shift_record.h"
 #include "rotavist/core/control/variable_names.h"
 #include "rotavist/platform/framework/scene_object.h"
@@ -121,8 +122,9 @@ std::filesystem::path ShiftSheets::archiveDir() const {
 }
 
 ReadShift ShiftSheets::current(int key) {
-    if (key < 1 || key > record::kRows)
-        throw ShiftChoiceError("shift " + std::to_string(key) + " is no shift key: write 1 to 8");
+    if (key < 1 || key > child::kShiftKeys)
+        throw ShiftChoiceError("shift " + std::to_string(key) + " is no shift key: write 1 to " +
+                               std::to_string(child::kShiftKeys));
     // The source part of a current shift, as the shift change builds it.
     return read(std::to_string(key), m_topic + "_" + std::to_string(key) + "d");
 }
