@@ -4,8 +4,6 @@
 #include "rotavist/qt/shift_report.h"
 #include "support/temp_line.h"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -26,13 +24,3 @@ void BM_OneShiftReport(benchmark::State& state) {
 BENCHMARK(BM_OneShiftReport)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,7 +7,6 @@
 #include "rotavist/qt/rotavist_widget.h"
 #include "support/temp_line.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
@@ -92,13 +91,3 @@ void BM_ShiftKeyPressToRepaintedFrame(benchmark::State& state) {
 BENCHMARK(BM_ShiftKeyPressToRepaintedFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,32 +1,21 @@
 // The control's single-value look-ups through the line's profile functions, on a file on disk:
 // LoadIniString, LoadIniInteger and the profile calls with small buffers.
-#include "fuzz_support.h"
+#include "fuzz_line.h"
 
-#include "rotavist/core/services/module_context.h"
 #include "rotavist/core/config/profile_lookups.h"
-#include "rotavist/platform/events/headless_event_loop.h"
-#include "rotavist/platform/line/line_platform.h"
-
-namespace {
-
-struct Line {
-    rotavist::platform::HeadlessEventLoop loop;
-    rotavist::platform::LinePlatform platform{rotavist::fuzz::sampleLine(), loop};
-    rotavist::ModuleContext component{platform};
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace rotavist;
-    static Line line;
+    static fuzz::FuzzLine line;
     rotavist::fuzz::writeBytes(line.platform.lineDir() / "drives/c/TalvorVRX/Fuzz.ini",
                                fuzz::asText(data, size));
     const std::string file = "C:\\TalvorVRX\\Fuzz.ini";
     for (const char* section : {"M01", "GENERAL", "Footer", ""}) {
         for (const char* key : {"Topic", "Archiv", "ArchivDir", "F1", ""}) {
-            (void)LoadIniString(line.component, section, key, file, FilePath::AsGiven, IfMissing::Silent);
-            (void)LoadIniInteger(line.component, section, key, file, FilePath::AsGiven, IfMissing::Silent);
+            (void)LoadIniString(line.context, section, key, file, FilePath::AsGiven,
+                                IfMissing::Silent);
+            (void)LoadIniInteger(line.context, section, key, file, FilePath::AsGiven,
+                                 IfMissing::Silent);
         }
     }
     auto& profile = line.platform.profileFunctions();
