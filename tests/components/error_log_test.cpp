@@ -20,18 +20,9 @@ using namespace std::chrono;
 
 const system_clock::time_point kStart = sys_days{2024y / May / 1} + 12h;
 
-std::vector<std::string> linesOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 class ErrorLog : public ::testing::Test {
 protected:
-    ErrorMessageComponent
-    make(std::uintmax_t maxBytes = LogFile::kDefaultMaxBytes) {
+    ErrorMessageComponent make(std::uintmax_t maxBytes = LogFile::kDefaultMaxBytes) {
         return ErrorMessageComponent(
             log, [this](const ErrorReport&) { ++received; }, &errors, [this] { return now; },
             maxBytes);
@@ -85,7 +76,7 @@ TEST_F(ErrorLog, RepeatsAreCountedUntilTheRunEnds) {
         line(31, "Overflow"),
         line(32, "Overflow") + "\trepeated 1 time in 1 s",
     };
-    EXPECT_EQ(linesOf(log), expected);
+    EXPECT_EQ(testing::readLines(log), expected);
     EXPECT_EQ(errors.str(), expectedText(expected)) << "standard error shows the same";
     EXPECT_EQ(received, 34) << "every report still reaches the listener";
 }
@@ -97,7 +88,7 @@ TEST_F(ErrorLog, ALongRunIsCountedOnceAMinute) {
         now = kStart + milliseconds(tick * 1000 / 65);
         report(component, "Overflow");
     }
-    const auto lines = linesOf(log);
+    const auto lines = testing::readLines(log);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], line(0, "Overflow"));
     EXPECT_EQ(lines[1], line(60, "Overflow") + "\trepeated 3900 times in 60 s");
@@ -105,11 +96,13 @@ TEST_F(ErrorLog, ALongRunIsCountedOnceAMinute) {
 
     std::vector<Value> none;
     component.callByName("CloseMe", none);
-    EXPECT_EQ(linesOf(log).back().substr(0, 19), "2024-05-01T12:02:29");
-    EXPECT_NE(linesOf(log).back().find("\trepeated 1949 times in 29 s"), std::string::npos);
+    EXPECT_EQ(testing::readLines(log).back().substr(0, 19), "2024-05-01T12:02:29");
+    EXPECT_NE(testing::readLines(log).back().find("\trepeated 1949 times in 29 s"),
+              std::string::npos);
     // After "CloseMe" the same report is written whole again.
     report(component, "Overflow");
-    EXPECT_EQ(linesOf(log).back(), "2024-05-01T12:02:29.984Z\t6\t0x00000006\tOverflow\tRotavist\tHoleDaten");
+    EXPECT_EQ(testing::readLines(log).back(),
+              "2024-05-01T12:02:29.984Z\t6\t0x00000006\tOverflow\tRotavist\tHoleDaten");
 }
 
 TEST_F(ErrorLog, TheLogStaysBelowItsSizeWithOnePreviousFile) {
@@ -128,10 +121,10 @@ TEST_F(ErrorLog, TheLogStaysBelowItsSizeWithOnePreviousFile) {
     EXPECT_LE(std::filesystem::file_size(previous), kMax);
     EXPECT_GT(std::filesystem::file_size(previous), kMax - 100) << "filled before moving";
     EXPECT_FALSE(std::filesystem::exists(log.string() + ".2"));
-    EXPECT_EQ(linesOf(log).back(), line(499, last));
+    EXPECT_EQ(testing::readLines(log).back(), line(499, last));
     // The two files hold the latest reports without a gap.
-    auto lines = linesOf(previous);
-    const auto current = linesOf(log);
+    auto lines = testing::readLines(previous);
+    const auto current = testing::readLines(log);
     lines.insert(lines.end(), current.begin(), current.end());
     for (std::size_t i = 1; i < lines.size(); ++i)
         EXPECT_EQ(lines[i].substr(lines[i].rfind("Report ")),
@@ -139,7 +132,7 @@ TEST_F(ErrorLog, TheLogStaysBelowItsSizeWithOnePreviousFile) {
     // A report longer than the whole log is cut to fit.
     report(component, std::string(10000, 'x'));
     EXPECT_LE(std::filesystem::file_size(log), kMax);
-    EXPECT_EQ(linesOf(log).size(), 1u);
+    EXPECT_EQ(testing::readLines(log).size(), 1u);
 }
 
 } // namespace

@@ -21,14 +21,6 @@ using namespace std::chrono;
 
 const system_clock::time_point kTime = sys_days{2024y / May / 1} + 12h + 34min + 56s + 789ms;
 
-std::vector<std::string> linesOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 std::vector<Value> reportArgs(double number, const char* description, const char* source,
                               const char* procedure, bool first) {
     return {Value(number), Value(description), Value(source), Value(procedure),
@@ -98,7 +90,7 @@ TEST_F(ErrorMessageComponentTest, ReportsGoToLogStandardErrorAndListener) {
     const std::string line1 = "2024-05-01T12:34:56.789Z\t6\t0x00000006\tOverflow\t\tHoleDaten";
     const std::string line2 =
         "2024-05-01T12:34:56.789Z\t53\t0x00000035\tFile not found\tRotavist\tOpenIni";
-    EXPECT_EQ(linesOf(log), (std::vector<std::string>{"earlier", line1, line2}));
+    EXPECT_EQ(testing::readLines(log), (std::vector<std::string>{"earlier", line1, line2}));
     EXPECT_EQ(m_errors.str(), line1 + "\n" + line2 + "\n");
     ASSERT_EQ(m_received.size(), 2u);
     EXPECT_EQ(m_received[0].number, 6);
@@ -118,8 +110,8 @@ TEST_F(ErrorMessageComponentTest, CloseMeClosesAndTheNextReportAppends) {
     std::filesystem::rename(log, m_dir / "closed.log");
 
     component.callByName("ErrMessage", report);
-    EXPECT_EQ(linesOf(m_dir / "closed.log").size(), 1u);
-    EXPECT_EQ(linesOf(log).size(), 1u) << "the log is opened afresh after CloseMe";
+    EXPECT_EQ(testing::readLines(m_dir / "closed.log").size(), 1u);
+    EXPECT_EQ(testing::readLines(log).size(), 1u) << "the log is opened afresh after CloseMe";
     EXPECT_TRUE(component.callByName("closeme", none).isEmpty());
     EXPECT_TRUE(component.callByName("CloseMe", none).isEmpty()) << "closing twice";
 }
