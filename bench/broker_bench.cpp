@@ -1,7 +1,8 @@
 // The plant's broker on loopback: a sheet published by the data logger until OnNewData at
 // 1 and 100 panels (one connection each, in this process), median and 99th percentile over
 // every panel's event; and the CPU a shown panel spends on a quiet broker in 30 s.
-#include "rotavist/platform/acquisition/broker_sheet_acquisition.h"
+#include "rotavist/platform/acquisition/broker_sheet_source.h"
+#include "rotavist/platform/acquisition/sheet_data_acquisition.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "rotavist/platform/line/line_host.h"
 #include "support/counting_sink.h"
@@ -59,7 +60,7 @@ void BM_PublishToOnNewData(benchmark::State& state) {
     BrokerConnection logger(loop, settingsFor(broker, "logger"));
     std::vector<std::unique_ptr<BrokerConnection>> connections;
     std::vector<std::unique_ptr<testing::CountingSink>> sinks;
-    std::vector<std::unique_ptr<BrokerSheetAcquisition>> objects;
+    std::vector<std::unique_ptr<SheetDataAcquisition>> objects;
     std::vector<double> latencies;
     Clock::time_point published;
     long arrived = 0;
@@ -72,8 +73,9 @@ void BM_PublishToOnNewData(benchmark::State& state) {
                 std::chrono::duration<double, std::milli>(Clock::now() - published).count());
             ++arrived;
         };
-        objects.push_back(std::make_unique<BrokerSheetAcquisition>(
-            loop, *connections.back(), rotavist::testing::shared(*sinks.back())));
+        objects.push_back(std::make_unique<SheetDataAcquisition>(
+            loop, std::make_unique<BrokerSheetSource>(loop, *connections.back(), true),
+            rotavist::testing::shared(*sinks.back())));
     }
     runUntil(loop, [&] {
         return logger.connected() && std::all_of(connections.begin(), connections.end(),

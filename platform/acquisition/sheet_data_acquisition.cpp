@@ -84,7 +84,7 @@ void SheetDataAcquisition::Open(const std::string& link, std::int32_t /*mode*/,
         m_source->watch(parsed.source, lastRow, pollInterval,
                         [this, token = std::weak_ptr<int>(m_openToken)] {
                             if (!token.expired()) {
-                                announce();
+                                onSourceChange();
                             }
                         });
     } catch (const Failure& failure) {
@@ -102,8 +102,11 @@ void SheetDataAcquisition::Open(const std::string& link, std::int32_t /*mode*/,
     m_cellsRead = 0;
     m_link = std::move(parsed);
     m_linkText = link;
-    // Also for a sheet that does not exist: its reader learns that there are no figures.
-    announce();
+    // Also for a sheet that does not exist: its reader learns that there are no figures. A
+    // pushed sheet's first state is told by its source.
+    if (!m_source->pushed()) {
+        announce();
+    }
 }
 
 void SheetDataAcquisition::Close() {
@@ -140,6 +143,17 @@ void SheetDataAcquisition::ReadRange(std::int32_t index, Value& data, std::int32
         cells = sheet.range(ranges[static_cast<std::size_t>(index)]);
     }
     data = cells;
+}
+
+void SheetDataAcquisition::onSourceChange() {
+    if (m_source->pushed()) {
+        // Read as it arrived: the diagnostics hear of it now, not at the next ReadRange.
+        try {
+            currentSheet();
+        } catch (const Failure&) {
+        }
+    }
+    announce();
 }
 
 void SheetDataAcquisition::announce() {

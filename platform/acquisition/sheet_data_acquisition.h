@@ -1,7 +1,9 @@
 // The data-acquisition object of the line: serves the ranges of a link text from the sheet its
-// source gives (by default the line's sheet files, file_sheet_source.h) and raises OnNewData
-// through the event loop once after Open, whether or not the sheet exists, and whenever the
-// source tells of a change. Why a sheet cannot be read goes to the line's sheet diagnostics.
+// source gives (by default the line's sheet files, file_sheet_source.h; a broker's,
+// broker_sheet_source.h) and raises OnNewData through the event loop once after Open (for a
+// pushed sheet once its source knows its first state), whether or not the sheet exists, and
+// whenever the source tells of a change. Why a sheet cannot be read goes to the line's sheet
+// diagnostics.
 #pragma once
 
 #include "rotavist/core/base/failure.h"
@@ -68,10 +70,12 @@ public:
     void ReadRange(std::int32_t index, Value& data, std::int32_t a, std::int32_t b,
                    std::int32_t c) override;
 
-    // Where the source part's sheet is (valid while open): its file, for the line's files.
+    // Where the source part's sheet is (valid while open): its file, for the line's files; its
+    // topic, for a broker's.
     std::filesystem::path sheetFile() const { return m_source->where(); }
 
 private:
+    void onSourceChange();
     void announce();
     const Sheet& currentSheet();
     void forgetCells();

@@ -17,14 +17,18 @@ public:
     virtual ~SheetSource() = default;
 
     // Starts serving the sheet the link's source part names, as far as lastRow at least.
-    // `changed` runs on the event loop after each change worth reading again (never from
-    // inside watch); pollInterval is how often to look where changes are not notified. Throws
-    // Failure 5 saying why when the source part names nothing this source can serve. One sheet
-    // at a time.
+    // `changed` runs on the event loop after each change worth reading again, and for a pushed
+    // source also once its first state is known (never from inside watch); pollInterval is how
+    // often to look where changes are not notified. Throws Failure 5 saying why when the source
+    // part names nothing this source can serve. One sheet at a time.
     virtual void watch(const std::string& sourcePart, int lastRow,
                        std::chrono::milliseconds pollInterval, std::function<void()> changed) = 0;
     // Stops serving; `changed` does not run any more.
     virtual void unwatch() = 0;
+    // Whether the sheet is pushed to the source (a broker's messages) rather than looked up.
+    // A looked-up sheet's first state is known at watch, and it is read when asked; a pushed
+    // one's is known only when `changed` says so, and each state is read as it arrives.
+    virtual bool pushed() const { return false; }
 
     // The sheet as read since the last change, read now when it was not. Throws the Failure that
     // says why it cannot be read (53 when it does not exist, 75 when it cannot be read, 5 when

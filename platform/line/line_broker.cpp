@@ -1,6 +1,7 @@
 #include "rotavist/platform/line/line_broker.h"
 
-#include "rotavist/platform/acquisition/broker_sheet_acquisition.h"
+#include "rotavist/platform/acquisition/broker_sheet_source.h"
+#include "rotavist/platform/acquisition/sheet_data_acquisition.h"
 #include "rotavist/platform/broker/topic_names.h"
 #include "rotavist/platform/components/error_message_component.h"
 
@@ -83,8 +84,9 @@ LineBroker::LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoi
     platform.setAcquisitionFactory(
         [&loop, connection = m_connection.get(),
          diagnostics = &platform.sheetDiagnostics()](std::shared_ptr<DataAcquisitionSink> sink) {
-            return std::make_shared<BrokerSheetAcquisition>(loop, *connection, std::move(sink),
-                                                            diagnostics);
+            return std::make_shared<SheetDataAcquisition>(
+                loop, std::make_unique<BrokerSheetSource>(loop, *connection, false),
+                std::move(sink), diagnostics);
         });
 }
 

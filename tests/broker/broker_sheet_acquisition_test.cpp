@@ -1,4 +1,5 @@
-#include "rotavist/platform/acquisition/broker_sheet_acquisition.h"
+#include "rotavist/platform/acquisition/broker_sheet_source.h"
+#include "rotavist/platform/acquisition/sheet_data_acquisition.h"
 
 #include "broker_test_support.h"
 #include "rotavist/core/base/failure.h"
@@ -41,6 +42,17 @@ std::int32_t readFailure(DataAcquisitionObject& object) {
     return 0;
 }
 
+// The line's data-acquisition object on the panel's broker; refusals are noted through the
+// connection where there are no diagnostics.
+SheetDataAcquisition
+onBroker(EventLoop& loop, BrokerConnection& broker, CountingSink& sink,
+         SheetDiagnostics* diagnostics = nullptr,
+         std::chrono::milliseconds bound = BrokerSheetSource::kDefaultRetainedBound) {
+    return SheetDataAcquisition(
+        loop, std::make_unique<BrokerSheetSource>(loop, broker, diagnostics == nullptr, bound),
+        rotavist::testing::shared(sink), diagnostics);
+}
+
 class BrokerSheetAcquisitionTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,10 +72,10 @@ protected:
 
 TEST_F(BrokerSheetAcquisitionTest, ARetainedSheetIsAnnouncedOnceAfterOpenNeverInsideIt) {
     logger->publish(kTopic, sampleSheet());
-    BrokerSheetAcquisition object(loop, *panel, rotavist::testing::shared(sink));
+    SheetDataAcquisition object = onBroker(loop, *panel, sink);
     object.Open(kLink, 0, 5000);
     EXPECT_EQ(sink.events, 0);
-    EXPECT_EQ(object.topic(), kTopic);
+    EXPECT_EQ(object.sheetFile(), kTopic);
 
     loop.runUntilIdle(); // waits for the broker's answer
     EXPECT_EQ(sink.events, 1);
@@ -79,8 +91,8 @@ TEST_F(BrokerSheetAcquisitionTest, ARetainedSheetIsAnnouncedOnceAfterOpenNeverIn
 }
 
 TEST_F(BrokerSheetAcquisitionTest, AMissingSheetIsAnnouncedOnceAfterTheBoundAndFailsToRead) {
-    BrokerSheetAcquisition object(loop, *panel, rotavist::testing::shared(sink), nullptr,
-                                  std::chrono::milliseconds(100));
+    SheetDataAcquisition object =
+        onBroker(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));
     object.Open(kLink, 0, 5000);
     loop.runUntilIdle();
     EXPECT_EQ(sink.events, 1);
@@ -100,8 +112,8 @@ TEST_F(BrokerSheetAcquisitionTest, AMissingSheetIsAnnouncedOnceAfterTheBoundAndF
 }
 
 TEST_F(BrokerSheetAcquisitionTest, NothingArrivesAfterClose) {
-    BrokerSheetAcquisition object(loop, *panel, rotavist::testing::shared(sink), nullptr,
-                                  std::chrono::milliseconds(100));
+    SheetDataAcquisition object =
+        onBroker(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));
     object.Open(kLink, 0, 5000);
     object.Close(); // before its first event
     logger->publish(kTopic, sampleSheet());
@@ -112,8 +124,8 @@ TEST_F(BrokerSheetAcquisitionTest, NothingArrivesAfterClose) {
 }
 
 TEST_F(BrokerSheetAcquisitionTest, GarbageAndHugePayloadsAreRefusedAndSaidOnce) {
-    BrokerSheetAcquisition object(loop, *panel, rotavist::testing::shared(sink), nullptr,
-                                  std::chrono::milliseconds(100));
+    SheetDataAcquisition object =
+        onBroker(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));
     object.Open(kLink, 0, 5000);
     loop.runUntilIdle();
     struct Case {
@@ -147,8 +159,8 @@ TEST_F(BrokerSheetAcquisitionTest, TheLinesDiagnosticsSayWhyASheetCannotBeRead) 
     SheetDiagnostics diagnostics(
         {}, [&](const SheetDiagnostic& d, bool) { logged.push_back(d.source + ": " + d.text); });
     {
-        BrokerSheetAcquisition object(loop, *panel, rotavist::testing::shared(sink), &diagnostics,
-                                      std::chrono::milliseconds(100));
+        SheetDataAcquisition object =
+            onBroker(loop, *panel, sink, &diagnostics, std::chrono::milliseconds(100));
         object.Open(kLink, 0, 5000);
         loop.runUntilIdle();
         ASSERT_EQ(diagnostics.current().size(), 1u); // nothing retained
@@ -174,9 +186,9 @@ TEST_F(BrokerSheetAcquisitionTest, TwoObjectsOnOneSheetAndAnArchivedShiftEachGet
     logger->publish("plant/archive/dM1_261217_01", sampleSheet("VRX1_2d"));
     CountingSink shiftSink;
     CountingSink archiveSink;
-    BrokerSheetAcquisition shift(loop, *panel, rotavist::testing::shared(shiftSink));
-    BrokerSheetAcquisition data(loop, *panel, rotavist::testing::shared(sink));
-    BrokerSheetAcquisition archive(loop, *panel, rotavist::testing::shared(archiveSink));
+    SheetDataAcquisition shift = onBroker(loop, *panel, shiftSink);
+    SheetDataAcquisition data = onBroker(loop, *panel, sink);
+    SheetDataAcquisition archive = onBroker(loop, *panel, archiveSink);
     shift.Open("VRX1_1d!B7,B8-C8", 0, 5000);
     loop.runUntilIdle();
     data.Open(kLink, 0, 5000);
@@ -185,7 +197,7 @@ TEST_F(BrokerSheetAcquisitionTest, TwoObjectsOnOneSheetAndAnArchivedShiftEachGet
     EXPECT_EQ(shiftSink.events, 1);
     EXPECT_EQ(sink.events, 1);
     EXPECT_EQ(archiveSink.events, 1);
-    EXPECT_EQ(archive.topic(), "plant/archive/dM1_261217_01");
+    EXPECT_EQ(archive.sheetFile(), "plant/archive/dM1_261217_01");
     EXPECT_EQ(readFailure(data), 0);
     EXPECT_EQ(readRange(archive).at(0, 0).kind(), Value::Kind::Date);
 
@@ -197,7 +209,7 @@ TEST_F(BrokerSheetAcquisitionTest, TwoObjectsOnOneSheetAndAnArchivedShiftEachGet
 }
 
 TEST_F(BrokerSheetAcquisitionTest, MalformedLinksAreRefusedAtOpen) {
-    BrokerSheetAcquisition object(loop, *panel, rotavist::testing::shared(sink));
+    SheetDataAcquisition object = onBroker(loop, *panel, sink);
     for (const char* link : {"VRX1_1d", "../x!B7", "VRX1_F(../x)!B7", "VRX1_1d!B0"}) {
         SCOPED_TRACE(link);
         EXPECT_THROW(object.Open(link, 0, 5000), Failure);

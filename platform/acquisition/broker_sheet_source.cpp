@@ -1,0 +1,154 @@
+#include "rotavist/platform/acquisition/broker_sheet_source.h"
+
+#include "rotavist/platform/acquisition/acquisition_source.h"
+#include "rotavist/platform/acquisition/link_text.h"
+#include "rotavist/platform/acquisition/sheet_locations.h"
+#include "rotavist/platform/broker/topic_names.h"
+
+#include <utility>
+
+namespace rotavist::platform {
+
+BrokerSheetSource::BrokerSheetSource(EventLoop& loop, BrokerConnection& broker, bool noteRefusals,
+                                     std::chrono::milliseconds retainedBound)
+    : m_loop(loop), m_broker(broker), m_noteRefusals(noteRefusals), m_retainedBound(retainedBound) {
+}
+
+BrokerSheetSource::~BrokerSheetSource() {
+    unwatch();
+}
+
+void BrokerSheetSource::watch(const std::string& sourcePart, int /*lastRow*/,
+                              std::chrono::milliseconds /*pollInterval*/,
+                              std::function<void()> changed) {
+    const std::string archived = archivedShiftName(sourcePart);
+    std::string topic =
+        m_broker.settings().topic(archived.empty() ? "sheet/" + encodeTopicLevel(sourcePart)
+                                                   : "archive/" + encodeTopicLevel(archived));
+    unwatch();
+    m_topic = std::move(topic);
+    m_changed = std::move(changed);
+    m_payload.reset();
+    m_sheet.reset();
+    m_failure = notFound();
+    m_saidFailure.clear();
+    m_known = false;
+    m_watchToken = std::make_shared<int>(0);
+    m_expecting = true;
+    m_loop.expectWork();
+    const std::weak_ptr<int> token(m_watchToken);
+    m_subscription = m_broker.subscribe(
+        m_topic,
+        [this, token](const BrokerConnection::Message& message) {
+            if (!token.expired())
+                onMessage(message);
+        },
+        [this, token] {
+            if (!token.expired())
+                onAcknowledged();
+        });
+    // With the broker gone no acknowledgement comes soon: the bound runs from now.
+    if (!m_broker.connected())
+        startBound();
+}
+
+void BrokerSheetSource::unwatch() {
+    if (!m_watchToken)
+        return;
+    m_broker.unsubscribe(m_subscription);
+    m_subscription = 0;
+    stopBound();
+    stopExpecting();
+    m_watchToken.reset();
+    m_changed = nullptr;
+    m_payload.reset();
+    m_sheet.reset();
+    m_failure.reset();
+}
+
+const Sheet& BrokerSheetSource::read() {
+    if (m_failure)
+        throw *m_failure;
+    return *m_sheet;
+}
+
+void BrokerSheetSource::onMessage(const BrokerConnection::Message& message) {
+    stopBound();
+    // The same sheet again (a second subscriber made the broker resend it) changes nothing.
+    if (m_payload && *m_payload == message.payload)
+        return;
+    m_payload = message.payload;
+    m_sheet.reset();
+    m_failure.reset();
+    ++m_reads;
+    if (message.payload.empty()) {
+        // A cleared retained message: the sheet is gone, and what was shown from it.
+        m_failure = notFound();
+    } else {
+        try {
+            m_sheet = Sheet::parse(message.payload, m_topic);
+            m_saidFailure.clear();
+        } catch (const Failure& failure) {
+            refused(failure);
+        }
+    }
+    tell();
+}
+
+void BrokerSheetSource::onAcknowledged() {
+    if (!m_known && m_boundTimer == 0)
+        startBound();
+}
+
+void BrokerSheetSource::startBound() {
+    stopBound();
+    m_boundTimer =
+        m_loop.startTimer(m_retainedBound, [this, token = std::weak_ptr<int>(m_watchToken)] {
+            if (token.expired())
+                return;
+            stopBound();
+            if (!m_known) {
+                ++m_reads; // nothing retained: known to be missing
+                tell();
+            }
+        });
+}
+
+void BrokerSheetSource::stopBound() {
+    if (m_boundTimer != 0) {
+        m_loop.stopTimer(m_boundTimer);
+        m_boundTimer = 0;
+    }
+}
+
+void BrokerSheetSource::tell() {
+    m_known = true;
+    if (m_changed)
+        m_changed();
+    // What the reader does with it is on the loop already.
+    stopExpecting();
+}
+
+void BrokerSheetSource::stopExpecting() {
+    if (m_expecting) {
+        m_expecting = false;
+        m_loop.expectedWorkDone();
+    }
+}
+
+Failure BrokerSheetSource::notFound() const {
+    return Failure(err::kFileNotFound,
+                   "Sheet " + quotedText(m_topic) + " not found on the broker " +
+                       m_broker.settings().address(),
+                   kAcquisitionSource);
+}
+
+void BrokerSheetSource::refused(const Failure& failure) {
+    m_failure = failure;
+    if (m_noteRefusals && failure.description() != m_saidFailure) {
+        m_saidFailure = failure.description();
+        m_broker.note("Refused a sheet from the broker: " + failure.description());
+    }
+}
+
+} // namespace rotavist::platform

@@ -1,0 +1,78 @@
+// The sheets the plant's broker holds: the retained message on "<prefix>/sheet/<source part>",
+// or for an archived shift ("<topic>_F(<name>)") on "<prefix>/archive/<name>", whose payload is
+// the sheet's CSV text. Each payload is read as it arrives; its first state is known once the
+// broker has sent one or, having taken the subscription (or while it is gone), has sent none
+// within a short bound, so that a missing sheet hides the figures as a missing file does.
+#pragma once
+
+#include "rotavist/core/base/failure.h"
+#include "rotavist/platform/acquisition/sheet.h"
+#include "rotavist/platform/acquisition/sheet_source.h"
+#include "rotavist/platform/broker/broker_connection.h"
+#include "rotavist/platform/events/event_loop.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace rotavist::platform {
+
+class BrokerSheetSource : public SheetSource {
+public:
+    static constexpr std::chrono::milliseconds kDefaultRetainedBound{500};
+
+    // The loop and the connection must outlive the source. With noteRefusals a refused payload
+    // is said once through the connection's notes, for objects that have no diagnostics.
+    BrokerSheetSource(EventLoop& loop, BrokerConnection& broker, bool noteRefusals,
+                      std::chrono::milliseconds retainedBound = kDefaultRetainedBound);
+    ~BrokerSheetSource() override;
+    BrokerSheetSource(const BrokerSheetSource&) = delete;
+    BrokerSheetSource& operator=(const BrokerSheetSource&) = delete;
+
+    // Subscribes to the source part's topic; lastRow and pollInterval are not used. Throws
+    // Failure 5 for a source part that is no plain file name.
+    void watch(const std::string& sourcePart, int lastRow, std::chrono::milliseconds pollInterval,
+               std::function<void()> changed) override;
+    // Unsubscribes.
+    void unwatch() override;
+    bool pushed() const override { return true; }
+    // Throws 53 while the broker holds no sheet on the topic, 5 when the last payload was
+    // refused (larger than the sheet size limit, or not a sheet).
+    const Sheet& read() override;
+    std::uint64_t readNumber() const override { return m_reads; }
+    // The topic.
+    std::string where() const override { return m_topic; }
+
+private:
+    void onMessage(const BrokerConnection::Message& message);
+    void onAcknowledged();
+    void startBound();
+    void stopBound();
+    void tell();
+    void stopExpecting();
+    Failure notFound() const;
+    void refused(const Failure& failure);
+
+    EventLoop& m_loop;
+    BrokerConnection& m_broker;
+    bool m_noteRefusals;
+    std::chrono::milliseconds m_retainedBound;
+    std::string m_topic;
+    std::function<void()> m_changed;
+    BrokerConnection::Id m_subscription = 0;
+    EventLoop::Id m_boundTimer = 0;
+    // Held while watched; callbacks of this watch hold it weakly and do nothing once it is gone.
+    std::shared_ptr<int> m_watchToken;
+    bool m_known = false;     // the first state was told
+    bool m_expecting = false; // the loop is told to wait for the first state
+    std::optional<std::string> m_payload;
+    std::optional<Sheet> m_sheet;
+    std::optional<Failure> m_failure;
+    std::uint64_t m_reads = 0;
+    std::string m_saidFailure; // the refusal last noted, so a repeated bad payload is said once
+};
+
+} // namespace rotavist::platform
