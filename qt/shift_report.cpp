@@ -2,6 +2,7 @@
 
 #include "rotavist/core/base/failure.h"
 #include "rotavist/core/control/rotavist_control.h"
+#include "rotavist/core/control/text_keys.h"
 #include "rotavist/core/control/variable_names.h"
 #include "rotavist/platform/figures/export_fields.h"
 #include "rotavist/platform/figures/replace_file.h"
@@ -38,8 +39,8 @@ constexpr Text kTotal{"Rotavist.Report.Total", "Total"};
 constexpr Text kNoFigures{"Rotavist.Report.NoFigures", "No production figures could be read."};
 constexpr Text kMade{"Rotavist.Report.Made", "Report made"};
 // The display's own headings.
-constexpr Text kRowHeading{"VRX_Speed.11", "Speed class"};
-constexpr Text kSummaryHeading{"VRX_Speed.21", "Summary"};
+constexpr Text kRowHeading{names::kHeadingTextKey, "Speed class"};
+constexpr Text kSummaryHeading{names::kSummaryTextKey, "Summary"};
 
 constexpr double kMarginMm = 15;
 

@@ -2,8 +2,8 @@
 
 #include "rotavist/core/base/ascii.h"
 #include "rotavist/core/base/failure.h"
-#include "rotavist/core/services/host_entry.h"
 #include "rotavist/core/control/child_inventory.h"
+#include "rotavist/core/services/host_entry.h"
 
 namespace rotavist {
 

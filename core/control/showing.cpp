@@ -2,11 +2,11 @@
 // the two language texts, the background picture, the shift keys and a new shift view.
 #include "rotavist/core/control/rotavist_control.h"
 
-#include "rotavist/core/services/picture.h"
 #include "rotavist/core/config/ini_reader.h"
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/object_access.h"
 #include "rotavist/core/control/text_keys.h"
+#include "rotavist/core/services/picture.h"
 
 namespace rotavist {
 
@@ -33,12 +33,15 @@ void RotavistControl::UserControl_Show() {
         FooterKeyEntry& entry = s.footerKeys[static_cast<std::size_t>(footerKey.number)];
         const std::string key = "F" + Value(static_cast<std::int16_t>(footerKey.number)).toText(dp);
         p([&] {
-            const bool shown = InputIniBoolean(
-                m_context, "Machine" + Value(s.AktuelleMaschine).toText(dp), key, IfMissing::Silent);
+            const bool shown =
+                InputIniBoolean(m_context, "Machine" + Value(s.AktuelleMaschine).toText(dp), key,
+                                IfMissing::Silent);
             entry.shown = shown;
         });
         if (p.test([&] { return entry.shown; }))
-            p([&] { entry.picture = InputIniString(m_context, "Footer", key, IfMissing::ShowMessage); });
+            p([&] {
+                entry.picture = InputIniString(m_context, "Footer", key, IfMissing::ShowMessage);
+            });
         else
             p([&] { entry.picture = "Standard\\empty_" + resolution + ".gif"; });
     }

@@ -2,13 +2,13 @@
 // line's configuration file, the colour scheme and the selected shift, then the layout.
 #include "rotavist/core/control/rotavist_control.h"
 
-#include "rotavist/core/services/error_report.h"
 #include "rotavist/core/base/failure.h"
-#include "rotavist/core/services/ocx_name.h"
-#include "rotavist/core/services/resolution.h"
 #include "rotavist/core/config/profile_lookups.h"
 #include "rotavist/core/control/object_access.h"
 #include "rotavist/core/control/variable_names.h"
+#include "rotavist/core/services/error_report.h"
+#include "rotavist/core/services/ocx_name.h"
+#include "rotavist/core/services/resolution.h"
 
 namespace rotavist {
 
@@ -51,8 +51,8 @@ void RotavistControl::UserControl_Initialize() {
         s.MaschinenBez = std::move(designation);
     });
     p([&] {
-        std::string topic =
-            LoadIniString(m_context, "M0" + machine(), "Topic", names::kKavrinIni, FilePath::AsGiven, IfMissing::ShowMessage);
+        std::string topic = LoadIniString(m_context, "M0" + machine(), "Topic", names::kKavrinIni,
+                                          FilePath::AsGiven, IfMissing::ShowMessage);
         s.Topic = std::move(topic);
     });
     p([&] {
@@ -71,15 +71,17 @@ void RotavistControl::UserControl_Initialize() {
     if (p.test([&] { return s.ArchivDir.empty(); }))
         p([&] { s.ArchivDir = names::kDefaultArchivDir; });
     p([&] {
-        const std::int16_t days = LoadIniInteger(m_context, "GENERAL", "ArchivMaxAgeInDays",
-                                                 names::kKavrinIni, FilePath::AsGiven, IfMissing::Silent);
+        const std::int16_t days =
+            LoadIniInteger(m_context, "GENERAL", "ArchivMaxAgeInDays", names::kKavrinIni,
+                           FilePath::AsGiven, IfMissing::Silent);
         s.ArchivMaxAgeInDays = days;
     });
     if (p.test([&] { return s.ArchivMaxAgeInDays < 0; }))
         p([&] { s.ArchivMaxAgeInDays = kDefaultArchivMaxAge; });
     p([&] {
-        std::string appendix = LoadIniString(m_context, "M0" + machine(), "TypeAppendix",
-                                             names::kKavrinIni, FilePath::AsGiven, IfMissing::Silent);
+        std::string appendix =
+            LoadIniString(m_context, "M0" + machine(), "TypeAppendix", names::kKavrinIni,
+                          FilePath::AsGiven, IfMissing::Silent);
         s.TypeAppendix = std::move(appendix);
     });
     if (p.test([&] { return s.TypeAppendix.empty(); }))

@@ -30,7 +30,8 @@ bool isWholeNumber(std::string text) {
 }
 
 std::string lookUp(LineContext& context, const std::string& section, const std::string& entry) {
-    return LoadIniString(context.component, section, entry, names::kKavrinIni, FilePath::AsGiven, IfMissing::Silent);
+    return LoadIniString(context.component, section, entry, names::kKavrinIni, FilePath::AsGiven,
+                         IfMissing::Silent);
 }
 
 void checkArchive(LineContext& context, const std::string& file) {

@@ -1,11 +1,11 @@
 // The control started and shown on the line at each resolution class, for each machine: the
 // pictures it and its footer load, their sizes against what shows them, and the labels of the
 // line's own class for the caption widths.
-#include "rotavist/core/base/failure.h"
 #include "rotavist/core/base/ascii.h"
-#include "rotavist/core/services/resolution.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/core/control/rotavist_control.h"
 #include "rotavist/core/control/variable_names.h"
+#include "rotavist/core/services/resolution.h"
 #include "rotavist/platform/check/check_steps.h"
 #include "rotavist/platform/components/footer_component.h"
 #include "rotavist/platform/components/line_component_factory.h"
@@ -198,7 +198,7 @@ private:
         const std::string suffix = "_" + std::to_string(m_class) + ".gif";
         return name.size() > suffix.size() &&
                ascii::equalIgnoringCase(std::string_view(name).substr(name.size() - suffix.size()),
-                                  suffix);
+                                        suffix);
     }
 
     void keepLabels(const Scene& scene) {

@@ -1,7 +1,7 @@
 // The language tables: each readable, each holding the texts the control looks up, the line's
 // default language among them; and the headings they give, for the caption widths.
-#include "rotavist/core/base/failure.h"
 #include "rotavist/core/base/ascii.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/core/control/text_keys.h"
 #include "rotavist/platform/check/check_steps.h"
 #include "rotavist/platform/components/language_service.h"
@@ -91,8 +91,9 @@ void checkLanguages(LineContext& context) {
         return;
     }
     const std::string& wanted = context.line.settings().language;
-    if (std::none_of(codes.begin(), codes.end(),
-                     [&](const std::string& code) { return ascii::equalIgnoringCase(code, wanted); })) {
+    if (std::none_of(codes.begin(), codes.end(), [&](const std::string& code) {
+            return ascii::equalIgnoringCase(code, wanted);
+        })) {
         // The service's own choice of the language to start in.
         const LanguageService service(dir, wanted);
         context.faults.warning("line.json", "language",

@@ -108,7 +108,8 @@ void checkMachine(LineContext& context, const std::string& file,
         if (!InputIniBoolean(component, section, key, IfMissing::Silent))
             continue;
         const std::size_t before = context.platform.messages().size();
-        const std::string picture = InputIniString(component, "Footer", key, IfMissing::ShowMessage);
+        const std::string picture =
+            InputIniString(component, "Footer", key, IfMissing::ShowMessage);
         const bool missing = context.platform.messages().size() > before;
         const bool blank = picture.find_first_not_of(' ') == std::string::npos;
         if (!(missing || blank) || !reported.insert(i).second)

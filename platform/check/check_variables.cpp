@@ -121,8 +121,8 @@ void checkVariables(LineContext& context) {
         context.settings[n].designation = designation ? designation->toText() : "";
     }
 
-    if (const auto shift = readAs(context, {names::kAngewaehlteSchicht, Kind::Int16,
-                                            "the control starts on shift 1"})) {
+    if (const auto shift = readAs(
+            context, {names::kAngewaehlteSchicht, Kind::Int16, "the control starts on shift 1"})) {
         const std::int16_t k = shift->toInt16();
         if (k < 1 || k > 8)
             context.faults.warning(kFile, names::kAngewaehlteSchicht,

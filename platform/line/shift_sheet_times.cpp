@@ -1,6 +1,8 @@
 #include "rotavist/platform/line/shift_sheet_times.h"
 
 #include "rotavist/core/base/failure.h"
+#include "rotavist/core/control/shift_record.h"
+#include "rotavist/core/control/variable_names.h"
 #include "rotavist/platform/acquisition/sheet.h"
 #include "rotavist/platform/acquisition/sheet_locations.h"
 
@@ -32,7 +34,7 @@ std::string timeOfDay(const Value& cell, const char* where) {
 
 ShiftTimes readShiftTimes(const std::string& path) {
     const Sheet sheet = Sheet::load(path);
-    const Value date = sheet.cell(2, 7);
+    const Value date = sheet.cell(2, record::kDateSheetRow);
     if (date.kind() != Value::Kind::Date)
         throw Failure(kTypeMismatch, "B7 holds no date");
     const DateParts parts = Value::splitDate(date.toDouble());
@@ -40,8 +42,8 @@ ShiftTimes readShiftTimes(const std::string& path) {
     times.year = parts.year;
     times.month = parts.month;
     times.day = parts.day;
-    times.start = timeOfDay(sheet.cell(2, 8), "B8");
-    times.end = timeOfDay(sheet.cell(3, 8), "C8");
+    times.start = timeOfDay(sheet.cell(2, record::kTimesSheetRow), "B8");
+    times.end = timeOfDay(sheet.cell(3, record::kTimesSheetRow), "C8");
     return times;
 }
 
@@ -49,7 +51,7 @@ std::string currentShiftSheet(LinePlatform& platform, int machine, int shift) {
     char topic[256] = {};
     const std::string section = "M0" + std::to_string(machine);
     const auto length = platform.profileFunctions().GetPrivateProfileStringA(
-        section.c_str(), "Topic", "", topic, sizeof topic, "C:\\TalvorVRX\\Kavrin.ini");
+        section.c_str(), "Topic", "", topic, sizeof topic, names::kKavrinIni);
     if (length == 0)
         throw Failure(kInvalidCall, "Machine " + std::to_string(machine) + " has no topic");
     return matchFileName(platform.lineDir() / "data" /

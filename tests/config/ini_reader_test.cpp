@@ -31,7 +31,8 @@ protected:
     }
 
     bool open(const std::string& file, bool showMessage = true) {
-        return OpenIni(component, nameOf(file), FilePath::Resolve, showMessage ? IfMissing::ShowMessage : IfMissing::Silent);
+        return OpenIni(component, nameOf(file), FilePath::Resolve,
+                       showMessage ? IfMissing::ShowMessage : IfMissing::Silent);
     }
 
     std::string notFound(const std::string& section, const std::string& entry,
@@ -121,7 +122,8 @@ TEST_F(IniReader, BooleanIsTrueExactlyForTheWordTrue) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(InputIniBoolean(component, "Machine3", row.entry, IfMissing::Silent), row.expected);
+        EXPECT_EQ(InputIniBoolean(component, "Machine3", row.entry, IfMissing::Silent),
+                  row.expected);
     }
     EXPECT_TRUE(platform.messages().empty());
     EXPECT_FALSE(InputIniBoolean(component, "Machine3", "F8", IfMissing::ShowMessage));
@@ -165,7 +167,8 @@ TEST_F(IniReader, OpenReadsTheWholeFileUnderTheResolvedPath) {
 
 TEST_F(IniReader, OpenWithoutResolveUsesTheNameAsPassed) {
     platform.setTextFile("/line/Rotavist.ini", "[Footer]\r\nF1=one\r\n");
-    EXPECT_TRUE(OpenIni(component, "/line/Rotavist.ini", FilePath::AsGiven, IfMissing::ShowMessage));
+    EXPECT_TRUE(
+        OpenIni(component, "/line/Rotavist.ini", FilePath::AsGiven, IfMissing::ShowMessage));
     EXPECT_EQ(component.iniReader().path, "/line/Rotavist.ini");
     EXPECT_TRUE(platform.resolver().calls().empty());
     EXPECT_EQ(FindeIniEintrag(component, "Footer", "F1", IfMissing::ShowMessage), "one");

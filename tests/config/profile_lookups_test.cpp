@@ -53,10 +53,12 @@ TEST_F(ProfileLookups, IntegerIsTheLow16BitsOrMinusOne) {
         else
             fresh.profile().setValue(kKavrin, "GENERAL", "Other", "1");
 
-        EXPECT_EQ(LoadIniInteger(own, "GENERAL", "ArchivMaxAgeInDays", kKavrin, FilePath::AsGiven, IfMissing::Silent),
+        EXPECT_EQ(LoadIniInteger(own, "GENERAL", "ArchivMaxAgeInDays", kKavrin, FilePath::AsGiven,
+                                 IfMissing::Silent),
                   row.expected);
         EXPECT_TRUE(fresh.messages().empty());
-        EXPECT_EQ(LoadIniInteger(own, "GENERAL", "ArchivMaxAgeInDays", kKavrin, FilePath::AsGiven, IfMissing::ShowMessage),
+        EXPECT_EQ(LoadIniInteger(own, "GENERAL", "ArchivMaxAgeInDays", kKavrin, FilePath::AsGiven,
+                                 IfMissing::ShowMessage),
                   row.expected);
         if (row.expected == -1)
             EXPECT_EQ(fresh.messages(),
@@ -69,7 +71,9 @@ TEST_F(ProfileLookups, IntegerIsTheLow16BitsOrMinusOne) {
 
 TEST_F(ProfileLookups, IntegerAsksForTheEntryWithDefaultMinusOne) {
     platform.profile().setValue(kKavrin, "M01", "Topic", "7");
-    EXPECT_EQ(LoadIniInteger(component, "M01", "Topic", kKavrin, FilePath::AsGiven, IfMissing::Silent), 7);
+    EXPECT_EQ(
+        LoadIniInteger(component, "M01", "Topic", kKavrin, FilePath::AsGiven, IfMissing::Silent),
+        7);
 
     ASSERT_EQ(platform.profile().calls().size(), 1u);
     const auto& call = platform.profile().calls()[0];
@@ -87,13 +91,17 @@ TEST_F(ProfileLookups, ResolvedLookupReadsTheResolvedPathAndNamesTheFileAsPassed
     platform.profile().setValue(path, "Footer", "Count", "9");
     platform.profile().setValue(path, "Footer", "Text", "Standard\\footer.gif");
 
-    EXPECT_EQ(LoadIniInteger(component, "Footer", "Count", "Rotavist\\Rotavist.ini", FilePath::Resolve, IfMissing::ShowMessage),
+    EXPECT_EQ(LoadIniInteger(component, "Footer", "Count", "Rotavist\\Rotavist.ini",
+                             FilePath::Resolve, IfMissing::ShowMessage),
               9);
-    EXPECT_EQ(LoadIniString(component, "Footer", "Text", "Rotavist\\Rotavist.ini", FilePath::Resolve, IfMissing::ShowMessage),
+    EXPECT_EQ(LoadIniString(component, "Footer", "Text", "Rotavist\\Rotavist.ini",
+                            FilePath::Resolve, IfMissing::ShowMessage),
               "Standard\\footer.gif");
-    EXPECT_EQ(LoadIniInteger(component, "Footer", "Absent", "Rotavist\\Rotavist.ini", FilePath::Resolve, IfMissing::ShowMessage),
+    EXPECT_EQ(LoadIniInteger(component, "Footer", "Absent", "Rotavist\\Rotavist.ini",
+                             FilePath::Resolve, IfMissing::ShowMessage),
               -1);
-    EXPECT_EQ(LoadIniString(component, "Footer", "Absent", "Rotavist\\Rotavist.ini", FilePath::Resolve, IfMissing::ShowMessage),
+    EXPECT_EQ(LoadIniString(component, "Footer", "Absent", "Rotavist\\Rotavist.ini",
+                            FilePath::Resolve, IfMissing::ShowMessage),
               "");
 
     EXPECT_EQ(platform.profile().calls().at(0).file, path);
@@ -104,9 +112,11 @@ TEST_F(ProfileLookups, ResolvedLookupReadsTheResolvedPathAndNamesTheFileAsPassed
 }
 
 TEST_F(ProfileLookups, MissingFileNamesTheFileExactlyAsPassed) {
-    EXPECT_EQ(LoadIniInteger(component, "M01", "Topic", "c:\\talvorvrx\\KAVRIN.INI", FilePath::AsGiven, IfMissing::ShowMessage),
+    EXPECT_EQ(LoadIniInteger(component, "M01", "Topic", "c:\\talvorvrx\\KAVRIN.INI",
+                             FilePath::AsGiven, IfMissing::ShowMessage),
               -1);
-    EXPECT_EQ(LoadIniString(component, "M01", "Topic", "c:\\talvorvrx\\KAVRIN.INI", FilePath::Resolve, IfMissing::ShowMessage),
+    EXPECT_EQ(LoadIniString(component, "M01", "Topic", "c:\\talvorvrx\\KAVRIN.INI",
+                            FilePath::Resolve, IfMissing::ShowMessage),
               "");
     const std::string message = notFound("c:\\talvorvrx\\KAVRIN.INI", "M01", "Topic");
     EXPECT_EQ(platform.messages(), (std::vector<std::string>{message, message}));
@@ -114,7 +124,9 @@ TEST_F(ProfileLookups, MissingFileNamesTheFileExactlyAsPassed) {
 
 TEST_F(ProfileLookups, IntegerResolverFailureIsReportedAndGivesZeroWithoutMessage) {
     platform.resolver().failures().failNextCall(refused);
-    EXPECT_EQ(LoadIniInteger(component, "M01", "Topic", "..\\Kavrin.ini", FilePath::Resolve, IfMissing::ShowMessage), 0);
+    EXPECT_EQ(LoadIniInteger(component, "M01", "Topic", "..\\Kavrin.ini", FilePath::Resolve,
+                             IfMissing::ShowMessage),
+              0);
     EXPECT_TRUE(platform.messages().empty());
     EXPECT_TRUE(platform.profile().calls().empty());
     expectReport(-2147024893, "Name leaves the component directory", "PathResolver",
@@ -123,7 +135,9 @@ TEST_F(ProfileLookups, IntegerResolverFailureIsReportedAndGivesZeroWithoutMessag
 
 TEST_F(ProfileLookups, IntegerProfileFailureIsReportedAndGivesZero) {
     platform.profile().failures().failNextCall(Failure(70, "Permission denied"));
-    EXPECT_EQ(LoadIniInteger(component, "M01", "Topic", kKavrin, FilePath::AsGiven, IfMissing::ShowMessage), 0);
+    EXPECT_EQ(LoadIniInteger(component, "M01", "Topic", kKavrin, FilePath::AsGiven,
+                             IfMissing::ShowMessage),
+              0);
     EXPECT_TRUE(platform.messages().empty());
     expectReport(70, "Permission denied", "Rotavist", "LoadIniInteger", true);
 }
@@ -131,7 +145,9 @@ TEST_F(ProfileLookups, IntegerProfileFailureIsReportedAndGivesZero) {
 TEST_F(ProfileLookups, ResolverThatCannotBeCreatedIsReportedForBothSteps) {
     platform.failures(FakePlatformServices::Call::CreatePathResolver)
         .failEveryCall(Failure(429, "ActiveX component can't create object"));
-    EXPECT_EQ(LoadIniInteger(component, "M01", "Topic", "Kavrin.ini", FilePath::Resolve, IfMissing::ShowMessage), 0);
+    EXPECT_EQ(LoadIniInteger(component, "M01", "Topic", "Kavrin.ini", FilePath::Resolve,
+                             IfMissing::ShowMessage),
+              0);
     expectReport(429, "ActiveX component can't create object", "Rotavist", "LoadIniInteger", true);
     expectReport(429, "ActiveX component can't create object", "Rotavist", "LoadIniInteger", false);
 }
@@ -159,9 +175,12 @@ TEST_F(ProfileLookups, StringIsTheValueOrTheEmptyText) {
         if (row.stored)
             fresh.profile().setValue(kKavrin, "M01", "Topic", *row.stored);
 
-        EXPECT_EQ(LoadIniString(own, "M01", "Topic", kKavrin, FilePath::AsGiven, IfMissing::Silent), row.expected);
+        EXPECT_EQ(LoadIniString(own, "M01", "Topic", kKavrin, FilePath::AsGiven, IfMissing::Silent),
+                  row.expected);
         EXPECT_TRUE(fresh.messages().empty());
-        EXPECT_EQ(LoadIniString(own, "M01", "Topic", kKavrin, FilePath::AsGiven, IfMissing::ShowMessage), row.expected);
+        EXPECT_EQ(
+            LoadIniString(own, "M01", "Topic", kKavrin, FilePath::AsGiven, IfMissing::ShowMessage),
+            row.expected);
         if (row.expected.empty())
             EXPECT_EQ(fresh.messages(),
                       std::vector<std::string>{notFound(kKavrin, "M01", "Topic")});
@@ -204,7 +223,9 @@ TEST_F(ProfileLookups, StringFailureIsReportedThenCountsAsNotFound) {
         else
             platform.profile().failures().failNextCall(Failure(70, "Permission denied"));
 
-        EXPECT_EQ(LoadIniString(component, "M01", "Topic", "Kavrin.ini", FilePath::Resolve, IfMissing::ShowMessage), "");
+        EXPECT_EQ(LoadIniString(component, "M01", "Topic", "Kavrin.ini", FilePath::Resolve,
+                                IfMissing::ShowMessage),
+                  "");
         EXPECT_EQ(platform.takeMessages(),
                   std::vector<std::string>{notFound("Kavrin.ini", "M01", "Topic")});
         expectReport(row.number, row.description, row.source, "LoadIniString",

@@ -6,7 +6,6 @@
 
 #include "rotavist/core/base/ascii.h"
 #include "rotavist/core/base/failure.h"
-#include "rotavist/core/base/ascii.h"
 #include "rotavist/platform/framework/component_factory.h"
 #include "rotavist/platform/framework/scene_object.h"
 
