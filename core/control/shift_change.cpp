@@ -5,6 +5,7 @@
 #include "rotavist/core/base/characters.h"
 #include "rotavist/core/control/object_access.h"
 #include "rotavist/core/control/shift_record.h"
+#include "rotavist/core/control/source_part.h"
 #include "rotavist/core/control/variable_names.h"
 
 namespace rotavist {
@@ -13,11 +14,6 @@ namespace {
 
 constexpr std::int32_t kOpenMode = 0;
 constexpr std::int32_t kOpenInterval = 5000;
-
-// Up to two characters from a 1-based position; nothing past the end.
-std::string pair(const std::string& text, std::size_t position) {
-    return std::string(characters(text, position - 1, 2));
-}
 
 } // namespace
 
@@ -71,17 +67,11 @@ std::string RotavistControl::sourcePart(Procedure& p) {
         })) {
         // An archived shift: the first three pairs of the selection text in reverse order,
         // then the fourth.
-        p([&] {
-            const std::string& d = s.DateForArchive;
-            std::string archived = s.Topic + "_F(d" + s.MaschinenBez + "_" + pair(d, 5) +
-                                   pair(d, 3) + pair(d, 1) + "_" + pair(d, 7) + ")";
-            source = std::move(archived);
-        });
+        p([&] { source = record::archivedSourcePart(s.Topic, s.MaschinenBez, s.DateForArchive); });
     } else {
         p([&] {
-            std::string current =
-                s.Topic + "_" + Value(s.AngewaehlteSchicht).toText(m_context.decimalPoint()) + "d";
-            source = std::move(current);
+            source = record::currentSourcePart(
+                s.Topic, Value(s.AngewaehlteSchicht).toText(m_context.decimalPoint()));
         });
     }
     return source;

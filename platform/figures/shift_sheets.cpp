@@ -4,6 +4,7 @@
 #include "rotavist/core/base/failure.h"
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/shift_record.h"
+#include "rotavist/core/control/source_part.h"
 #include "rotavist/core/control/variable_names.h"
 #include "rotavist/platform/framework/scene_object.h"
 
@@ -125,8 +126,7 @@ ReadShift ShiftSheets::current(int key) {
     if (key < 1 || key > child::kShiftKeys)
         throw ShiftChoiceError("shift " + std::to_string(key) + " is no shift key: write 1 to " +
                                std::to_string(child::kShiftKeys));
-    // The source part of a current shift, as the shift change builds it.
-    return read(std::to_string(key), m_topic + "_" + std::to_string(key) + "d");
+    return read(std::to_string(key), record::currentSourcePart(m_topic, std::to_string(key)));
 }
 
 ReadShift ShiftSheets::archived(const std::string& selection) {
@@ -137,11 +137,7 @@ ReadShift ShiftSheets::archived(const std::string& selection) {
     const int year = 2000 + std::stoi(selection.substr(4, 2));
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
         throw ShiftChoiceError("archived shift '" + selection + "' names no day");
-    // The source part of an archived shift, as the shift change builds it from DDMMYYSS.
-    const std::string name = "d" + m_designation + "_" + selection.substr(4, 2) +
-                             selection.substr(2, 2) + selection.substr(0, 2) + "_" +
-                             selection.substr(6, 2);
-    return read(selection, m_topic + "_F(" + name + ")");
+    return read(selection, record::archivedSourcePart(m_topic, m_designation, selection));
 }
 
 ReadShift ShiftSheets::read(std::string shift, const std::string& source) {
