@@ -3,7 +3,7 @@
 #include "rotavist/platform/check/line_check.h"
 #include "rotavist/platform/line/line_platform.h"
 #if ROTAVIST_WITH_QT
-#include "rotavist/qt/caption_widths.h"
+#include "window_plugin.h"
 #endif
 
 #include <nlohmann/json.hpp>
@@ -72,8 +72,12 @@ int runCheck(const CheckArguments& arguments) {
     const std::string line = arguments.line.empty() ? bundledSampleDir().string() : arguments.line;
     platform::LineCheck check = platform::checkLine(line);
 #if ROTAVIST_WITH_QT
-    for (auto& fault : qt::captionOverflows(check.placedTexts, check.fontSubstitutes, check.notes))
-        check.faults.push_back(std::move(fault));
+    // Fonts measure only through Qt: the one step of a check that loads it.
+    std::string whyNot;
+    if (const WindowPlugin* plugin = windowPlugin(whyNot))
+        plugin->checkCaptions(check);
+    else
+        check.notes.push_back("caption widths were not checked: " + whyNot);
 #else
     check.notes.push_back("caption widths were not checked: built without the Qt host");
 #endif

@@ -1,53 +1,8 @@
 #include "report_command.h"
 
-#include "progress_line.h"
-#include "rotavist/qt/shift_report.h"
-
-#include <QApplication>
-
-#include <iostream>
-#include <optional>
-#include <stdexcept>
+#include "window_plugin.h"
 
 namespace rotavist::app {
-namespace {
-
-int runReport(int argc, char** argv, const ReportArguments& a) {
-    const platform::ShiftChoice choice = a.choice();
-    std::optional<QApplication> app;
-    if (QCoreApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen"); // a report needs no display
-        app.emplace(argc, argv);
-    }
-    qt::QtEventLoop loop;
-    platform::LinePlatform platform(a.lineDir(), loop);
-    const auto broker = a.broker(platform, loop);
-    const std::int16_t machine = a.machineOn(platform);
-    platform::ShiftSheets sheets(platform, machine);
-    ProgressLine progress("report", "archived shifts read");
-    const auto gathered = platform::gatherShifts(sheets, choice, progress);
-    for (const auto& skipped : gathered.skipped)
-        std::cerr << "rotavist report: skipped " << skipped << "\n";
-    if (gathered.shifts.shifts.empty()) {
-        std::cerr << "rotavist report: nothing reported\n";
-        return kBadInput;
-    }
-    std::vector<std::string> shifts;
-    for (const auto& shift : gathered.shifts.shifts)
-        shifts.push_back(shift.shift);
-    qt::ShiftReport report(a.out, QDateTime::currentDateTime());
-    ProgressLine pages("report", "pages drawn");
-    platform::LineOptions line{platform.lineDir(), {}};
-    line.broker = {a.mqtt, ""};
-    for (std::size_t i = 0; i < shifts.size(); ++i) {
-        qt::addShiftPages(report, line, loop, machine, {shifts[i]});
-        pages(i + 1, shifts.size());
-    }
-    report.finish();
-    return gathered.skipped.empty() || a.allowSkipped ? 0 : 1;
-}
-
-} // namespace
 
 void addReportCommand(CLI::App& app, ReportArguments& arguments, int& argc, char** argv,
                       int& status) {
@@ -62,16 +17,9 @@ void addReportCommand(CLI::App& app, ReportArguments& arguments, int& argc, char
                     "  rotavist report --line /srv/line2 --archived --from 2026-12-20 --out "
                     "week.pdf");
     command->callback([&arguments, &argc, argv, &status] {
-        try {
-            status = runReport(argc, argv, arguments);
-        } catch (const std::invalid_argument& e) {
-            std::cerr << "rotavist report: " << e.what() << "\n";
-            status = kBadInput;
-        } catch (const std::runtime_error& e) {
-            // Unusable line, unknown machine, malformed choice, a file that cannot be written.
-            std::cerr << "rotavist report: " << e.what() << "\n";
-            status = kBadInput;
-        }
+        status = inWindowPlugin("report", [&](const WindowPlugin& plugin) {
+            return plugin.report(arguments, argc, argv);
+        });
     });
 }
 

@@ -1,13 +1,11 @@
 #include "run_command.h"
 
 #include "report_key_option.h"
+#include "window_plugin.h"
 
-#include "rotavist/platform/line/line_platform.h"
-#include "rotavist/qt/journal_log.h"
-#include "rotavist/qt/run_window.h"
+#include "rotavist/platform/line/journal_line.h"
 
 #include <iostream>
-#include <stdexcept>
 
 namespace rotavist::app {
 
@@ -30,26 +28,15 @@ void addRunCommand(CLI::App& app, RunArguments& arguments, int& argc, char** arg
                 "  rotavist run --line /srv/line2 --screenshot first.png\n"
                 "  rotavist run --line /srv/line2 --mqtt mqtts://broker/plant --station panel-2");
     run->callback([&arguments, &argc, argv, &status] {
-        qt::RunOptions options;
-        try {
-            options.line = arguments.line.lineOptions();
-        } catch (const std::invalid_argument& e) {
-            qt::writeJournal(std::cerr, qt::Priority::Error,
-                             std::string("rotavist run: ") + e.what());
-            status = kBadInput;
-            return;
-        } catch (const platform::LineError& e) {
-            qt::writeJournal(std::cerr, qt::Priority::Error,
-                             std::string("rotavist run: ") + e.what());
-            status = kBadInput;
+        std::string whyNot;
+        const WindowPlugin* plugin = windowPlugin(whyNot);
+        if (plugin == nullptr) {
+            // As the journal line a service manager logs at error level.
+            platform::writeJournal(std::cerr, platform::Priority::Error, "rotavist run: " + whyNot);
+            status = kNoWindowPlugin;
             return;
         }
-        options.fullscreen = arguments.fullscreen;
-        options.hideCursor = arguments.hideCursor;
-        options.screen = arguments.screen;
-        options.screenshot = arguments.screenshot;
-        options.reportKey = arguments.reportKey;
-        status = qt::runLine(argc, argv, options);
+        status = plugin->run(arguments, argc, argv);
     });
 }
 

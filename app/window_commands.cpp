@@ -1,29 +1,9 @@
 #include "window_commands.h"
 
 #include "report_key_option.h"
-
-#include "rotavist/platform/line/line_platform.h"
-#include "rotavist/qt/demo.h"
-
-#include <iostream>
-#include <stdexcept>
+#include "window_plugin.h"
 
 namespace rotavist::app {
-namespace {
-
-// Runs a window command, turning bad input into status 2.
-template <class Command> int guarded(const char* name, Command command) {
-    try {
-        return command();
-    } catch (const std::invalid_argument& e) {
-        std::cerr << "rotavist " << name << ": " << e.what() << "\n";
-    } catch (const platform::LineError& e) {
-        std::cerr << "rotavist " << name << ": " << e.what() << "\n";
-    }
-    return kBadInput;
-}
-
-} // namespace
 
 void addWindowCommands(CLI::App& app, WindowArguments& arguments, int& argc, char** argv,
                        int& status) {
@@ -51,17 +31,8 @@ void addWindowCommands(CLI::App& app, WindowArguments& arguments, int& argc, cha
                  "  rotavist demo --line /srv/line2 --simulate --fit\n"
                  "  rotavist demo --set 'parameter<.aufloesung>=800' --interval 1000");
     demo->callback([&arguments, &argc, argv, &status] {
-        status = guarded("demo", [&] {
-            qt::DemoOptions options;
-            options.line = arguments.demoLine.lineOptions();
-            options.bundledSample = arguments.demoLine.onBundledSample();
-            if (arguments.simulate || arguments.noSimulate)
-                options.simulate = arguments.simulate;
-            options.intervalMs = arguments.intervalMs;
-            options.fit = arguments.fit;
-            options.reportKey = arguments.reportKey;
-            return qt::runDemo(argc, argv, options);
-        });
+        status = inWindowPlugin(
+            "demo", [&](const WindowPlugin& plugin) { return plugin.demo(arguments, argc, argv); });
     });
 
     auto* snapshot =
@@ -80,12 +51,8 @@ void addWindowCommands(CLI::App& app, WindowArguments& arguments, int& argc, cha
                      "  rotavist snapshot --out de-800.png --set 'parameter<.aufloesung>=800' "
                      "--do language:de");
     snapshot->callback([&arguments, &argc, argv, &status] {
-        status = guarded("snapshot", [&] {
-            qt::SnapshotOptions options;
-            options.line = arguments.snapshotLine.lineOptions();
-            options.actions = arguments.snapshotLine.operatorActions();
-            options.out = arguments.out;
-            return qt::runSnapshot(argc, argv, options);
+        status = inWindowPlugin("snapshot", [&](const WindowPlugin& plugin) {
+            return plugin.snapshot(arguments, argc, argv);
         });
     });
 }

@@ -2,8 +2,8 @@
 # project use the libraries as Rotavist::core, Rotavist::platform and Rotavist::qt, from this
 # build tree or from the prefix.
 #
-# Components: "runtime" is what a panel PC runs (the command, Rotavist.so, the sample line, the
-# man page, the systemd unit); "development" adds headers, the static archives and the package.
+# Components: "runtime" is what a panel PC runs (the command, Rotavist.so, the window plugin the
+# command opens for its Qt commands, the sample line, the man page, the systemd unit); "development" adds headers, the static archives and the package.
 
 include(CMakePackageConfigHelpers)
 
@@ -28,18 +28,25 @@ foreach(library IN LISTS rotavist_libraries)
     add_library(Rotavist::${name} ALIAS ${library})
 endforeach()
 
-# The command finds Rotavist.so and the sample line relative to itself, wherever the prefix is.
+# The command finds Rotavist.so, its window plugin and the sample line relative to itself,
+# wherever the prefix is.
 file(RELATIVE_PATH rotavist_lib_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${ROTAVIST_INSTALL_LIBDIR})
 set_target_properties(rotavist PROPERTIES INSTALL_RPATH "$ORIGIN/${rotavist_lib_from_bin}")
 file(RELATIVE_PATH rotavist_sample_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${ROTAVIST_INSTALL_SAMPLEDIR})
-target_compile_definitions(rotavist PRIVATE
+target_compile_definitions(rotavist_app_options PRIVATE
                            ROTAVIST_SAMPLE_FROM_COMMAND="${rotavist_sample_from_bin}")
 # In the build tree the sample line sits next to the command, as a link to the sources.
 file(CREATE_LINK ${PROJECT_SOURCE_DIR}/sample ${PROJECT_BINARY_DIR}/sample SYMBOLIC)
 
 install(TARGETS rotavist RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+if(TARGET rotavist_window)
+    # Beside Rotavist.so, which it links; the command's run path finds it there.
+    set_target_properties(rotavist_window PROPERTIES INSTALL_RPATH "$ORIGIN")
+    install(TARGETS rotavist_window LIBRARY DESTINATION ${ROTAVIST_INSTALL_LIBDIR}
+            COMPONENT runtime)
+endif()
 install(TARGETS ${rotavist_libraries} EXPORT RotavistTargets
         LIBRARY DESTINATION ${ROTAVIST_INSTALL_LIBDIR} COMPONENT runtime
         ARCHIVE DESTINATION ${ROTAVIST_INSTALL_LIBDIR} COMPONENT development

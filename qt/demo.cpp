@@ -121,8 +121,8 @@ int runDemo(int argc, char** argv, const DemoOptions& options) {
     if (noDisplay.empty() && isWindowless(QGuiApplication::platformName()))
         noDisplay = "the display could not be opened";
     if (!noDisplay.empty() && !options.bundledSample) {
-        writeJournal(std::cerr, Priority::Error,
-                     "rotavist demo: no display can be opened: " + noDisplay);
+        platform::writeJournal(std::cerr, platform::Priority::Error,
+                               "rotavist demo: no display can be opened: " + noDisplay);
         return 1;
     }
     return reportingBadInput("demo", [&] {
@@ -131,7 +131,7 @@ int runDemo(int argc, char** argv, const DemoOptions& options) {
         QtEventLoop loop;
         platform::LineOptions line = options.line;
         if (noDisplay.empty())
-            line.reportPrefix = journalPrefix(Priority::Error);
+            line.reportPrefix = platform::journalPrefix(platform::Priority::Error);
         platform::LineHost host(std::move(line), loop);
         if (noDisplay.empty())
             return showWindow(*app, host, loop, options, simulate, lineDir);

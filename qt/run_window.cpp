@@ -24,8 +24,8 @@ namespace rotavist::qt {
 
 namespace {
 
-void fail(Priority priority, const std::string& text) {
-    writeJournal(std::cerr, priority, "rotavist run: " + text);
+void fail(platform::Priority priority, const std::string& text) {
+    platform::writeJournal(std::cerr, priority, "rotavist run: " + text);
 }
 
 // The window's size when not full screen: the frame's own, shrunk to fit the screen.
@@ -36,7 +36,7 @@ QSize windowSize(const QSize& frame, const QScreen& screen) {
 int showLine(QApplication& app, QScreen& screen, const RunOptions& options) {
     QtEventLoop loop;
     platform::LineOptions line = options.line;
-    line.reportPrefix = journalPrefix(Priority::Error);
+    line.reportPrefix = platform::journalPrefix(platform::Priority::Error);
     platform::LineHost host(std::move(line), loop);
     RotavistWidget::Options widgetOptions;
     widgetOptions.modalMessages = options.screenshot.empty();
@@ -52,13 +52,13 @@ int showLine(QApplication& app, QScreen& screen, const RunOptions& options) {
     });
     QuitOnSignal stop;
     QObject::connect(&stop, &QuitOnSignal::signalled, &app, [&app](int signal) {
-        writeJournal(std::cerr, Priority::Info,
-                     "rotavist run: ending on signal " + std::to_string(signal));
+        platform::writeJournal(std::cerr, platform::Priority::Info,
+                               "rotavist run: ending on signal " + std::to_string(signal));
         app.quit();
     });
-    writeJournal(std::cerr, Priority::Info,
-                 "rotavist run: showing line " + host.lineDir().string() + " on screen " +
-                     std::to_string(QGuiApplication::screens().indexOf(&screen)));
+    platform::writeJournal(std::cerr, platform::Priority::Info,
+                           "rotavist run: showing line " + host.lineDir().string() + " on screen " +
+                               std::to_string(QGuiApplication::screens().indexOf(&screen)));
     // Over every window of the application, message boxes included.
     if (options.hideCursor)
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
@@ -82,7 +82,8 @@ int showLine(QApplication& app, QScreen& screen, const RunOptions& options) {
             loop.runUntilIdle();
             const QString file = QString::fromStdString(options.screenshot.string());
             if (!window->grab().save(file, "PNG")) {
-                fail(Priority::Error, "cannot write '" + options.screenshot.string() + "'");
+                fail(platform::Priority::Error,
+                     "cannot write '" + options.screenshot.string() + "'");
                 status = kRunBadInput;
             }
             app.quit();
@@ -94,7 +95,7 @@ int showLine(QApplication& app, QScreen& screen, const RunOptions& options) {
         QGuiApplication::restoreOverrideCursor();
     if (status == 0 && loopStatus != 0)
         status = kRunFailed;
-    writeJournal(std::cerr, Priority::Info, "rotavist run: ended");
+    platform::writeJournal(std::cerr, platform::Priority::Info, "rotavist run: ended");
     return status;
 }
 
@@ -106,7 +107,7 @@ int runLine(int argc, char** argv, const RunOptions& options) {
     if (QCoreApplication::instance() == nullptr) {
         request = chooseDisplay();
         if (!request.missing.empty()) {
-            fail(Priority::Error, "no display can be opened: " + request.missing);
+            fail(platform::Priority::Error, "no display can be opened: " + request.missing);
             return kRunFailed;
         }
         ownApp.emplace(argc, argv);
@@ -114,18 +115,18 @@ int runLine(int argc, char** argv, const RunOptions& options) {
     }
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app == nullptr) {
-        fail(Priority::Error, "the running application has no widgets");
+        fail(platform::Priority::Error, "the running application has no widgets");
         return kRunFailed;
     }
     if (const auto failure = ownApp ? displayFailure(request) : std::string(); !failure.empty()) {
-        fail(Priority::Error, "no display can be opened: " + failure);
+        fail(platform::Priority::Error, "no display can be opened: " + failure);
         return kRunFailed;
     }
     const auto screens = QGuiApplication::screens();
     QScreen* screen = QGuiApplication::primaryScreen();
     if (options.screen >= 0) {
         if (options.screen >= screens.size()) {
-            fail(Priority::Error,
+            fail(platform::Priority::Error,
                  "--screen " + std::to_string(options.screen) + ": there " +
                      (screens.size() == 1 ? "is 1 screen"
                                           : "are " + std::to_string(screens.size()) + " screens") +
@@ -135,15 +136,15 @@ int runLine(int argc, char** argv, const RunOptions& options) {
         screen = screens[options.screen];
     }
     if (screen == nullptr) {
-        fail(Priority::Error, "no display can be opened: Qt reports no screen");
+        fail(platform::Priority::Error, "no display can be opened: Qt reports no screen");
         return kRunFailed;
     }
     try {
         return showLine(*app, *screen, options);
     } catch (const platform::LineError& e) {
-        fail(Priority::Error, e.what());
+        fail(platform::Priority::Error, e.what());
     } catch (const std::invalid_argument& e) {
-        fail(Priority::Error, e.what());
+        fail(platform::Priority::Error, e.what());
     }
     return kRunBadInput;
 }

@@ -37,13 +37,18 @@ foreach(file IN ITEMS ${sample}/variables.json ${root}/usr/share/man/man1/rotavi
                       ${root}/usr/lib/systemd/user/rotavist.service
                       ${root}/usr/share/rotavist/languages/en.json
                       ${root}/usr/include/rotavist/qt/rotavist_widget.h
-                      ${root}/usr/lib/cmake/Rotavist/RotavistConfig.cmake)
+                      ${root}/usr/lib/cmake/Rotavist/RotavistConfig.cmake
+                      ${root}/usr/lib/rotavist/rotavist-window.so)
     if(NOT EXISTS ${file})
         message(FATAL_ERROR "the packages lack ${file}")
     endif()
 endforeach()
 file(READ_ELF ${rotavist} RUNPATH runpath)
 expect_match("${runpath}" "^\\$ORIGIN/" "run path of the installed command")
+# The window commands' plugin, opened by the command when one of them runs, finds Rotavist.so
+# beside it; `run` below goes through it.
+file(READ_ELF ${root}/usr/lib/rotavist/rotavist-window.so RUNPATH runpath)
+expect_match("${runpath}" "^\\$ORIGIN$" "run path of the installed window plugin")
 
 file(GLOB_RECURSE sample_before LIST_DIRECTORIES true RELATIVE ${sample} ${sample}/*)
 

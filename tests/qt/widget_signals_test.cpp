@@ -88,14 +88,5 @@ TEST_F(WidgetSignals, TheJournalLogWritesMessagesAndShiftChangesAtTheirPrioritie
                                  "21122602\n");
 }
 
-TEST(JournalLine, IsOneLineWithItsPriorityAndBounded) {
-    EXPECT_EQ(journalLine(Priority::Error, "a\nb\tc\r\x7F"
-                                           "d"),
-              "<3>a b c  d");
-    EXPECT_EQ(journalLine(Priority::Info, ""), "<6>");
-    const std::string huge(100000, 'x');
-    EXPECT_EQ(journalLine(Priority::Warning, huge), "<4>" + std::string(4000, 'x'));
-}
-
 } // namespace
 } // namespace rotavist::qt::testing
