@@ -1,5 +1,9 @@
 #include "window_plugin.h"
 
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
 #include <dlfcn.h>
 
 namespace rotavist::app {
@@ -10,22 +14,41 @@ struct Opened {
     std::string whyNot;
 };
 
+const std::string kCannot = "the window commands cannot be loaded: ";
+
 std::string lastError() {
     const char* error = dlerror();
     return error != nullptr ? error : "no reason given";
 }
 
+// Where an installed command keeps it, then beside the command in its build tree.
+std::vector<std::filesystem::path> places(const std::filesystem::path& command) {
+    const auto folder = command.parent_path();
+    return {(folder / ROTAVIST_LIB_FROM_COMMAND / kWindowPluginFile).lexically_normal(),
+            folder / kWindowPluginFile};
+}
+
 Opened open() {
-    const std::string cannot = "the window commands cannot be loaded: ";
-    // Never closed: its code runs until the command ends, Qt's exit handlers included.
-    void* handle = dlopen(kWindowPluginFile, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr)
-        return {nullptr, cannot + lastError()};
-    dlerror();
-    const auto entry = reinterpret_cast<WindowPluginEntry>(dlsym(handle, kWindowPluginEntry));
-    if (entry == nullptr)
-        return {nullptr, cannot + lastError()};
-    return {entry(), ""};
+    std::error_code error;
+    const auto command = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {nullptr, kCannot + "cannot find the rotavist command itself: " + error.message()};
+    const auto candidates = places(command);
+    for (const auto& candidate : candidates) {
+        if (!std::filesystem::exists(candidate, error))
+            continue;
+        // Never closed: its code runs until the command ends, Qt's exit handlers included.
+        void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr)
+            return {nullptr, kCannot + lastError()};
+        dlerror();
+        const auto entry = reinterpret_cast<WindowPluginEntry>(dlsym(handle, kWindowPluginEntry));
+        if (entry == nullptr)
+            return {nullptr, kCannot + lastError()};
+        return {entry(), ""};
+    }
+    return {nullptr, kCannot + "neither '" + candidates[0].string() + "' nor '" +
+                         candidates[1].string() + "' exists"};
 }
 
 } // namespace

@@ -24,8 +24,8 @@ struct WindowPlugin {
     void (*checkCaptions)(platform::LineCheck& check);
 };
 
-// The file name, found through the command's run path: beside it in the build tree, in its
-// library folder once installed.
+// The file, found from where the command is: in its library folder once installed, beside it
+// in the build tree.
 inline constexpr const char* kWindowPluginFile = "rotavist-window.so";
 // The one symbol the plugin exports: a function returning its table.
 inline constexpr const char* kWindowPluginEntry = "rotavistWindowPlugin";

@@ -10,46 +10,21 @@
 #include <cstdio>
 #include <string>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-
 namespace {
 
 using rotavist::testing::TempLine;
 
-double seconds(const timeval& time) {
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
-}
-
-// Runs `rotavist show --line DIR` with its output discarded; the child's CPU time (user and
-// system) and peak resident memory in KiB, or false when it did not end with status 0.
+// Runs `rotavist show --line DIR` through child_usage; its CPU time (user and system) and
+// peak resident memory in KiB, or false when it did not end with status 0.
 bool runShow(const std::string& line, double& cpu, long& peakKiB) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string binary = ROTAVIST_BINARY;
-    std::string command = "show";
-    std::string option = "--line";
-    std::string dir = line;
-    char* argv[] = {binary.data(), command.data(), option.data(), dir.data(), nullptr};
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, binary.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const std::string command = std::string("'") + ROTAVIST_CHILD_USAGE + "' '" + ROTAVIST_BINARY +
+                                "' show --line '" + line + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
         return false;
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child)
-        return false;
-    cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    peakKiB = usage.ru_maxrss;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    int status = -1;
+    const int read = std::fscanf(pipe, "%d %lf %ld", &status, &cpu, &peakKiB);
+    return pclose(pipe) == 0 && read == 3 && status == 0;
 }
 
 // Each iteration's time is the child's CPU time; the counter is its peak memory in MiB.

@@ -37,6 +37,10 @@ file(RELATIVE_PATH rotavist_sample_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${ROTAVIST_INSTALL_SAMPLEDIR})
 target_compile_definitions(rotavist_app_options PRIVATE
                            ROTAVIST_SAMPLE_FROM_COMMAND="${rotavist_sample_from_bin}")
+if(TARGET rotavist_window)
+    target_compile_definitions(rotavist PRIVATE
+                               ROTAVIST_LIB_FROM_COMMAND="${rotavist_lib_from_bin}")
+endif()
 # In the build tree the sample line sits next to the command, as a link to the sources.
 file(CREATE_LINK ${PROJECT_SOURCE_DIR}/sample ${PROJECT_BINARY_DIR}/sample SYMBOLIC)
 
