@@ -3,17 +3,12 @@
 #pragma once
 
 #include "rotavist/platform/components/language_service.h"
-
-#include <filesystem>
-#include <iosfwd>
-#include <string>
+#include "rotavist/platform/line/line_platform.h"
 
 namespace rotavist::platform {
 
-// One line per note in the log (appended, as the error log's lines are) and on errors; an
-// empty log path writes to errors only, each line there after prefix. Nothing when every
-// table loaded and the default is current.
-void sayLanguageNotes(const LanguageService& languages, const std::filesystem::path& logFile,
-                      const std::string& prefix = {}, std::ostream* errors = nullptr);
+// One note of the line per table that could not be read and one for a table used instead of
+// the default; nothing when every table loaded and the default is current.
+void sayLanguageNotes(const LanguageService& languages, LinePlatform& platform);
 
 } // namespace rotavist::platform

@@ -3,7 +3,6 @@
 #include "rotavist/platform/acquisition/broker_sheet_source.h"
 #include "rotavist/platform/acquisition/sheet_data_acquisition.h"
 #include "rotavist/platform/broker/topic_names.h"
-#include "rotavist/platform/components/error_message_component.h"
 
 #include <unistd.h>
 
@@ -23,16 +22,6 @@ std::string hostName() {
     if (::gethostname(name, sizeof name - 1) != 0)
         return "host";
     return name;
-}
-
-void logNote(const std::filesystem::path& logFile, const std::string& note) {
-    // The notes come from no procedure of the control: their procedure field stays empty.
-    ErrorMessageComponent log(logFile);
-    std::vector<Value> args{Value(0.0), Value(note), Value(std::string(kBrokerSource)),
-                            Value(std::string())};
-    log.callByName("ErrMessage", args);
-    std::vector<Value> none;
-    log.callByName("CloseMe", none);
 }
 
 } // namespace
@@ -72,7 +61,7 @@ LineBroker::LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoi
         throw LineError(e.what());
     }
     m_connection->setNoteHandler(
-        [logFile = platform.errorLogFile()](const std::string& note) { logNote(logFile, note); });
+        [&platform](const std::string& note) { platform.logNote(0, note, kBrokerSource); });
     m_variables =
         std::make_shared<BrokerVariableServer>(*m_connection, platform.variables(), choice.station);
     m_variables->start(std::chrono::milliseconds(

@@ -70,7 +70,7 @@ LineHost::LineHost(LineOptions options, EventLoop& loop)
             auto* shiftKey = key ? dynamic_cast<KeyComponent*>(key->component().get()) : nullptr;
             return shiftKey ? shiftKey->caption() : std::string();
         }));
-    sayLanguageNotes(m_factory->languages(), m_platform->errorLogFile(), options.reportPrefix);
+    sayLanguageNotes(m_factory->languages(), *m_platform);
     m_scene = std::make_unique<Scene>(*m_factory);
     m_context = std::make_unique<ModuleContext>(*m_platform, m_platform->settings().decimalPoint);
 }

@@ -236,6 +236,14 @@ std::shared_ptr<PathResolver> LinePlatform::createPathResolver() {
         componentsDir(), std::make_unique<LinePathResolver>(componentsDir()));
 }
 
+void LinePlatform::logNote(double number, const std::string& text, const std::string& source) {
+    ErrorMessageComponent log(m_log, {});
+    std::vector<Value> args{Value(number), Value(text), Value(source), Value(std::string())};
+    log.callByName("ErrMessage", args);
+    std::vector<Value> none;
+    log.callByName("CloseMe", none);
+}
+
 std::shared_ptr<AutomationObject> LinePlatform::createErrorMessageComponent() {
     return std::make_shared<ErrorMessageComponent>(m_log, [this](const ErrorReport& report) {
         m_reports.push(report);

@@ -122,6 +122,10 @@ public:
     // Put before each report the error log copies to standard error (LineOptions::reportPrefix);
     // set it before the first report.
     void setReportPrefix(std::string prefix) { m_log->setErrorsPrefix(std::move(prefix)); }
+    // A note of the line's own, made by no procedure of the control (its procedure field stays
+    // empty): a line in the error log, through the line's one log so its bound holds, and on
+    // standard error. No error report.
+    void logNote(double number, const std::string& text, const std::string& source);
 
     // What happened: message boxes, error reports and (in variables()) variable writes. A
     // long-running host keeps the last kHistoryLimit of each; setHistoryLimit(kUnbounded)

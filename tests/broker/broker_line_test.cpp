@@ -154,6 +154,21 @@ TEST_F(BrokerLineTest, AWrongPasswordIsRefusedClearlyAndTheDisplayKeepsRunning) 
     }
 }
 
+TEST_F(BrokerLineTest, ABrokersNoteKeepsTheErrorLogBelowTheSizeOfTheLine) {
+    MosquittoBroker broker({"panel", kSecret, false});
+    TempLine line;
+    line.write("credentials.json", R"({"username": "panel", "password": "wrong-Guess-9"})");
+    line.write("line.json", R"({"mqttCredentials": "credentials.json", "mqttStartBoundMs": 300,
+                                "errorLogMaxBytes": 4096})");
+    const std::string earlier(4000, 'x');
+    line.write("errors.log", earlier + "\n");
+    auto host = shownHost(line, broker.url(), "");
+    ASSERT_TRUE(runUntil(loop, [&] { return !host->broker()->connection().notes().empty(); }));
+    EXPECT_LE(std::filesystem::file_size(line.path() / "errors.log"), 4096u);
+    EXPECT_EQ(countOf(log(line), "refused the connection"), 1u);
+    EXPECT_EQ(std::filesystem::file_size(line.path() / "errors.log.1"), earlier.size() + 1);
+}
+
 TEST_F(BrokerLineTest, TlsWithTheLinesCertificateAndCredentialsFromTheEnvironment) {
     MosquittoBroker broker({"panel", kSecret, true});
     TempLine line;

@@ -1,5 +1,6 @@
 // line.json: the settings a line's host takes from it, and the values it refuses.
 #include "rotavist/platform/events/headless_event_loop.h"
+#include "rotavist/platform/line/line_host.h"
 #include "rotavist/platform/line/line_platform.h"
 #include "support/counting_sink.h"
 #include "support/temp_line.h"
@@ -59,6 +60,18 @@ TEST_F(LineSettingsTest, TheErrorLogIsKeptBelowTheSizeOfTheLine) {
     }
     EXPECT_LE(std::filesystem::file_size(line.path() / "errors.log"), 4096u);
     EXPECT_TRUE(std::filesystem::exists(line.path() / "errors.log.1"));
+}
+
+// The start-up's notes on the language tables go through the line's one log, bound and all.
+TEST_F(LineSettingsTest, LanguageNotesKeepTheErrorLogBelowTheSizeOfTheLine) {
+    line.write("line.json", R"({"errorLogMaxBytes": 4096, "language": "de"})");
+    line.write("languages/de.json", "{");
+    const std::string earlier(4000, 'x');
+    line.write("errors.log", earlier + "\n");
+    { LineHost host(LineOptions{line.path(), {}}, loop); }
+    EXPECT_LE(std::filesystem::file_size(line.path() / "errors.log"), 4096u);
+    EXPECT_NE(line.read("errors.log").find("de.json' is not valid"), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(line.path() / "errors.log.1"), earlier.size() + 1);
 }
 
 TEST_F(LineSettingsTest, AnErrorLogSizeThatIsNoWholeNumberOfBytesIsRefused) {
