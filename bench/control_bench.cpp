@@ -1,6 +1,7 @@
 // The control's costs on the sample line: one production-data event on a sheet already read,
 // a shift change with sheets on disk, start-up to the first shown figures, and the layout
 // file reader on a 5000-line file.
+#include "latency_samples.h"
 #include "rotavist/core/config/ini_reader.h"
 #include "rotavist/core/control/rotavist_control.h"
 #include "rotavist/core/control/shift_record.h"
@@ -11,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -21,6 +21,9 @@
 
 namespace rotavist::platform {
 namespace {
+
+using bench::reportPercentiles;
+using bench::wallSeconds;
 
 // Passes every call to a sheet-reading object and keeps the sink of the production data, so
 // the benchmark can raise its event without touching the file. With alternate records set,
@@ -111,24 +114,6 @@ void shiftChange(benchmark::State& state) {
     }
 }
 BENCHMARK(shiftChange)->Unit(benchmark::kMicrosecond);
-
-// The median and the 90th percentile of per-iteration samples, as counters in microseconds.
-void reportPercentiles(benchmark::State& state, std::vector<double>& samples) {
-    if (samples.empty())
-        return;
-    std::sort(samples.begin(), samples.end());
-    const auto at = [&](double share) {
-        return samples[static_cast<std::size_t>(share * static_cast<double>(samples.size() - 1))];
-    };
-    state.counters["p50_us"] = at(0.5) * 1e6;
-    state.counters["p90_us"] = at(0.9) * 1e6;
-}
-
-double wallSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // What an operator waits for when the logger writes: from the rename of a new sheet over the
 // shown one to its summary figure in the display, headless. Goal: under 100 us at the 90th
