@@ -179,14 +179,20 @@ Sheet Sheet::load(const std::filesystem::path& path, int lastRow) {
             ended = true;
             break;
         }
+        // Kept only up to the end of line lastRow: what follows in the chunk is neither
+        // counted nor copied, so rows past the ranges cost nothing.
         const char* end = chunk + got;
+        const char* kept = end;
         for (const char* at = chunk;
              (at = static_cast<const char*>(
                   std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr;
              ++at) {
-            ++lineEnds;
+            if (++lineEnds == static_cast<std::size_t>(lastRow) && lastRow < kLastRow) {
+                kept = at + 1;
+                break;
+            }
         }
-        text.append(chunk, static_cast<std::size_t>(got));
+        text.append(chunk, static_cast<std::size_t>(kept - chunk));
         want = std::min(want * 2, sizeof chunk);
     }
     Sheet sheet = parse(std::move(text), name, lastRow);
