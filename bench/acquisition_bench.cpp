@@ -1,6 +1,6 @@
 // Cost of the sheet-reading data acquisition: parsing a sheet, reading a range, a sheet change
 // travelling through the headless loop to OnNewData, and a whole change on sheets of 400 B to
-// 5.6 MB.
+// 8 MB.
 #include "rotavist/platform/acquisition/sheet.h"
 #include "rotavist/platform/acquisition/sheet_acquisition_factory.h"
 #include "rotavist/platform/acquisition/sheet_data_acquisition.h"
@@ -10,7 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -92,16 +94,27 @@ void BM_ChangeToEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangeToEvent)->ArgName("notification")->Arg(1)->Arg(0);
 
+// What every change writes untimed when sizes are compared: a little more than the largest
+// sheet.
+constexpr std::size_t kWrittenPerChange = 8'100'000;
+
 // A sheet change as the control sees it: the line replaces the sheet by a rename, both objects
 // of the shift get their event and read the shift data and the record. Writing the sheet is
-// not timed. Goal: under 30 us CPU on the sample sheet (arg 0), and a 5.6 MB sheet (the last
-// arg) within twice that: the lines past the record are not read. The floor is the kernel's
-// share: one notification, an open, an fstat and a read of the first 64 KiB.
+// not timed. Goal: under 30 us CPU on the sample sheet alone (extra_lines:0/padded:0).
+//
+// Sizes are compared with the same untimed work beside each (padded:1): after the rename, a
+// filler file in a folder of its own brings what the change wrote to 8.1 MB. Without it a
+// large sheet pays for the megabytes the benchmark has just written (caches it pushed out,
+// page cache being written back), not for its rows: alone, an 8 MB sheet costs about three
+// times the sample, padded the same. Goal: a 7 MB sheet (137000) within twice the padded
+// sample: only the lines up to the record's last row are read.
 void BM_SheetChange(benchmark::State& state) {
     TemporaryDirectory directory;
+    TemporaryDirectory elsewhere;
     const fs::path sheet = directory.path() / "VRX1_1d.csv";
     const fs::path temporary = directory.path() / ".VRX1_1d.csv.tmp";
     const int extraLines = static_cast<int>(state.range(0));
+    const bool padded = state.range(1) != 0;
     writeFile(sheet, sheetText(0, extraLines));
     HeadlessEventLoop loop;
     CountingSink sink;
@@ -114,11 +127,17 @@ void BM_SheetChange(benchmark::State& state) {
     long written = 0;
     // Made and freed untimed: freeing megabytes costs the kernel more than the change itself.
     std::string text;
+    const std::string filler(kWrittenPerChange, 'f');
     for (auto _ : state) {
         state.PauseTiming();
         text = sheetText(static_cast<double>(++written), extraLines);
         writeFile(temporary, text);
         fs::rename(temporary, sheet);
+        if (padded) {
+            std::ofstream(elsewhere.path() / "filler", std::ios::binary | std::ios::trunc)
+                .write(filler.data(), static_cast<std::streamsize>(
+                                          filler.size() - std::min(text.size(), filler.size())));
+        }
         state.ResumeTiming();
         loop.runUntilIdle();
         Value date, times, record;
@@ -134,13 +153,16 @@ void BM_SheetChange(benchmark::State& state) {
     }
     state.counters["sheet_bytes"] = static_cast<double>(text.size());
 }
-// 0 extra lines: the sample's 400 B; 16k: 0.8 MB; 110k: 5.6 MB. Writing a large sheet takes
-// milliseconds untimed, so those run a fixed number of changes.
-BENCHMARK(BM_SheetChange)->ArgName("extra_lines")->Arg(0)->Unit(benchmark::kMicrosecond);
+// Extra lines 0: the sample's 400 B; 16000: 0.8 MB; 110000: 5.6 MB; 137000: 7.0 MB; 157000:
+// 8.05 MB, near the 8 MiB limit. Writing megabytes takes milliseconds untimed, so those run a
+// fixed number of changes.
 BENCHMARK(BM_SheetChange)
-    ->ArgName("extra_lines")
-    ->Arg(16000)
-    ->Arg(110000)
+    ->ArgNames({"extra_lines", "padded"})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SheetChange)
+    ->ArgNames({"extra_lines", "padded"})
+    ->ArgsProduct({{0, 16000, 110000, 137000, 157000}, {1}})
     ->Iterations(200)
     ->Unit(benchmark::kMicrosecond);
 
