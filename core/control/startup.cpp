@@ -51,8 +51,9 @@ void RotavistControl::UserControl_Initialize() {
         s.MaschinenBez = std::move(designation);
     });
     p([&] {
-        std::string topic = LoadIniString(m_context, "M0" + machine(), "Topic", names::kKavrinIni,
-                                          FilePath::AsGiven, IfMissing::ShowMessage);
+        std::string topic =
+            LoadIniString(m_context, names::machineSection(machine()), names::kTopicEntry,
+                          names::kKavrinIni, FilePath::AsGiven, IfMissing::ShowMessage);
         s.Topic = std::move(topic);
     });
     p([&] {
@@ -80,8 +81,8 @@ void RotavistControl::UserControl_Initialize() {
         p([&] { s.ArchivMaxAgeInDays = kDefaultArchivMaxAge; });
     p([&] {
         std::string appendix =
-            LoadIniString(m_context, "M0" + machine(), "TypeAppendix", names::kKavrinIni,
-                          FilePath::AsGiven, IfMissing::Silent);
+            LoadIniString(m_context, names::machineSection(machine()), names::kTypeAppendixEntry,
+                          names::kKavrinIni, FilePath::AsGiven, IfMissing::Silent);
         s.TypeAppendix = std::move(appendix);
     });
     if (p.test([&] { return s.TypeAppendix.empty(); }))

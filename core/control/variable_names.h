@@ -22,6 +22,12 @@ inline std::string maschinenBez(const std::string& machine) {
 
 // The line's configuration file, passed to the profile look-ups as it is.
 inline constexpr const char* kKavrinIni = "C:\\TalvorVRX\\Kavrin.ini";
+// A machine's section of Kavrin.ini, "M0" + n, and its entries.
+inline std::string machineSection(const std::string& machine) {
+    return "M0" + machine;
+}
+inline constexpr const char* kTopicEntry = "Topic";
+inline constexpr const char* kTypeAppendixEntry = "TypeAppendix";
 // The archive folder: the entry of Kavrin.ini that names it, and the folder when it names none.
 inline constexpr const char* kGeneralSection = "GENERAL";
 inline constexpr const char* kArchivDirEntry = "ArchivDir";

@@ -89,8 +89,8 @@ void checkConfiguration(LineContext& context) {
                                  std::string(names::kKavrinIni) +
                                  "' or Section [...] not found\" at start-up and no figures");
     for (const std::int16_t n : context.machines) {
-        const std::string section = "M0" + context.machineText(n);
-        std::string topic = lookUp(context, section, "Topic");
+        const std::string section = names::machineSection(context.machineText(n));
+        std::string topic = lookUp(context, section, names::kTopicEntry);
         if (present && topic.empty())
             context.faults.error(file, "[" + section + "] Topic",
                                  "missing or empty; machine " + context.machineText(n) +

@@ -7,6 +7,7 @@
 #include "rotavist/core/control/source_part.h"
 #include "rotavist/core/control/variable_names.h"
 #include "rotavist/platform/framework/scene_object.h"
+#include "rotavist/platform/line/machine_topic.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,7 +18,6 @@ namespace rotavist::platform {
 
 namespace {
 
-constexpr std::uint32_t kLongestEntry = 255;
 constexpr std::int32_t kOpenMode = 0;
 constexpr std::int32_t kOpenInterval = 5000;
 
@@ -103,19 +103,15 @@ ShiftSheets::ShiftSheets(LinePlatform& platform, std::int16_t machine)
         throw ShiftChoiceError("machine " + n +
                                " does not exist on this line: " + failure.description());
     }
-    const std::string section = "M0" + n;
-    char buffer[kLongestEntry] = {};
-    std::uint32_t count = 0;
     try {
-        count = platform.profileFunctions().GetPrivateProfileStringA(
-            section, "Topic", "", buffer, kLongestEntry, names::kKavrinIni);
+        m_topic = machineTopic(platform, n);
     } catch (const Failure& failure) {
         throw ShiftChoiceError(std::string(names::kKavrinIni) + ": " + failure.description());
     }
-    m_topic.assign(buffer, std::min(count, kLongestEntry));
     if (m_topic.empty())
-        throw ShiftChoiceError("machine " + n + " does not exist on this line: " +
-                               names::kKavrinIni + " has no Topic in section [" + section + "]");
+        throw ShiftChoiceError("machine " + n +
+                               " does not exist on this line: " + names::kKavrinIni +
+                               " has no Topic in section [" + names::machineSection(n) + "]");
 }
 
 std::filesystem::path ShiftSheets::archiveDir() const {

@@ -2,9 +2,9 @@
 
 #include "rotavist/core/base/failure.h"
 #include "rotavist/core/control/shift_record.h"
-#include "rotavist/core/control/variable_names.h"
 #include "rotavist/platform/acquisition/sheet.h"
 #include "rotavist/platform/acquisition/sheet_locations.h"
+#include "rotavist/platform/line/machine_topic.h"
 
 #include <cmath>
 #include <cstdio>
@@ -48,14 +48,11 @@ ShiftTimes readShiftTimes(const std::string& path) {
 }
 
 std::string currentShiftSheet(LinePlatform& platform, int machine, int shift) {
-    char topic[256] = {};
-    const std::string section = "M0" + std::to_string(machine);
-    const auto length = platform.profileFunctions().GetPrivateProfileStringA(
-        section.c_str(), "Topic", "", topic, sizeof topic, names::kKavrinIni);
-    if (length == 0)
+    const std::string topic = machineTopic(platform, std::to_string(machine));
+    if (topic.empty())
         throw Failure(kInvalidCall, "Machine " + std::to_string(machine) + " has no topic");
     return matchFileName(platform.lineDir() / "data" /
-                         (std::string(topic, length) + "_" + std::to_string(shift) + "d.csv"))
+                         (topic + "_" + std::to_string(shift) + "d.csv"))
         .string();
 }
 
