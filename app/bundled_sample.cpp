@@ -3,6 +3,7 @@
 #include "rotavist/platform/line/line_platform.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -68,8 +69,33 @@ LineCopy::LineCopy(const std::filesystem::path& lineDir) {
 }
 
 LineCopy::~LineCopy() {
+    keepReports();
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
+}
+
+void LineCopy::keepReports() const {
+    // The sample has no line.json, so its reports go to the default folder.
+    const auto reports = m_path / platform::LineSettings{}.reportsDir;
+    std::error_code error;
+    if (std::filesystem::is_empty(reports, error) || error)
+        return;
+    auto pattern = (m_path.parent_path() / "rotavist-reports-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::cerr << "rotavist: the reports written on the temporary copy of the line are lost: "
+                     "no folder can be made for them in '"
+                  << m_path.parent_path().string() << "'\n";
+        return;
+    }
+    std::filesystem::rename(reports, pattern, error); // onto the empty folder just made
+    if (error) {
+        std::cerr << "rotavist: the reports written on the temporary copy of the line are lost: "
+                  << error.message() << "\n";
+        std::filesystem::remove(pattern, error);
+        return;
+    }
+    std::cerr << "rotavist: the reports written on the temporary copy of the line are kept in '"
+              << pattern << "'\n";
 }
 
 } // namespace rotavist::app

@@ -14,7 +14,9 @@ std::filesystem::path bundledSampleDir();
 bool isBundledSample(const std::filesystem::path& lineDir);
 
 // A copy of a line in a temporary folder, removed with it: a command given the bundled sample
-// runs on one, so neither an installed package nor a checkout is ever written to.
+// runs on one, so neither an installed package nor a checkout is ever written to. Reports
+// written into it (a demo's report key) are what the user asked for: they are moved to a
+// temporary folder of their own, named on standard error, before the copy goes.
 class LineCopy {
 public:
     // Throws platform::LineError when the copy cannot be made.
@@ -26,6 +28,8 @@ public:
     const std::filesystem::path& path() const { return m_path; }
 
 private:
+    void keepReports() const;
+
     std::filesystem::path m_path;
 };
 
