@@ -3,11 +3,13 @@
 #include "rotavist/core/base/failure.h"
 #include "rotavist/platform/acquisition/acquisition_source.h"
 #include "rotavist/platform/acquisition/sheet_cell.h"
+#include "rotavist/platform/profile/case_insensitive_path.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +27,13 @@ constexpr std::size_t kWholePath = 4096;
 [[noreturn]] void cannotRead(std::int32_t number, const std::string& name, const std::string& why) {
     throw Failure(number, "Sheet " + quotedText(name, kWholePath) + " cannot be read: " + why,
                   kAcquisitionSource);
+}
+
+// Where an open file is, its links resolved; empty when the system cannot say.
+std::filesystem::path openedFile(int fd) {
+    std::error_code error;
+    auto file = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+    return error ? std::filesystem::path() : file;
 }
 
 std::string lineName(std::size_t line) {
@@ -134,7 +143,11 @@ void Sheet::splitLine(std::string_view line, std::size_t offset, std::size_t lin
 Sheet Sheet::load(const std::filesystem::path& path, int lastRow) {
     const std::string name = path.string();
     // Not blocking: a named pipe in the sheet's place must not stop the loop.
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    const bool link = fd < 0 && errno == ELOOP;
+    if (link) {
+        fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    }
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
             throw Failure(err::kFileNotFound,
@@ -147,6 +160,11 @@ Sheet Sheet::load(const std::filesystem::path& path, int lastRow) {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
+    // A link is followed only to a file of the sheet's own folder: checked on the file opened,
+    // so the link cannot be turned elsewhere between the check and the read.
+    if (link && !staysBelow(path.has_parent_path() ? path.parent_path() : ".", openedFile(fd))) {
+        cannotRead(kPathFileAccessError, name, "it is a link that leads out of its folder");
+    }
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         cannotRead(kPathFileAccessError, name, "it cannot be opened");

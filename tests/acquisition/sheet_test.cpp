@@ -177,6 +177,52 @@ TEST(Sheet, NamedPipeInTheSheetsPlaceIsNoFile) {
                              "Sheet \"" + pipe.string() + "\" cannot be read: it is not a file");
 }
 
+// A link in a sheet's place is followed only to a file of the sheet's own folder (its links
+// resolved): a line cannot be made to read files outside its data or archive folder.
+TEST(Sheet, ALinkIsFollowedOnlyWithinItsFolder) {
+    TemporaryDirectory directory;
+    const fs::path data = directory.path() / "data";
+    fs::create_directories(data / "older");
+    const std::string sheet = "Production data\nMachine,VRX1\n";
+    writeFile(data / "current.csv", sheet);
+    writeFile(data / "older" / "current.csv", sheet);
+    writeFile(directory.path() / "outside.csv", sheet);
+    // The folder itself may be a link, as a logger's folder on another disk is.
+    fs::create_directory_symlink(data, directory.path() / "linked");
+
+    const struct {
+        const char* name;
+        fs::path target; // of the link VRX1_1d.csv
+        fs::path folder;
+        bool read;
+    } rows[] = {
+        {"to a file beside it", "current.csv", data, true},
+        {"to a file of a folder below", "older/current.csv", data, true},
+        {"in a folder that is a link", "current.csv", directory.path() / "linked", true},
+        {"out of its folder", "../outside.csv", data, false},
+        {"by an absolute path out of its folder", directory.path() / "outside.csv", data, false},
+        {"through a link beside it out of its folder", "hop.csv", data, false},
+    };
+    fs::create_symlink(directory.path() / "outside.csv", data / "hop.csv");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path link = row.folder / "VRX1_1d.csv";
+        fs::remove(data / "VRX1_1d.csv");
+        fs::create_symlink(row.target, data / "VRX1_1d.csv");
+        if (row.read)
+            EXPECT_EQ(Sheet::load(link, 22).cell(2, 2).toText(), "VRX1");
+        else
+            expectAcquisitionFailure([&] { Sheet::load(link, 22); }, 75,
+                                     "Sheet \"" + link.string() +
+                                         "\" cannot be read: it is a link that leads out of "
+                                         "its folder");
+    }
+    fs::remove(data / "VRX1_1d.csv");
+    fs::create_symlink("gone.csv", data / "VRX1_1d.csv");
+    expectAcquisitionFailure([&] { Sheet::load(data / "VRX1_1d.csv"); }, err::kFileNotFound,
+                             "Sheet \"" + (data / "VRX1_1d.csv").string() + "\" not found");
+}
+
 TEST(Sheet, FileThatCannotBeLoaded) {
     TemporaryDirectory directory;
     const fs::path large = directory.path() / "large.csv";

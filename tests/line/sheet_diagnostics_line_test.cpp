@@ -46,12 +46,12 @@ TEST(SheetDiagnosticsOfALine, EachUnreadableSheetSaysWhyOnceAndWhenItIsBack) {
              fs::create_directory(line.sheet("VRX1_1d"));
          },
          "VRX1_1d", sheet + " cannot be read: it is not a file"},
-        {"a device in its place",
+        {"a link out of the line in its place",
          [](auto& line) {
              fs::remove(line.sheet("VRX1_1d"));
-             fs::create_symlink("/dev/zero", line.sheet("VRX1_1d"));
+             fs::create_symlink("/etc/passwd", line.sheet("VRX1_1d"));
          },
-         "VRX1_1d", sheet + " cannot be read: it is not a file"},
+         "VRX1_1d", sheet + " cannot be read: it is a link that leads out of its folder"},
         {"too large",
          [](auto& line) { line.write("data/VRX1_1d.csv", std::string(9 << 20, '\n')); }, "VRX1_1d",
          sheet + " cannot be read: it is larger than 8 MiB"},
