@@ -22,7 +22,7 @@ void ChildSlots::keep(std::string_view name, int index, std::shared_ptr<Automati
     const int slot = slotOf(index);
     for (const child::ChildName& known : child::kNames)
         if (known.text == name && slot >= 0) {
-            m_slots[static_cast<std::size_t>(known.id)][slot] = std::move(object);
+            m_slots[static_cast<std::size_t>(known.id)][slot] = ChildHandle(std::move(object));
             return;
         }
     throw Failure(err::kInvalidProcedureCall,

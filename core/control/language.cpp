@@ -33,8 +33,8 @@ void RotavistControl::Header_SpracheGeandert() {
 }
 
 void RotavistControl::showLanguageTexts(Procedure& p) {
-    p([&] { access::setCaption(child(kUeber, 1), lookUpText(names::kHeadingTextKey)); });
-    p([&] { access::setCaption(child(kDurchBeschriftung), lookUpText(names::kSummaryTextKey)); });
+    p([&] { access::setCaption(handle(kUeber, 1), lookUpText(names::kHeadingTextKey)); });
+    p([&] { access::setCaption(handle(kDurchBeschriftung), lookUpText(names::kSummaryTextKey)); });
 }
 
 void RotavistControl::followTitleFont(Procedure& p, ChildName name, int index) {

@@ -30,30 +30,38 @@ float floatMember(AutomationObject& object, std::string_view member) {
     return object.getByName(member).toSingle();
 }
 
-void setVisible(AutomationObject& object, bool visible) {
-    object.putByName("Visible", flag(visible));
+void setVisible(const ChildHandle& child, bool visible) {
+    child.put(ChildHandle::Member::Visible, flag(visible));
 }
 
-bool isVisible(AutomationObject& object) {
-    return object.getByName("Visible").toBool();
+bool isVisible(const ChildHandle& child) {
+    return child.get(ChildHandle::Member::Visible).toBool();
 }
 
-bool captionDiffers(AutomationObject& object, std::string_view text, char decimalPoint) {
-    const Value shown = object.getByName("Caption");
+bool captionDiffers(const ChildHandle& child, std::string_view text, char decimalPoint) {
+    const Value shown = child.get(ChildHandle::Member::Caption);
     std::string converted;
     return textOf(shown, converted, decimalPoint) != text;
 }
 
-bool captionDiffersFromValue(AutomationObject& object, const Value& value, char decimalPoint) {
-    const Value shown = object.getByName("Caption");
+bool captionDiffersFromValue(const ChildHandle& child, const Value& value, char decimalPoint) {
+    const Value shown = child.get(ChildHandle::Member::Caption);
     std::string convertedShown;
     std::string convertedValue;
     return textOf(shown, convertedShown, decimalPoint) !=
            textOf(value, convertedValue, decimalPoint);
 }
 
-void setCaption(AutomationObject& object, const std::string& text) {
-    object.putByName("Caption", Value(text));
+void setCaption(const ChildHandle& child, const std::string& text) {
+    child.put(ChildHandle::Member::Caption, Value(text));
+}
+
+bool widthDiffers(const ChildHandle& child, std::int16_t width) {
+    return child.get(ChildHandle::Member::Width).compareWith(width) != 0;
+}
+
+void setWidth(const ChildHandle& child, std::int16_t width) {
+    child.put(ChildHandle::Member::Width, Value(width));
 }
 
 void setForeColor(AutomationObject& object, std::int32_t colour) {

@@ -48,17 +48,17 @@ void RotavistControl::FehlerAnzeigen(bool Alles) {
     if (p.test([&] { return s.DatenFehler; })) {
         m_shown.forget();
         for (int i = 1; i <= kRows; ++i) {
-            p([&] { access::setVisible(child(kDrehBeschriftung, i), false); });
-            p([&] { access::setVisible(child(kZeit, i), false); });
-            p([&] { access::setVisible(child(kDrehBalken, i), false); });
+            p([&] { access::setVisible(handle(kDrehBeschriftung, i), false); });
+            p([&] { access::setVisible(handle(kZeit, i), false); });
+            p([&] { access::setVisible(handle(kDrehBalken, i), false); });
         }
-        p([&] { access::setVisible(child(kDrehGesammt), false); });
-        p([&] { access::setVisible(child(kDurchZahl), false); });
+        p([&] { access::setVisible(handle(kDrehGesammt), false); });
+        p([&] { access::setVisible(handle(kDurchZahl), false); });
     }
     if (p.test([&] { return Alles || s.DatumFehler; }))
-        p([&] { access::setCaption(child(kDatumAnzeige), kNone); });
+        p([&] { access::setCaption(handle(kDatumAnzeige), kNone); });
     if (p.test([&] { return Alles || s.ZeitFehler; }))
-        p([&] { access::setCaption(child(kZeitAnzeige), kNone); });
+        p([&] { access::setCaption(handle(kZeitAnzeige), kNone); });
 }
 
 } // namespace rotavist

@@ -105,9 +105,13 @@ private:
 
     // Child objects. Each throws Failure 438 naming the object when it was not created.
     AutomationObject& child(child::ChildName name, int index = kNoIndex) const {
-        return *m_children.find(name, index);
+        return m_children.find(name, index).object();
     }
     std::shared_ptr<AutomationObject> childRef(child::ChildName name, int index = kNoIndex) const {
+        return m_children.find(name, index).shared();
+    }
+    // The child with its visibility, caption and width looked up once.
+    const ChildHandle& handle(child::ChildName name, int index = kNoIndex) const {
         return m_children.find(name, index);
     }
 

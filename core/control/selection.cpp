@@ -136,8 +136,8 @@ void RotavistControl::SchichtTaste_Click(std::int16_t Index) {
     auto select = [&]() -> AutomationObject& { return child(kVRXShiftSelect); };
     if (p.test([&] { return select().get(members::shift_select::kActive).toBool(); }))
         p([&] { select().put(members::shift_select::kActive, flag(false)); });
-    if (p.test([&] { return access::isVisible(select()); }))
-        p([&] { access::setVisible(select(), false); });
+    if (p.test([&] { return access::isVisible(handle(kVRXShiftSelect)); }))
+        p([&] { access::setVisible(handle(kVRXShiftSelect), false); });
     p([&] { NeueSchicht(); });
 }
 
@@ -165,7 +165,7 @@ void RotavistControl::offerShiftSelection(Procedure& p) {
             select().putByName("Left", access::twips(left));
         });
     }
-    p([&] { access::setVisible(select(), true); });
+    p([&] { access::setVisible(handle(kVRXShiftSelect), true); });
     p([&] { select().put(members::shift_select::kActive, flag(true)); });
 }
 
@@ -173,7 +173,7 @@ void RotavistControl::VRXShiftSelect_Ergebnis(const std::string& Ergebnis) {
     Procedure p(m_context, "VRXShiftSelect_Ergebnis");
     ControlState& s = m_state;
     auto select = [&]() -> AutomationObject& { return child(kVRXShiftSelect); };
-    p([&] { access::setVisible(select(), false); });
+    p([&] { access::setVisible(handle(kVRXShiftSelect), false); });
     p([&] { select().put(members::shift_select::kActive, flag(false)); });
     if (p.test([&] { return Ergebnis.empty(); })) {
         // Cancelled: back to the key before, without a shift change.

@@ -56,7 +56,7 @@ void RotavistControl::SchichtVrx_OnNewData() {
         } else {
             p([&] { s.SchichtDatum = date.at(0, 0); });
             p([&] {
-                access::setCaption(child(kDatumAnzeige),
+                access::setCaption(handle(kDatumAnzeige),
                                    formatDate(s.SchichtDatum, s.DatumFormat, dp));
             });
         }
@@ -78,7 +78,7 @@ void RotavistControl::SchichtVrx_OnNewData() {
             p([&] { s.SchichtBeginn = times.at(0, 0); });
             p([&] { s.SchichtEnde = times.at(1, 0); });
             p([&] {
-                access::setCaption(child(kZeitAnzeige), s.SchichtBeginn.format(kTime, dp) + "-" +
+                access::setCaption(handle(kZeitAnzeige), s.SchichtBeginn.format(kTime, dp) + "-" +
                                                             s.SchichtEnde.format(kTime, dp));
             });
         }

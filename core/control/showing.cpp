@@ -56,7 +56,7 @@ void RotavistControl::UserControl_Show() {
     else
         p([&] { background("_F_"); });
     for (int k = 1; k <= kShiftKeys; ++k)
-        p([&] { access::setVisible(child(kSchichtTaste, k), true); });
+        p([&] { access::setVisible(handle(kSchichtTaste, k), true); });
     p([&] { NeueSchicht(); });
 }
 

@@ -46,24 +46,24 @@ void RotavistControl::WerteAnzeigen() {
     std::optional<std::string> totalText;
     if (p.test([&] {
             totalText = total.format(kDuration, dp);
-            return access::captionDiffers(child(kDrehGesammt), *totalText, dp);
+            return access::captionDiffers(handle(kDrehGesammt), *totalText, dp);
         }))
         p([&] {
-            access::setCaption(child(kDrehGesammt),
+            access::setCaption(handle(kDrehGesammt),
                                totalText ? *totalText : total.format(kDuration, dp));
         });
     p([&] {
         m_shown.totalVisible = total.compareWith(0) != 0;
-        access::setVisible(child(kDrehGesammt), m_shown.totalVisible);
+        access::setVisible(handle(kDrehGesammt), m_shown.totalVisible);
     });
     for (int i = 1; i <= kRows; ++i)
         showRow(p, i, total);
     const auto summary = [&]() -> const Value& { return s.Daten.at(kSummaryColumn, kSummaryRow); };
-    if (p.test([&] { return access::captionDiffersFromValue(child(kDurchZahl), summary(), dp); }))
-        p([&] { access::setCaption(child(kDurchZahl), summary().toText(dp)); });
+    if (p.test([&] { return access::captionDiffersFromValue(handle(kDurchZahl), summary(), dp); }))
+        p([&] { access::setCaption(handle(kDurchZahl), summary().toText(dp)); });
     p([&] {
         m_shown.summaryVisible = summary().compareWith(0) != 0;
-        access::setVisible(child(kDurchZahl), m_shown.summaryVisible);
+        access::setVisible(handle(kDurchZahl), m_shown.summaryVisible);
     });
     // A pass with a failure is done in full next time, so its reports come again.
     if (!p.anyFailed()) {
@@ -74,14 +74,14 @@ void RotavistControl::WerteAnzeigen() {
 }
 
 void RotavistControl::showVisibilityAgain(Procedure& p) {
-    p([&] { access::setVisible(child(kDrehGesammt), m_shown.totalVisible); });
+    p([&] { access::setVisible(handle(kDrehGesammt), m_shown.totalVisible); });
     for (int i = 1; i <= kRows; ++i) {
         const bool visible = m_shown.rowVisible[static_cast<std::size_t>(i - 1)];
-        p([&] { access::setVisible(child(kDrehBeschriftung, i), visible); });
-        p([&] { access::setVisible(child(kZeit, i), visible); });
-        p([&] { access::setVisible(child(kDrehBalken, i), visible); });
+        p([&] { access::setVisible(handle(kDrehBeschriftung, i), visible); });
+        p([&] { access::setVisible(handle(kZeit, i), visible); });
+        p([&] { access::setVisible(handle(kDrehBalken, i), visible); });
     }
-    p([&] { access::setVisible(child(kDurchZahl), m_shown.summaryVisible); });
+    p([&] { access::setVisible(handle(kDurchZahl), m_shown.summaryVisible); });
 }
 
 void RotavistControl::showRow(Procedure& p, int i, const Value& total) {
@@ -96,27 +96,27 @@ void RotavistControl::showRow(Procedure& p, int i, const Value& total) {
     m_shown.rowVisible[static_cast<std::size_t>(r)] = !hidden;
     if (hidden) {
         // A row without time is hidden; its caption and width stay for when it comes back.
-        p([&] { access::setVisible(child(kDrehBeschriftung, i), false); });
-        p([&] { access::setVisible(child(kZeit, i), false); });
-        p([&] { access::setVisible(child(kDrehBalken, i), false); });
+        p([&] { access::setVisible(handle(kDrehBeschriftung, i), false); });
+        p([&] { access::setVisible(handle(kZeit, i), false); });
+        p([&] { access::setVisible(handle(kDrehBalken, i), false); });
         return;
     }
     if (p.test([&] {
-            return access::captionDiffersFromValue(child(kDrehBeschriftung, i), text(), dp);
+            return access::captionDiffersFromValue(handle(kDrehBeschriftung, i), text(), dp);
         }))
-        p([&] { access::setCaption(child(kDrehBeschriftung, i), text().toText(dp)); });
+        p([&] { access::setCaption(handle(kDrehBeschriftung, i), text().toText(dp)); });
     std::optional<std::string> time;
     if (p.test([&] {
             time = duration().format(kDuration, dp);
-            return access::captionDiffers(child(kZeit, i), *time, dp);
+            return access::captionDiffers(handle(kZeit, i), *time, dp);
         }))
         p([&] {
-            access::setCaption(child(kZeit, i), time ? *time : duration().format(kDuration, dp));
+            access::setCaption(handle(kZeit, i), time ? *time : duration().format(kDuration, dp));
         });
     showBar(p, i, total);
-    p([&] { access::setVisible(child(kDrehBeschriftung, i), true); });
-    p([&] { access::setVisible(child(kZeit, i), true); });
-    p([&] { access::setVisible(child(kDrehBalken, i), true); });
+    p([&] { access::setVisible(handle(kDrehBeschriftung, i), true); });
+    p([&] { access::setVisible(handle(kZeit, i), true); });
+    p([&] { access::setVisible(handle(kDrehBalken, i), true); });
 }
 
 void RotavistControl::showBar(Procedure& p, int i, const Value& total) {
@@ -138,8 +138,8 @@ void RotavistControl::showBar(Procedure& p, int i, const Value& total) {
     });
     if (!width)
         return;
-    if (p.test([&] { return child(kDrehBalken, i).getByName("Width").compareWith(*width) != 0; }))
-        p([&] { child(kDrehBalken, i).putByName("Width", Value(*width)); });
+    if (p.test([&] { return access::widthDiffers(handle(kDrehBalken, i), *width); }))
+        p([&] { access::setWidth(handle(kDrehBalken, i), *width); });
 }
 
 } // namespace rotavist

@@ -27,5 +27,8 @@ void AutomationObject::putByName(std::string_view name, const Value&, const std:
 Value AutomationObject::callByName(std::string_view name, std::vector<Value>&) {
     throwMemberMissing(name);
 }
+std::optional<DispId> AutomationObject::idOfName(std::string_view) const {
+    return std::nullopt;
+}
 
 } // namespace rotavist

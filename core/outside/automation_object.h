@@ -5,6 +5,7 @@
 #include "rotavist/core/base/value.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,12 @@ public:
     virtual void putByName(std::string_view name, const Value& value,
                            const std::vector<Value>& index = {});
     virtual Value callByName(std::string_view name, std::vector<Value>& args);
+
+    // The dispatch id the object answers a member by, as the host's name look-up gives it, so
+    // that a caller can look a name up once and call by id from then on; nullopt where the
+    // object answers the name by name only, a member it lacks included (calls by name then
+    // fail as ever). Never throws.
+    virtual std::optional<DispId> idOfName(std::string_view name) const;
 };
 
 // Failure 438 naming the member, for implementations.

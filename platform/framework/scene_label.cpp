@@ -57,22 +57,27 @@ void SceneLabel::attachFont() {
     });
 }
 
-Value SceneLabel::get(DispId id, const std::vector<Value>& index) {
-    const char* name = standardMemberName(id);
-    if (!name)
-        throwMemberMissing("dispatch id " + std::to_string(id));
-    return getByName(name, index);
+std::optional<DispId> SceneLabel::idOfName(std::string_view name) const {
+    return memberId(name);
 }
 
-void SceneLabel::put(DispId id, const Value& value, const std::vector<Value>& index) {
-    const char* name = standardMemberName(id);
-    if (!name)
-        throwMemberMissing("dispatch id " + std::to_string(id));
-    putByName(name, value, index);
+Value SceneLabel::get(DispId id, const std::vector<Value>&) {
+    return getMember(memberById(id));
+}
+
+void SceneLabel::put(DispId id, const Value& value, const std::vector<Value>&) {
+    putMember(memberById(id), value);
 }
 
 Value SceneLabel::getByName(std::string_view name, const std::vector<Value>&) {
-    const MemberIndex member = memberIndex(name);
+    return getMember(memberNamed(name));
+}
+
+void SceneLabel::putByName(std::string_view name, const Value& value, const std::vector<Value>&) {
+    putMember(memberNamed(name), value);
+}
+
+Value SceneLabel::getMember(MemberIndex member) const {
     if (member < Placement::kMemberCount)
         return m_placement.get(static_cast<Placement::Member>(member));
     switch (member) {
@@ -88,15 +93,12 @@ Value SceneLabel::getByName(std::string_view name, const std::vector<Value>&) {
         return Value(m_alignment);
     case kFont:
         return Value::object(m_font);
-    default:
-        if (isFontShortcut(member))
-            return m_font->getByName(fontMemberOf(member));
-        throwMemberMissing(name);
+    default: // a font shortcut
+        return m_font->getByName(fontMemberOf(member));
     }
 }
 
-void SceneLabel::putByName(std::string_view name, const Value& value, const std::vector<Value>&) {
-    const MemberIndex member = memberIndex(name);
+void SceneLabel::putMember(MemberIndex member, const Value& value) {
     if (member < Placement::kMemberCount) {
         wrote(member, m_placement.put(static_cast<Placement::Member>(member), value));
         return;
@@ -128,14 +130,12 @@ void SceneLabel::putByName(std::string_view name, const Value& value, const std:
         differs = assignChanged(m_alignment, toChoice(value, kLeft, kCentre));
         break;
     }
-    case kFont: {
+    default: { // the font
         const FontAttributes before = m_font->attributes();
         copyFont(value);
         differs = !(before == m_font->attributes());
         break;
     }
-    default:
-        throwMemberMissing(name);
     }
     wrote(member, differs);
 }

@@ -1,5 +1,5 @@
 // A label of the control: a text in a font and colour at a place, left, right or centred, on a
-// transparent or opaque background. The control reaches it by member name; the host paints
+// transparent or opaque background. The control reaches it by member name or id; the host paints
 // it from the accessors.
 #pragma once
 
@@ -30,10 +30,11 @@ public:
     // "BackColor" (Long 0xBBGGRR; 380 outside 0..0xFFFFFF), "BackStyle" (0 transparent,
     // 1 opaque), "Alignment" (0 left, 1 right, 2 centre; else 380), "Font" (the font object;
     // writing an object copies its name, size, bold and charset), and the shortcuts
-    // "FontName", "FontSize", "FontBold", "FontCharset". By id: the standard ids of caption
-    // (-518), fore colour (-513), back colour (-501), back style (-502) and font (-512).
-    // Conversion failures (13, 6) pass through, 438 for any other member; a refused write
-    // changes nothing and is not counted.
+    // "FontName", "FontSize", "FontBold", "FontCharset". By id: the id idOfName gives each of
+    // these, and the standard ids of caption (-518), fore colour (-513), back colour (-501),
+    // back style (-502) and font (-512). Conversion failures (13, 6) pass through, 438 for any
+    // other member; a refused write changes nothing and is not counted.
+    std::optional<DispId> idOfName(std::string_view name) const override;
     Value get(DispId id, const std::vector<Value>& index = {}) override;
     void put(DispId id, const Value& value, const std::vector<Value>& index = {}) override;
     Value getByName(std::string_view name, const std::vector<Value>& index = {}) override;
@@ -53,6 +54,8 @@ public:
     nlohmann::json describe() const override;
 
 private:
+    Value getMember(MemberIndex member) const;
+    void putMember(MemberIndex member, const Value& value);
     void copyFont(const Value& value);
     void attachFont();
 

@@ -1,5 +1,7 @@
 #include "rotavist/platform/framework/scene_object.h"
 
+#include "rotavist/platform/framework/property_values.h"
+
 #include "rotavist/core/base/ascii.h"
 
 #include <algorithm>
@@ -50,6 +52,28 @@ MemberIndex SceneObject::findMember(std::span<const std::string_view> names,
             sameLettersAs(names[i].data(), name.data(), name.size()))
             return i;
     return kNoMember;
+}
+
+MemberIndex SceneObject::memberNamed(std::string_view name) const {
+    const MemberIndex member = memberIndex(name);
+    if (member == kNoMember)
+        throwMemberMissing(name);
+    return member;
+}
+
+std::optional<DispId> SceneObject::memberId(std::string_view name) const {
+    const MemberIndex member = memberIndex(name);
+    if (member == kNoMember)
+        return std::nullopt;
+    return kFirstMemberId + static_cast<DispId>(member);
+}
+
+MemberIndex SceneObject::memberById(DispId id) const {
+    if (id >= kFirstMemberId && static_cast<std::size_t>(id - kFirstMemberId) < m_members.size())
+        return static_cast<MemberIndex>(id - kFirstMemberId);
+    if (const char* name = standardMemberName(id))
+        return memberNamed(name);
+    throwMemberMissing("dispatch id " + std::to_string(id));
 }
 
 int SceneObject::writeCount(std::string_view member) const {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +44,13 @@ protected:
 
     // The member's position in the table given at construction, matched without regard to case.
     MemberIndex memberIndex(std::string_view name) const { return findMember(m_members, name); }
+    // The same position, or Failure 438 naming the member.
+    MemberIndex memberNamed(std::string_view name) const;
+    // The id a table member answers by (for idOfName), or nullopt for a name the table lacks.
+    // Ids count up from kFirstMemberId, clear of the standard ids, which are negative.
+    std::optional<DispId> memberId(std::string_view name) const;
+    // The position a member id or a standard id denotes, or Failure 438.
+    MemberIndex memberById(DispId id) const;
 
     void countWrite(MemberIndex member) { ++m_counts[member]; }
     // Any member by name; one the table lacks is kept under its name at its first write.
@@ -67,6 +75,8 @@ protected:
     static MemberIndex findMember(std::span<const std::string_view> names, std::string_view name);
 
 private:
+    static constexpr DispId kFirstMemberId = 0x40000000;
+
     std::span<const std::string_view> m_members;
     std::vector<int> m_counts; // per member of m_members
     // Members outside the table (components name theirs as they write them).

@@ -60,43 +60,42 @@ SceneShape::Choice SceneShape::choiceMember(MemberIndex member) {
     }
 }
 
-Value SceneShape::get(DispId id, const std::vector<Value>& index) {
-    const char* name = standardMemberName(id);
-    if (!name)
-        throwMemberMissing("dispatch id " + std::to_string(id));
-    return getByName(name, index);
+std::optional<DispId> SceneShape::idOfName(std::string_view name) const {
+    return memberId(name);
 }
 
-void SceneShape::put(DispId id, const Value& value, const std::vector<Value>& index) {
-    const char* name = standardMemberName(id);
-    if (!name)
-        throwMemberMissing("dispatch id " + std::to_string(id));
-    putByName(name, value, index);
+Value SceneShape::get(DispId id, const std::vector<Value>&) {
+    return getMember(memberById(id));
+}
+
+void SceneShape::put(DispId id, const Value& value, const std::vector<Value>&) {
+    putMember(memberById(id), value);
 }
 
 Value SceneShape::getByName(std::string_view name, const std::vector<Value>&) {
-    const MemberIndex member = memberIndex(name);
+    return getMember(memberNamed(name));
+}
+
+void SceneShape::putByName(std::string_view name, const Value& value, const std::vector<Value>&) {
+    putMember(memberNamed(name), value);
+}
+
+Value SceneShape::getMember(MemberIndex member) {
     if (member < Placement::kMemberCount)
         return m_placement.get(static_cast<Placement::Member>(member));
     if (const std::int32_t* colour = colourMember(member))
         return Value(*colour);
-    if (const Choice choice = choiceMember(member); choice.member)
-        return Value(*choice.member);
-    throwMemberMissing(name);
+    return Value(*choiceMember(member).member);
 }
 
-void SceneShape::putByName(std::string_view name, const Value& value, const std::vector<Value>&) {
-    const MemberIndex member = memberIndex(name);
+void SceneShape::putMember(MemberIndex member, const Value& value) {
     bool differs = false;
-    if (member < Placement::kMemberCount) {
+    if (member < Placement::kMemberCount)
         differs = m_placement.put(static_cast<Placement::Member>(member), value);
-    } else if (std::int32_t* colour = colourMember(member)) {
+    else if (std::int32_t* colour = colourMember(member))
         differs = assignChanged(*colour, toColour(value));
-    } else if (const Choice choice = choiceMember(member); choice.member) {
+    else if (const Choice choice = choiceMember(member); choice.member)
         differs = assignChanged(*choice.member, toChoice(value, choice.first, choice.last));
-    } else {
-        throwMemberMissing(name);
-    }
     wrote(member, differs);
 }
 

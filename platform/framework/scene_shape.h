@@ -1,5 +1,5 @@
 // A shape of the control (the bars of the display rows): a rectangle or other outline with a
-// border and fill colour at a place. The control reaches it by member name; the host paints
+// border and fill colour at a place. The control reaches it by member name or id; the host paints
 // it from the accessors.
 #pragma once
 
@@ -24,10 +24,11 @@ public:
     // a negative width or height is 380), "Visible" (Boolean), "BorderColor", "FillColor",
     // "BackColor" (Long 0xBBGGRR; 380 outside 0..0xFFFFFF), "FillStyle" (0 solid .. 7),
     // "BackStyle" (0 transparent, 1 opaque), "Shape" (0 rectangle .. 5), "BorderStyle"
-    // (0 .. 6), "BorderWidth" (1 .. 8192). By id: the standard ids of back colour (-501), back
-    // style (-502), border colour (-503), fill colour (-510) and fill style (-511).
-    // Conversion failures (13, 6) pass through, 438 for any other member; a refused write
-    // changes nothing and is not counted.
+    // (0 .. 6), "BorderWidth" (1 .. 8192). By id: the id idOfName gives each of these, and the
+    // standard ids of back colour (-501), back style (-502), border colour (-503), fill colour
+    // (-510) and fill style (-511). Conversion failures (13, 6) pass through, 438 for any other
+    // member; a refused write changes nothing and is not counted.
+    std::optional<DispId> idOfName(std::string_view name) const override;
     Value get(DispId id, const std::vector<Value>& index = {}) override;
     void put(DispId id, const Value& value, const std::vector<Value>& index = {}) override;
     Value getByName(std::string_view name, const std::vector<Value>& index = {}) override;
@@ -55,6 +56,8 @@ private:
     };
     Choice choiceMember(MemberIndex member);
     std::int32_t* colourMember(MemberIndex member);
+    Value getMember(MemberIndex member);
+    void putMember(MemberIndex member, const Value& value);
 
     Placement m_placement;
     std::int32_t m_borderColor = 0x000000;
