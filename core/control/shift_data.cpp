@@ -79,7 +79,7 @@ void RotavistControl::SchichtVrx_OnNewData() {
             p([&] { s.SchichtEnde = times.at(1, 0); });
             p([&] {
                 access::setCaption(handle(kZeitAnzeige), s.SchichtBeginn.format(kTime, dp) + "-" +
-                                                            s.SchichtEnde.format(kTime, dp));
+                                                             s.SchichtEnde.format(kTime, dp));
             });
         }
     }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace rotavist::platform {
 namespace {
@@ -17,8 +19,8 @@ struct MemberRow {
     Value read; // kind and content
 };
 
-TEST(SceneLabel, MembersReadBackTypedUnderAnyCase) {
-    const MemberRow rows[] = {
+std::vector<MemberRow> memberRows() {
+    return {
         {"caption text", "Caption", Value("00:00:00"), Value("00:00:00")},
         {"caption lower case", "caption", Value("Über"), Value("Über")},
         {"caption from a number", "CAPTION", Value(std::int16_t{5}), Value("5")},
@@ -40,13 +42,46 @@ TEST(SceneLabel, MembersReadBackTypedUnderAnyCase) {
         {"font bold", "FontBold", Value::boolean(true), Value::boolean(true)},
         {"font charset", "FONTCHARSET", Value(std::int16_t{178}), Value(std::int16_t{178})},
     };
-    for (const MemberRow& row : rows) {
+}
+
+TEST(SceneLabel, MembersReadBackTypedUnderAnyCase) {
+    for (const MemberRow& row : memberRows()) {
         SCOPED_TRACE(row.label);
         SceneLabel label;
         label.putByName(row.member, row.written);
         EXPECT_EQ(label.getByName(row.member), row.read);
         EXPECT_EQ(label.writeCount(row.member), 1);
     }
+}
+
+// A caller may look a name up once and go by id from then on: the same member, read and
+// written as by name, each write counted under the member's name.
+TEST(SceneLabel, MembersByTheIdTheirNameGives) {
+    std::set<DispId> ids;
+    for (const MemberRow& row : memberRows()) {
+        SCOPED_TRACE(row.label);
+        SceneLabel label;
+        const std::optional<DispId> id = label.idOfName(row.member);
+        ASSERT_TRUE(id);
+        ids.insert(*id);
+        label.put(*id, row.written);
+        EXPECT_EQ(label.get(*id), row.read);
+        EXPECT_EQ(label.getByName(row.member), row.read);
+        EXPECT_EQ(label.writeCount(row.member), 1);
+        EXPECT_EQ(SceneLabel().idOfName(row.member), id) << "the same id on every label";
+    }
+    EXPECT_EQ(ids.size(), 14u) << "one id per member the rows name, whatever its spelling";
+    SceneLabel label;
+    EXPECT_EQ(label.idOfName("Colour"), std::nullopt);
+    EXPECT_EQ(label.idOfName("BorderColor"), std::nullopt);
+    try {
+        label.put(*label.idOfName("Alignment"), Value(std::int16_t{3}));
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.number(), 380);
+    }
+    EXPECT_EQ(label.writeCount("Alignment"), 0);
+    EXPECT_EQ(label.alignment(), SceneLabel::kLeft);
 }
 
 struct RefusalRow {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace rotavist::platform {
 namespace {
@@ -65,6 +67,58 @@ TEST(SceneShape, MembersAndTheirRanges) {
         }
         EXPECT_EQ(bar.getByName(row.member).toInt32(), row.good.toInt32());
         EXPECT_EQ(bar.writeCount(row.member), 1);
+    }
+}
+
+// Looked up once, a member goes by id as by name, with the same checks and counts.
+TEST(SceneShape, MembersByTheIdTheirNameGives) {
+    struct Row {
+        const char* member;
+        Value good;
+        Value bad;
+        std::int32_t number;
+    };
+    const Row rows[] = {
+        {"Visible", Value::boolean(false), Value("maybe"), 13},
+        {"width", Value(2685.0), Value(-1.0), 380},
+        {"Left", Value(-15.0), Value("left"), 13},
+        {"TOP", Value(std::int16_t{120}), Value("top"), 13},
+        {"Height", Value(405.0), Value(-0.5), 380},
+        {"BorderColor", Value(std::int32_t{0xFFFF00}), Value(std::int32_t{0x1000000}), 380},
+        {"fillcolor", Value(std::int32_t{0xFFFF00}), Value(std::int32_t{-2}), 380},
+        {"BackColor", Value(std::int32_t{0}), Value(std::int32_t{-1}), 380},
+        {"FillStyle", Value(std::int16_t{0}), Value(std::int16_t{8}), 380},
+        {"BackStyle", Value(std::int16_t{1}), Value(std::int16_t{2}), 380},
+        {"Shape", Value(std::int16_t{5}), Value(std::int16_t{6}), 380},
+        {"BorderStyle", Value(std::int16_t{6}), Value(std::int16_t{-1}), 380},
+        {"BorderWidth", Value(std::int16_t{3}), Value(std::int16_t{0}), 380},
+    };
+    DispId highest = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.member);
+        SceneShape bar;
+        const std::optional<DispId> id = bar.idOfName(row.member);
+        ASSERT_TRUE(id);
+        highest = std::max(highest, *id);
+        bar.put(*id, row.good);
+        EXPECT_EQ(bar.get(*id), bar.getByName(row.member));
+        EXPECT_EQ(bar.getByName(row.member).toDouble(), row.good.toDouble());
+        try {
+            bar.put(*id, row.bad);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), row.number);
+        }
+        EXPECT_EQ(bar.getByName(row.member).toDouble(), row.good.toDouble());
+        EXPECT_EQ(bar.writeCount(row.member), 1);
+    }
+    SceneShape bar;
+    EXPECT_EQ(bar.idOfName("Caption"), std::nullopt);
+    try {
+        bar.get(highest + 1);
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.number(), 438);
     }
 }
 
