@@ -4,6 +4,8 @@
 
 namespace rotavist {
 
+const std::vector<Value> ChildHandle::kNoArguments;
+
 ChildHandle::ChildHandle(std::shared_ptr<AutomationObject> object) : m_object(std::move(object)) {
     if (!m_object)
         return;

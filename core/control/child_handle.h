@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace rotavist {
 
@@ -31,20 +32,22 @@ public:
     // The member, by its id or its name; the object's failures pass through.
     Value get(Member member) const {
         if (const std::optional<DispId>& id = m_ids[slot(member)])
-            return m_object->get(*id);
-        return m_object->getByName(kNames[slot(member)]);
+            return m_object->get(*id, kNoArguments);
+        return m_object->getByName(kNames[slot(member)], kNoArguments);
     }
     void put(Member member, const Value& value) const {
         if (const std::optional<DispId>& id = m_ids[slot(member)])
-            m_object->put(*id, value);
+            m_object->put(*id, value, kNoArguments);
         else
-            m_object->putByName(kNames[slot(member)], value);
+            m_object->putByName(kNames[slot(member)], value, kNoArguments);
     }
 
 private:
     static constexpr std::size_t kMembers = 3;
     static constexpr std::array<std::string_view, kMembers> kNames{"Visible", "Caption", "Width"};
     static constexpr std::size_t slot(Member member) { return static_cast<std::size_t>(member); }
+    // None of the members takes an index; one empty list serves every call.
+    static const std::vector<Value> kNoArguments;
 
     std::shared_ptr<AutomationObject> m_object;
     std::array<std::optional<DispId>, kMembers> m_ids{};

@@ -68,9 +68,7 @@ std::optional<DispId> SceneObject::memberId(std::string_view name) const {
     return kFirstMemberId + static_cast<DispId>(member);
 }
 
-MemberIndex SceneObject::memberById(DispId id) const {
-    if (id >= kFirstMemberId && static_cast<std::size_t>(id - kFirstMemberId) < m_members.size())
-        return static_cast<MemberIndex>(id - kFirstMemberId);
+MemberIndex SceneObject::standardMember(DispId id) const {
     if (const char* name = standardMemberName(id))
         return memberNamed(name);
     throwMemberMissing("dispatch id " + std::to_string(id));

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -50,7 +51,12 @@ protected:
     // Ids count up from kFirstMemberId, clear of the standard ids, which are negative.
     std::optional<DispId> memberId(std::string_view name) const;
     // The position a member id or a standard id denotes, or Failure 438.
-    MemberIndex memberById(DispId id) const;
+    MemberIndex memberById(DispId id) const {
+        const auto position = static_cast<std::uint32_t>(id) - std::uint32_t{kFirstMemberId};
+        if (position < m_members.size())
+            return position;
+        return standardMember(id);
+    }
 
     void countWrite(MemberIndex member) { ++m_counts[member]; }
     // Any member by name; one the table lacks is kept under its name at its first write.
@@ -76,6 +82,7 @@ protected:
 
 private:
     static constexpr DispId kFirstMemberId = 0x40000000;
+    MemberIndex standardMember(DispId id) const;
 
     std::span<const std::string_view> m_members;
     std::vector<int> m_counts; // per member of m_members
