@@ -1,7 +1,8 @@
 // A child object of the control with the members its event path reads and writes looked up
 // once, when the control keeps the object, to the dispatch ids the object answers them by. A
 // member the object answers by name only goes by name. Either way the object sees the same
-// calls and raises the same failures; the handle holds the object, so it never outlives it.
+// calls and raises the same failures. The handle holds the object: no call through it can
+// reach an object that is gone.
 #pragma once
 
 #include "rotavist/core/base/value.h"
