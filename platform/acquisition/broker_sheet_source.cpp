@@ -9,6 +9,18 @@
 
 namespace rotavist::platform {
 
+std::string brokerSheetTopic(const BrokerSettings& settings, const std::string& sourcePart) {
+    const std::string archived = archivedShiftName(sourcePart);
+    return settings.topic(archived.empty() ? "sheet/" + encodeTopicLevel(sourcePart)
+                                           : "archive/" + encodeTopicLevel(archived));
+}
+
+Failure sheetNotOnBroker(const std::string& topic, const BrokerSettings& settings) {
+    return Failure(err::kFileNotFound,
+                   "Sheet " + quotedText(topic) + " not found on the broker " + settings.address(),
+                   kAcquisitionSource);
+}
+
 BrokerSheetSource::BrokerSheetSource(EventLoop& loop, BrokerConnection& broker, bool noteRefusals,
                                      std::chrono::milliseconds retainedBound)
     : m_loop(loop), m_broker(broker), m_noteRefusals(noteRefusals), m_retainedBound(retainedBound) {
@@ -21,10 +33,7 @@ BrokerSheetSource::~BrokerSheetSource() {
 void BrokerSheetSource::watch(const std::string& sourcePart, int /*lastRow*/,
                               std::chrono::milliseconds /*pollInterval*/,
                               std::function<void()> changed) {
-    const std::string archived = archivedShiftName(sourcePart);
-    std::string topic =
-        m_broker.settings().topic(archived.empty() ? "sheet/" + encodeTopicLevel(sourcePart)
-                                                   : "archive/" + encodeTopicLevel(archived));
+    std::string topic = brokerSheetTopic(m_broker.settings(), sourcePart);
     unwatch();
     m_topic = std::move(topic);
     m_changed = std::move(changed);
@@ -137,10 +146,7 @@ void BrokerSheetSource::stopExpecting() {
 }
 
 Failure BrokerSheetSource::notFound() const {
-    return Failure(err::kFileNotFound,
-                   "Sheet " + quotedText(m_topic) + " not found on the broker " +
-                       m_broker.settings().address(),
-                   kAcquisitionSource);
+    return sheetNotOnBroker(m_topic, m_broker.settings());
 }
 
 void BrokerSheetSource::refused(const Failure& failure) {

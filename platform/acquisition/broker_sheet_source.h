@@ -20,6 +20,12 @@
 
 namespace rotavist::platform {
 
+// The topic the broker holds a source part's sheet on. Throws Failure 5 for a source part that
+// is no plain file name.
+std::string brokerSheetTopic(const BrokerSettings& settings, const std::string& sourcePart);
+// That the broker holds no sheet on the topic (53).
+Failure sheetNotOnBroker(const std::string& topic, const BrokerSettings& settings);
+
 class BrokerSheetSource : public SheetSource {
 public:
     static constexpr std::chrono::milliseconds kDefaultRetainedBound{500};

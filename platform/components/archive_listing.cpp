@@ -15,7 +15,7 @@ namespace {
 struct ArchivedShift {
     int year, month, day, shift;
     std::string dd, mm, yy, ss;
-    std::filesystem::path file;
+    std::string sheet;
     auto key() const { return std::tie(year, month, day, shift); }
 };
 
@@ -87,39 +87,26 @@ std::string formatShiftDate(int year, int month, int day, int dateFormat) {
     return text;
 }
 
-ArchiveListing listArchivedShifts(const std::filesystem::path& folder, std::string_view shownFolder,
+ArchiveListing listArchivedShifts(const std::vector<ArchivedSheet>& sheets,
                                   std::string_view machineName, int dateFormat) {
     ArchiveListing listing;
     const std::string prefix = "d" + ascii::lowered(machineName) + "_";
     std::vector<ArchivedShift> found;
     std::size_t ignored = 0;
-    std::string problem;
-
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder, ec);
-    if (ec) {
-        listing.status =
-            "Archive folder '" + std::string(shownFolder) + "' cannot be read: " + ec.message();
-        listing.problem = listing.status;
-        return listing;
-    }
-    for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        const std::string name = ascii::lowered(it->path().filename().string());
+    for (const auto& sheet : sheets) {
+        const std::string name = ascii::lowered(sheet.fileName);
         if (name.compare(0, prefix.size(), prefix) != 0)
             continue;
         ArchivedShift shift;
-        if (it->is_regular_file(typeError) && parseName(name, prefix, shift)) {
-            shift.file = it->path();
+        if (sheet.isSheet && parseName(name, prefix, shift)) {
+            shift.sheet = sheet.sheet;
             found.push_back(std::move(shift));
         } else {
             ++ignored;
             if (listing.notUnderstood.size() < kMaxArchivedShifts)
-                listing.notUnderstood.push_back(it->path().filename().string());
+                listing.notUnderstood.push_back(sheet.shownName);
         }
     }
-    if (ec)
-        problem = "; reading the folder stopped: " + ec.message();
     std::sort(listing.notUnderstood.begin(), listing.notUnderstood.end());
 
     std::sort(found.begin(), found.end(),
@@ -138,7 +125,7 @@ ArchiveListing listArchivedShifts(const std::filesystem::path& folder, std::stri
         listing.entries.push_back(
             {formatShiftDate(shift.year, shift.month, shift.day, dateFormat) + " shift " + shift.ss,
              shift.dd + shift.mm + shift.yy + shift.ss,
-             shift.file,
+             shift.sheet,
              true,
              {}});
 
@@ -148,12 +135,38 @@ ArchiveListing listArchivedShifts(const std::filesystem::path& folder, std::stri
         listing.problem = "the newest " + std::to_string(found.size()) + " of " +
                           std::to_string(total) + " archived shifts listed";
     }
-    if (!problem.empty())
-        listing.problem += (listing.problem.empty() ? "" : "; ") + problem.substr(2);
     if (ignored)
         listing.status += "; " + plural(ignored, "file", "files") + " of machine '" +
                           std::string(machineName) + "' not understood";
-    listing.status += problem;
+    return listing;
+}
+
+ArchiveListing listArchivedShifts(const std::filesystem::path& folder, std::string_view shownFolder,
+                                  std::string_view machineName, int dateFormat) {
+    const std::string prefix = "d" + ascii::lowered(machineName) + "_";
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) {
+        ArchiveListing listing;
+        listing.status =
+            "Archive folder '" + std::string(shownFolder) + "' cannot be read: " + ec.message();
+        listing.problem = listing.status;
+        return listing;
+    }
+    std::vector<ArchivedSheet> sheets;
+    for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        const std::string name = it->path().filename().string();
+        if (ascii::lowered(name).compare(0, prefix.size(), prefix) != 0)
+            continue; // another machine's: not looked at further
+        sheets.push_back({name, name, it->path().string(), it->is_regular_file(typeError)});
+    }
+    ArchiveListing listing = listArchivedShifts(sheets, machineName, dateFormat);
+    if (ec) {
+        const std::string stopped = "reading the folder stopped: " + ec.message();
+        listing.problem += (listing.problem.empty() ? "" : "; ") + stopped;
+        listing.status += "; " + stopped;
+    }
     return listing;
 }
 

@@ -1,6 +1,7 @@
-// The archived shifts of one machine as the shift selection offers them: the sheet files
-// d<machine>_<YYMMDD>_<SS>.csv of the archive folder, newest first, each with the selection
-// text DDMMYYSS that the control turns back into the sheet's name.
+// The archived shifts of one machine as the shift selection offers them: the sheets
+// d<machine>_<YYMMDD>_<SS>.csv of the archive folder (or the broker's of those names), newest
+// first, each with the selection text DDMMYYSS that the control turns back into the sheet's
+// name.
 #pragma once
 
 #include <filesystem>
@@ -12,11 +13,11 @@
 namespace rotavist::platform {
 
 struct ShiftEntry {
-    std::string text;           // what the operator reads, e.g. "26.12.2020 shift 02"
-    std::string selection;      // what the answer carries, e.g. "26122002", or "3" for shift 3
-    std::filesystem::path file; // the sheet, where the entry has one
-    bool readable = true;       // false: shown, but it cannot be chosen
-    std::string reason;         // why it cannot be read
+    std::string text;      // what the operator reads, e.g. "26.12.2020 shift 02"
+    std::string selection; // what the answer carries, e.g. "26122002", or "3" for shift 3
+    std::string sheet;     // where its sheet is (a file, a broker's topic), if it has one
+    bool readable = true;  // false: shown, but it cannot be chosen
+    std::string reason;    // why it cannot be read
 };
 
 struct ArchiveListing {
@@ -34,6 +35,20 @@ inline constexpr std::size_t kMaxArchivedShifts = 1000;
 // Never throws: a missing or unreadable folder gives the entries found so far and a status
 // that names `shownFolder`. File names match without regard to case; other files are skipped.
 ArchiveListing listArchivedShifts(const std::filesystem::path& folder, std::string_view shownFolder,
+                                  std::string_view machineName, int dateFormat);
+
+// A sheet an archive holds: its file name (the broker's names get ".csv"), the name shown when
+// it is no archived shift's, where it is, and whether it is a sheet at all (not a folder).
+struct ArchivedSheet {
+    std::string fileName;
+    std::string shownName;
+    std::string sheet;
+    bool isSheet = true;
+};
+
+// The listing of the machine's sheets among those, as the folder's is made. Never throws but
+// for lack of memory.
+ArchiveListing listArchivedShifts(const std::vector<ArchivedSheet>& sheets,
                                   std::string_view machineName, int dateFormat);
 
 // What the name of an archived shift's sheet says: its date and shift, and the selection text

@@ -168,66 +168,71 @@ void ShiftSelectComponent::list() {
     }
 
     std::string problem;
-    std::size_t archived = 0, unreadable = 0;
-    if (m_archiveDirectory.empty()) {
-        problem = "No archive directory set";
-    } else {
-        std::string folder;
-        try {
-            folder = m_mapWindowsPath ? m_mapWindowsPath(m_archiveDirectory) : m_archiveDirectory;
-        } catch (const Failure& failure) {
-            problem = "Archive folder '" + m_archiveDirectory + "': " + failure.description();
-        } catch (const std::exception& other) {
-            problem = "Archive folder '" + m_archiveDirectory + "': " + other.what();
-        }
-        if (problem.empty()) {
-            ArchiveListing listing =
-                listArchivedShifts(folder, m_archiveDirectory, m_machineName, m_dateFormat);
-            const std::string shiftWord = word("Shift"); // once, not per entry
-            for (auto& entry : listing.entries) {
-                // DDMMYYSS: the date and shift number the sheet was archived under; the
-                // sheet's own date where it has one, as the display will show it.
-                const std::string& s = entry.selection;
-                std::string reason;
-                const auto times = sheetTimes(entry.file.string(), &reason);
-                std::string date =
-                    formatShiftDate(2000 + std::stoi(s.substr(4, 2)), std::stoi(s.substr(2, 2)),
-                                    std::stoi(s.substr(0, 2)), m_dateFormat);
-                if (times)
-                    date = formatShiftDate(times->year, times->month, times->day, m_dateFormat);
-                entry.text =
-                    date + kDot + shiftWord + " " + std::to_string(std::stoi(s.substr(6, 2)));
-                if (times)
-                    entry.text += kDot + timesOf(*times);
-                if (reason.empty()) {
-                    ++archived;
-                } else {
-                    entry.readable = false;
-                    entry.reason = reason;
-                    ++unreadable;
-                }
-                entries.push_back(std::move(entry));
-            }
-            for (const auto& name : listing.notUnderstood) {
-                ShiftEntry entry;
-                entry.text = name;
+    std::size_t archivedCount = 0, unreadable = 0;
+    if (auto listing = archived(&problem)) {
+        const std::string shiftWord = word("Shift"); // once, not per entry
+        for (auto& entry : listing->entries) {
+            // DDMMYYSS: the date and shift number the sheet was archived under; the
+            // sheet's own date where it has one, as the display will show it.
+            const std::string& s = entry.selection;
+            std::string reason;
+            const auto times = sheetTimes(entry.sheet, &reason);
+            std::string date =
+                formatShiftDate(2000 + std::stoi(s.substr(4, 2)), std::stoi(s.substr(2, 2)),
+                                std::stoi(s.substr(0, 2)), m_dateFormat);
+            if (times)
+                date = formatShiftDate(times->year, times->month, times->day, m_dateFormat);
+            entry.text = date + kDot + shiftWord + " " + std::to_string(std::stoi(s.substr(6, 2)));
+            if (times)
+                entry.text += kDot + timesOf(*times);
+            if (reason.empty()) {
+                ++archivedCount;
+            } else {
                 entry.readable = false;
-                entry.reason = "the name is not d" + m_machineName + "_YYMMDD_SS.csv";
-                entries.push_back(std::move(entry));
+                entry.reason = reason;
                 ++unreadable;
             }
-            problem = std::move(listing.problem);
+            entries.push_back(std::move(entry));
         }
+        for (const auto& name : listing->notUnderstood) {
+            ShiftEntry entry;
+            entry.text = name;
+            entry.readable = false;
+            entry.reason = "the name is not d" + m_machineName + "_YYMMDD_SS.csv";
+            entries.push_back(std::move(entry));
+            ++unreadable;
+        }
+        problem = std::move(listing->problem);
     }
     std::string status = std::to_string(entries.size()) + " " + word("Entries") + ": " +
                          std::to_string(kShiftKeys) + " " + word("Current") + ", " +
-                         std::to_string(archived) + " " + word("Archived");
+                         std::to_string(archivedCount) + " " + word("Archived");
     if (unreadable != 0)
         status += ", " + std::to_string(unreadable) + " " + word("Unreadable");
     if (!problem.empty())
         status += "; " + problem;
     m_entries = std::move(entries);
     m_status = std::move(status);
+}
+
+std::optional<ArchiveListing> ShiftSelectComponent::archived(std::string* problem) const {
+    if (m_sheets.listArchive)
+        return m_sheets.listArchive(m_machineName, m_dateFormat);
+    if (m_archiveDirectory.empty()) {
+        *problem = "No archive directory set";
+        return std::nullopt;
+    }
+    std::string folder;
+    try {
+        folder = m_mapWindowsPath ? m_mapWindowsPath(m_archiveDirectory) : m_archiveDirectory;
+    } catch (const Failure& failure) {
+        *problem = "Archive folder '" + m_archiveDirectory + "': " + failure.description();
+        return std::nullopt;
+    } catch (const std::exception& other) {
+        *problem = "Archive folder '" + m_archiveDirectory + "': " + other.what();
+        return std::nullopt;
+    }
+    return listArchivedShifts(folder, m_archiveDirectory, m_machineName, m_dateFormat);
 }
 
 nlohmann::json ShiftSelectComponent::describe() const {

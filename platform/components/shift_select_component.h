@@ -24,12 +24,16 @@ struct ShiftTimes {
     std::string start, end; // "hh:mm"
 };
 
-// What the selection reads besides the archive folder; each part may be left out.
+// Where the selection finds its sheets; each part may be left out.
 struct ShiftSelectSources {
-    // The current sheet of a machine's shift; throws Failure when the line has none.
+    // Where the current sheet of a machine's shift is (its file, a broker's topic); throws
+    // Failure when the line has none.
     std::function<std::string(int machine, int shift)> currentSheet;
-    // The date and times of a sheet; throws Failure naming why it cannot be read.
-    std::function<ShiftTimes(const std::string& path)> readTimes;
+    // The date and times of the sheet there; throws Failure naming why it cannot be read.
+    std::function<ShiftTimes(const std::string& sheet)> readTimes;
+    // The archived shifts of a machine where no archive folder holds them (a broker does);
+    // unset, the folder ArchiveDirectory names is listed. Never throws but for lack of memory.
+    std::function<ArchiveListing(std::string_view machineName, int dateFormat)> listArchive;
     // The caption of shift key k, empty when it has none.
     std::function<std::string(int k)> keyCaption;
     std::shared_ptr<LanguageService> languages;
@@ -73,6 +77,8 @@ public:
 
 private:
     void list();
+    // The archived shifts of the machine, or nothing (and why, in problem).
+    std::optional<ArchiveListing> archived(std::string* problem) const;
     // The sheet's date and times; nothing (and why, in problem) when it cannot be read.
     std::optional<ShiftTimes> sheetTimes(const std::string& path, std::string* problem) const;
 

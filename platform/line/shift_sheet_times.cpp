@@ -2,6 +2,7 @@
 
 #include "rotavist/core/base/failure.h"
 #include "rotavist/core/control/shift_record.h"
+#include "rotavist/core/control/source_part.h"
 #include "rotavist/platform/acquisition/sheet.h"
 #include "rotavist/platform/acquisition/sheet_locations.h"
 #include "rotavist/platform/line/machine_topic.h"
@@ -33,7 +34,10 @@ std::string timeOfDay(const Value& cell, const char* where) {
 } // namespace
 
 ShiftTimes readShiftTimes(const std::string& path) {
-    const Sheet sheet = Sheet::load(path);
+    return shiftTimesOf(Sheet::load(path));
+}
+
+ShiftTimes shiftTimesOf(const Sheet& sheet) {
     const Value date = sheet.cell(2, record::kDateSheetRow);
     if (date.kind() != Value::Kind::Date)
         throw Failure(kTypeMismatch, "B7 holds no date");
@@ -47,12 +51,16 @@ ShiftTimes readShiftTimes(const std::string& path) {
     return times;
 }
 
-std::string currentShiftSheet(LinePlatform& platform, int machine, int shift) {
+std::string currentShiftSourcePart(LinePlatform& platform, int machine, int shift) {
     const std::string topic = machineTopic(platform, std::to_string(machine));
     if (topic.empty())
         throw Failure(kInvalidCall, "Machine " + std::to_string(machine) + " has no topic");
+    return record::currentSourcePart(topic, std::to_string(shift));
+}
+
+std::string currentShiftSheet(LinePlatform& platform, int machine, int shift) {
     return matchFileName(platform.lineDir() / "data" /
-                         (topic + "_" + std::to_string(shift) + "d.csv"))
+                         (currentShiftSourcePart(platform, machine, shift) + ".csv"))
         .string();
 }
 

@@ -2,6 +2,7 @@
 // to label its entries, and where a machine's current shift sheets lie.
 #pragma once
 
+#include "rotavist/platform/acquisition/sheet.h"
 #include "rotavist/platform/components/shift_select_component.h"
 #include "rotavist/platform/line/line_platform.h"
 
@@ -12,6 +13,12 @@ namespace rotavist::platform {
 // Throws Failure (53, 75, 5 from reading the sheet; 13 when B7 holds no date or B8/C8 no
 // time).
 ShiftTimes readShiftTimes(const std::string& path);
+// The same of a sheet already read; throws Failure 13.
+ShiftTimes shiftTimesOf(const Sheet& sheet);
+
+// "<topic>_<shift>d", the topic from section "M0<machine>" of Kavrin.ini; throws Failure 5 when
+// the machine has no topic.
+std::string currentShiftSourcePart(LinePlatform& platform, int machine, int shift);
 
 // <line>/data/<topic>_<shift>d.csv, the topic from section "M0<machine>" of Kavrin.ini; throws
 // Failure 5 when the machine has no topic.
