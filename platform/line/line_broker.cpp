@@ -62,14 +62,21 @@ LineBroker::LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoi
     }
     m_connection->setNoteHandler(
         [&platform](const std::string& note) { platform.logNote(0, note, kBrokerSource); });
+    const std::chrono::milliseconds bound(
+        static_cast<std::chrono::milliseconds::rep>(platform.settings().mqttStartBoundMs));
     m_variables =
         std::make_shared<BrokerVariableServer>(*m_connection, platform.variables(), choice.station);
-    m_variables->start(std::chrono::milliseconds(
-        static_cast<std::chrono::milliseconds::rep>(platform.settings().mqttStartBoundMs)));
+    const bool started = m_variables->start(bound);
     platform.setVariableServer(m_variables);
-    platform.setArchiveNames(
-        [this, bound = std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(
-                   platform.settings().mqttStartBoundMs))] { return archivedSheets(bound); });
+    // After the variables, which the many archived sheets must not hold up; waited for here,
+    // outside the control, so that its shift selection never waits. A broker that did not
+    // answer in time is not waited for twice: the times then come as the loop runs.
+    m_heldTimes = std::make_unique<HeldShiftTimes>(*m_connection);
+    if (started && !m_connection->settle(bound))
+        m_connection->note("The sheets of the broker " + m_connection->settings().address() +
+                           " did not arrive within " + std::to_string(bound.count()) +
+                           " ms; the shift selection offers them as they come");
+    platform.setArchiveNames([this, bound] { return archivedSheets(bound); });
     platform.setAcquisitionFactory(
         [&loop, connection = m_connection.get(),
          diagnostics = &platform.sheetDiagnostics()](std::shared_ptr<DataAcquisitionSink> sink) {

@@ -6,6 +6,7 @@
 
 #include "rotavist/platform/broker/broker_connection.h"
 #include "rotavist/platform/events/event_loop.h"
+#include "rotavist/platform/line/held_shift_times.h"
 #include "rotavist/platform/line/line_platform.h"
 #include "rotavist/platform/variables/broker_variable_server.h"
 
@@ -41,6 +42,8 @@ public:
 
     BrokerConnection& connection() { return *m_connection; }
     BrokerVariableServer& variables() { return *m_variables; }
+    // The dates and times of the sheets the broker holds, for the shift selection.
+    const HeldShiftTimes& heldTimes() const { return *m_heldTimes; }
     // The names of the archived sheets the broker holds ("<prefix>/archive/<name>"), waiting
     // up to bound for them.
     std::vector<std::string> archivedSheets(std::chrono::milliseconds bound);
@@ -50,6 +53,7 @@ public:
 private:
     LinePlatform& m_platform;
     std::unique_ptr<BrokerConnection> m_connection;
+    std::unique_ptr<HeldShiftTimes> m_heldTimes;
     std::shared_ptr<BrokerVariableServer> m_variables;
     std::string m_station;
 };

@@ -10,7 +10,7 @@
 #include "rotavist/platform/framework/component_host.h"
 #include "rotavist/platform/line/json_view.h"
 #include "rotavist/platform/line/language_notes.h"
-#include "rotavist/platform/line/shift_sheet_times.h"
+#include "rotavist/platform/line/shift_select_sources.h"
 #include "rotavist/platform/profile/line_path_resolver.h"
 #include "rotavist/platform/profile/remembering_path_resolver.h"
 
@@ -19,7 +19,8 @@
 namespace rotavist::platform {
 namespace {
 
-ComponentEnvironment environmentOf(LinePlatform& platform, std::function<void(std::int16_t)> footer,
+ComponentEnvironment environmentOf(LinePlatform& platform, LineBroker* broker,
+                                   std::function<void(std::int16_t)> footer,
                                    std::function<std::string(int)> keyCaption) {
     ComponentEnvironment environment;
     environment.languagesDir = platform.languagesDir();
@@ -35,10 +36,10 @@ ComponentEnvironment environmentOf(LinePlatform& platform, std::function<void(st
         return drives.map(path).string();
     };
     environment.onFooterKeyNumber = std::move(footer);
-    environment.shiftSelectSources.currentSheet = [&platform](int machine, int shift) {
-        return currentShiftSheet(platform, machine, shift);
-    };
-    environment.shiftSelectSources.readTimes = readShiftTimes;
+    environment.shiftSelectSources = broker
+                                         ? brokerShiftSelectSources(platform, broker->heldTimes(),
+                                                                    broker->connection().settings())
+                                         : fileShiftSelectSources(platform);
     environment.shiftSelectSources.keyCaption = std::move(keyCaption);
     environment.defaultLanguage = platform.settings().language;
     return environment;
@@ -59,7 +60,7 @@ LineHost::LineHost(LineOptions options, EventLoop& loop)
     }
     m_platform->setReportPrefix(options.reportPrefix);
     m_factory = std::make_unique<LineComponentFactory>(environmentOf(
-        *m_platform,
+        *m_platform, m_broker.get(),
         [this](std::int16_t number) {
             if (m_footerKeyHook)
                 m_footerKeyHook(number);
