@@ -32,7 +32,8 @@ BrokerSettings lineBrokerSettings(const LinePlatform& platform, const BrokerChoi
 class LineBroker {
 public:
     // Connects, plugs the broker's variables and sheets into the platform and waits (up to
-    // line.json's mqttStartBoundMs) for the retained variables. The loop and the platform
+    // line.json's mqttStartBoundMs) for the retained variables, then as long again for the
+    // times of the retained sheets when the variables came. The loop and the platform
     // must outlive the object, which unplugs itself from the platform; the sheet objects it
     // made must be gone before it. Throws LineError as lineBrokerSettings does.
     LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoice& choice);
