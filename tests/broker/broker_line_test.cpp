@@ -113,22 +113,26 @@ TEST_F(BrokerLineTest, ABrokerRestartIsSaidOnceAndLosesNoLaterUpdate) {
     TempLine line;
     auto host = shownHost(line, broker.url(), "A");
     const std::string before = caption(*host, "DrehGesammt");
+    ASSERT_TRUE(runUntil(loop, [&] { return host->broker()->connection().connected(); }));
+    // What a loaded machine's first connection may already have said is not the restart's.
+    const std::size_t gone = countOf(log(line), "is gone");
+    const std::size_t back = countOf(log(line), "is back");
 
     logger.reset();
     broker.stop();
     ASSERT_TRUE(runUntil(loop, [&] { return !host->broker()->connection().connected(); }));
     loop.runFor(std::chrono::milliseconds(1500));     // a few failed attempts
     EXPECT_EQ(caption(*host, "DrehGesammt"), before); // the last figures stay
-    EXPECT_EQ(countOf(log(line), "is gone"), 1u) << log(line);
-    EXPECT_EQ(countOf(host->describe()["broker"]["notes"].dump(), "is gone"), 1u);
+    EXPECT_EQ(countOf(log(line), "is gone"), gone + 1) << log(line);
+    EXPECT_EQ(countOf(host->describe()["broker"]["notes"].dump(), "is gone"), gone + 1);
 
     broker.start();
     logger = std::make_unique<Publisher>(broker);
     logger->publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
     EXPECT_TRUE(runUntil(loop, [&] { return caption(*host, "DrehGesammt") == "07:23:24"; }));
     EXPECT_TRUE(host->broker()->connection().connected());
-    EXPECT_EQ(countOf(log(line), "is gone"), 1u);
-    EXPECT_EQ(countOf(log(line), "is back"), 1u);
+    EXPECT_EQ(countOf(log(line), "is gone"), gone + 1);
+    EXPECT_EQ(countOf(log(line), "is back"), back + 1) << log(line);
 }
 
 TEST_F(BrokerLineTest, AWrongPasswordIsRefusedClearlyAndTheDisplayKeepsRunning) {
