@@ -1,21 +1,13 @@
 // The panel's report key: a press on the chosen footer key writes the shown shift's report
 // into the line's reports folder and tells the operator, in a message, where or why not.
-#include "qt_test_support.h"
-#include "rotavist/qt/qt_event_loop.h"
 #include "rotavist/qt/report_key.h"
-#include "rotavist/qt/rotavist_widget.h"
-
-#include <QMouseEvent>
-
-#include <optional>
+#include "rotavist_widget_fixture.h"
 
 namespace rotavist::qt::testing {
 namespace {
 
-class ReportKeyTest : public ::testing::Test {
+class ReportKeyTest : public RotavistWidgetFixture {
 protected:
-    QApplication& app = application();
-
     void start(int key) {
         host.emplace(platform::LineOptions{line.path(), {}}, loop);
         RotavistWidget::Options options;
@@ -23,19 +15,13 @@ protected:
         options.modalMessages = false;
         widget = std::make_unique<RotavistWidget>(*host, options);
         widget->show();
-        loop.runUntilIdle();
+        settle();
         new ReportKey(*widget, key, [] { return QDateTime(QDate(2026, 12, 22), QTime(6, 15)); });
     }
     // Footer key k (1..11) of the 1280 screen, as the operator presses it.
     void pressFooterKey(int k) {
         const int keyWidth = 1280 / 11;
-        const QPoint point(keyWidth * (k - 1) + keyWidth / 2, 970);
-        QMouseEvent press(QEvent::MouseButtonPress, point, widget->mapToGlobal(point),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(widget.get(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, point, widget->mapToGlobal(point),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(widget.get(), &release);
+        click(QPoint(keyWidth * (k - 1) + keyWidth / 2, 970));
     }
     std::vector<std::string> reports() const {
         std::vector<std::string> names;
@@ -46,11 +32,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    TempLine line;
-    QtEventLoop loop;
-    std::optional<platform::LineHost> host;
-    std::unique_ptr<RotavistWidget> widget;
 };
 
 TEST_F(ReportKeyTest, ThePrintKeyWritesTheShownShiftAndSaysWhere) {
