@@ -11,6 +11,13 @@
 namespace rotavist::app {
 namespace {
 
+// A new empty folder <folder>/<prefix>XXXXXX; empty when none can be made.
+std::filesystem::path newFolder(const std::filesystem::path& folder, const std::string& prefix) {
+    auto pattern = (folder / (prefix + "XXXXXX")).string();
+    return ::mkdtemp(pattern.data()) != nullptr ? std::filesystem::path(pattern)
+                                                : std::filesystem::path();
+}
+
 std::vector<std::filesystem::path> candidates() {
     std::error_code error;
     const auto command = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -56,10 +63,10 @@ bool isBundledSample(const std::filesystem::path& lineDir) {
 
 LineCopy::LineCopy(const std::filesystem::path& lineDir) {
     std::error_code error;
-    auto pattern = (std::filesystem::temp_directory_path(error) / "rotavist-line-XXXXXX").string();
-    if (error || ::mkdtemp(pattern.data()) == nullptr)
+    const auto temporary = std::filesystem::temp_directory_path(error);
+    m_path = error ? std::filesystem::path() : newFolder(temporary, "rotavist-line-");
+    if (m_path.empty())
         throw platform::LineError("cannot make a temporary folder for a copy of the line");
-    m_path = pattern;
     try {
         copyLine(lineDir, m_path);
     } catch (...) {
@@ -80,22 +87,22 @@ void LineCopy::keepReports() const {
     std::error_code error;
     if (std::filesystem::is_empty(reports, error) || error)
         return;
-    auto pattern = (m_path.parent_path() / "rotavist-reports-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
+    const auto kept = newFolder(m_path.parent_path(), "rotavist-reports-");
+    if (kept.empty()) {
         std::cerr << "rotavist: the reports written on the temporary copy of the line are lost: "
                      "no folder can be made for them in '"
                   << m_path.parent_path().string() << "'\n";
         return;
     }
-    std::filesystem::rename(reports, pattern, error); // onto the empty folder just made
+    std::filesystem::rename(reports, kept, error); // onto the empty folder just made
     if (error) {
         std::cerr << "rotavist: the reports written on the temporary copy of the line are lost: "
                   << error.message() << "\n";
-        std::filesystem::remove(pattern, error);
+        std::filesystem::remove(kept, error);
         return;
     }
     std::cerr << "rotavist: the reports written on the temporary copy of the line are kept in '"
-              << pattern << "'\n";
+              << kept.string() << "'\n";
 }
 
 } // namespace rotavist::app
