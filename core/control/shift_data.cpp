@@ -12,8 +12,6 @@ namespace {
 
 using namespace child;
 
-constexpr const char* kTime = "hh:mm:ss";
-
 std::string formatDate(const Value& date, std::int16_t format, char dp) {
     const std::string day = date.format("DD", dp);
     const std::string month = date.format("MM", dp);
@@ -78,8 +76,9 @@ void RotavistControl::SchichtVrx_OnNewData() {
             p([&] { s.SchichtBeginn = times.at(0, 0); });
             p([&] { s.SchichtEnde = times.at(1, 0); });
             p([&] {
-                access::setCaption(handle(kZeitAnzeige), s.SchichtBeginn.format(kTime, dp) + "-" +
-                                                             s.SchichtEnde.format(kTime, dp));
+                access::setCaption(handle(kZeitAnzeige),
+                                   s.SchichtBeginn.format(record::kDurationFormat, dp) + "-" +
+                                       s.SchichtEnde.format(record::kDurationFormat, dp));
             });
         }
     }
