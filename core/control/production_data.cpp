@@ -4,6 +4,7 @@
 
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/object_access.h"
+#include "rotavist/core/control/range_shape.h"
 #include "rotavist/core/control/shift_record.h"
 
 namespace rotavist {
@@ -33,9 +34,8 @@ void RotavistControl::HoleDaten() {
         s.Daten = std::move(record);
     });
     if (p.test([&] {
-            const Value& d = s.Daten;
-            return d.isEmpty() || d.upperBound(1) != record::kLastColumn ||
-                   d.upperBound(2) != record::kLastRow || d.at(0, 0).isEmpty() || s.DatenFehler;
+            return !record::hasShape(s.Daten, record::kLastColumn, record::kLastRow) ||
+                   s.DatenFehler;
         }))
         p([&] { s.DatenFehler = true; });
     p([&] { WerteAnzeigen(); });

@@ -4,6 +4,7 @@
 
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/object_access.h"
+#include "rotavist/core/control/range_shape.h"
 #include "rotavist/core/control/shift_record.h"
 
 namespace rotavist {
@@ -26,12 +27,6 @@ std::string formatDate(const Value& date, std::int16_t format, char dp) {
     }
 }
 
-// The range read has exactly these upper bounds and a first cell that holds something.
-bool malformed(const Value& range, int lastColumn, int lastRow) {
-    return range.isEmpty() || range.upperBound(1) != lastColumn || range.upperBound(2) != lastRow ||
-           range.at(0, 0).isEmpty();
-}
-
 } // namespace
 
 void RotavistControl::SchichtVrx_OnNewData() {
@@ -49,7 +44,7 @@ void RotavistControl::SchichtVrx_OnNewData() {
             access::source(s.SchichtVrx).ReadRange(record::kDateRange, range, -1, 1, 0);
             date = std::move(range);
         });
-        if (p.test([&] { return malformed(date, 0, 0) || s.DatumFehler; })) {
+        if (p.test([&] { return !record::hasShape(date, 0, 0) || s.DatumFehler; })) {
             p([&] { s.DatumFehler = true; });
         } else {
             p([&] { s.SchichtDatum = date.at(0, 0); });
@@ -70,7 +65,7 @@ void RotavistControl::SchichtVrx_OnNewData() {
             access::source(s.SchichtVrx).ReadRange(record::kTimesRange, range, -1, 1, 0);
             times = std::move(range);
         });
-        if (p.test([&] { return malformed(times, 1, 0) || s.ZeitFehler; })) {
+        if (p.test([&] { return !record::hasShape(times, 1, 0) || s.ZeitFehler; })) {
             p([&] { s.ZeitFehler = true; });
         } else {
             p([&] { s.SchichtBeginn = times.at(0, 0); });

@@ -1,5 +1,6 @@
 #include "rotavist/core/control/shift_figures.h"
 
+#include "rotavist/core/control/range_shape.h"
 #include "rotavist/core/control/shift_record.h"
 
 #include <cmath>
@@ -11,12 +12,10 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400;
 
-// The range has exactly these upper bounds and a first cell that holds something; a value
-// that holds no array fails the test as the display's does.
+// The display's shape test; a value that holds no array fails it as the display's does.
 bool wellFormed(const Value& range, int lastColumn, int lastRow) {
     try {
-        return !range.isEmpty() && range.upperBound(1) == lastColumn &&
-               range.upperBound(2) == lastRow && !range.at(0, 0).isEmpty();
+        return record::hasShape(range, lastColumn, lastRow);
     } catch (const std::exception&) {
         return false;
     }
