@@ -73,8 +73,8 @@ void RotavistControl::UserControl_Initialize() {
         p([&] { s.ArchivDir = names::kDefaultArchivDir; });
     p([&] {
         const std::int16_t days =
-            LoadIniInteger(m_context, "GENERAL", "ArchivMaxAgeInDays", names::kKavrinIni,
-                           FilePath::AsGiven, IfMissing::Silent);
+            LoadIniInteger(m_context, names::kGeneralSection, names::kArchivMaxAgeEntry,
+                           names::kKavrinIni, FilePath::AsGiven, IfMissing::Silent);
         s.ArchivMaxAgeInDays = days;
     });
     if (p.test([&] { return s.ArchivMaxAgeInDays < 0; }))

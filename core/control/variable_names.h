@@ -32,5 +32,7 @@ inline constexpr const char* kTypeAppendixEntry = "TypeAppendix";
 inline constexpr const char* kGeneralSection = "GENERAL";
 inline constexpr const char* kArchivDirEntry = "ArchivDir";
 inline constexpr const char* kDefaultArchivDir = "d:\\Archiv\\VRX";
+// The archived shifts' greatest age in days, an entry of the same section; 0 offers no archive.
+inline constexpr const char* kArchivMaxAgeEntry = "ArchivMaxAgeInDays";
 
 } // namespace rotavist::names
