@@ -14,15 +14,13 @@ namespace rotavist::platform {
 
 namespace {
 
-constexpr std::int32_t kTypeMismatch = 13;
-constexpr std::int32_t kInvalidCall = 5;
 constexpr double kSecondsPerDay = 86400;
 
 // A time of day "hh:mm" from a date value or a fraction of a day; times past 24 h wrap.
 std::string timeOfDay(const Value& cell, const char* where) {
     if (cell.kind() != Value::Kind::Date && cell.kind() != Value::Kind::Double &&
         cell.kind() != Value::Kind::Int16 && cell.kind() != Value::Kind::Int32)
-        throw Failure(kTypeMismatch, std::string(where) + " holds no time");
+        throw Failure(err::kTypeMismatch, std::string(where) + " holds no time");
     const double days = cell.toDouble();
     auto seconds = static_cast<long>(std::lround((days - std::floor(days)) * kSecondsPerDay));
     seconds %= static_cast<long>(kSecondsPerDay);
@@ -40,7 +38,7 @@ ShiftTimes readShiftTimes(const std::string& path) {
 ShiftTimes shiftTimesOf(const Sheet& sheet) {
     const Value date = sheet.cell(2, record::kDateSheetRow);
     if (date.kind() != Value::Kind::Date)
-        throw Failure(kTypeMismatch, "B7 holds no date");
+        throw Failure(err::kTypeMismatch, "B7 holds no date");
     const DateParts parts = Value::splitDate(date.toDouble());
     ShiftTimes times;
     times.year = parts.year;
@@ -54,7 +52,8 @@ ShiftTimes shiftTimesOf(const Sheet& sheet) {
 std::string currentShiftSourcePart(LinePlatform& platform, int machine, int shift) {
     const std::string topic = machineTopic(platform, std::to_string(machine));
     if (topic.empty())
-        throw Failure(kInvalidCall, "Machine " + std::to_string(machine) + " has no topic");
+        throw Failure(err::kInvalidProcedureCall,
+                      "Machine " + std::to_string(machine) + " has no topic");
     return record::currentSourcePart(topic, std::to_string(shift));
 }
 
