@@ -13,13 +13,20 @@ namespace rotavist::platform {
 
 namespace {
 
-constexpr const char* kDuration = "hh:mm:ss";
-constexpr int kRows = 8;
+constexpr const char* kDuration = record::kDurationFormat;
 
 class QuietSink : public DataAcquisitionSink {
 public:
     void OnNewData() override {}
 };
+
+// The sheet cells of record row r.
+std::string captionCell(int r) {
+    return cellName(record::kCaptionSheetColumn - 'A' + 1, record::kFirstSheetRow + r);
+}
+std::string durationCell(int r) {
+    return cellName(record::kDurationSheetColumn - 'A' + 1, record::kFirstSheetRow + r);
+}
 
 bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() &&
@@ -112,23 +119,24 @@ private:
         const auto record = read(0);
         if (!record)
             return;
-        if (record->upperBound(1) != 1 || record->upperBound(2) != 9) {
-            m_context.faults.error(m_file, "D13:E22",
+        if (record->upperBound(1) != record::kLastColumn ||
+            record->upperBound(2) != record::kLastRow) {
+            m_context.faults.error(m_file, captionCell(0) + ":" + durationCell(record::kSummaryRow),
                                    "the range has the wrong shape; this shift shows no figures");
             return;
         }
-        const Value& first = record->at(0, 0);
+        const Value& first = record->at(record::kCaptionColumn, 0);
         if (first.isEmpty()) {
-            m_context.faults.error(m_file, cellName(4, 13),
+            m_context.faults.error(m_file, captionCell(0),
                                    "empty; the control takes the whole record as faulty and "
                                    "shows no rows, total or summary figure");
             return;
         }
         Value total(0.0);
         bool added = true;
-        for (int r = 0; r < kRows; ++r) {
-            const Value& duration = record->at(1, r);
-            const std::string where = cellName(5, 13 + r);
+        for (int r = 0; r < record::kRows; ++r) {
+            const Value& duration = record->at(record::kDurationColumn, r);
+            const std::string where = durationCell(r);
             try {
                 total = total + duration;
                 if (duration.compareWith(0) < 0)
@@ -180,20 +188,21 @@ private:
     void placeTexts(const Value& record, const Value& total) {
         const char dp = m_context.component.decimalPoint();
         try {
-            for (int r = 0; r < kRows; ++r) {
-                const Value& duration = record.at(1, r);
+            for (int r = 0; r < record::kRows; ++r) {
+                const Value& duration = record.at(record::kDurationColumn, r);
                 if (duration.isEmpty() || duration.compareWith(0) == 0)
                     continue;
                 const std::string row = "(" + std::to_string(r + 1) + ")";
-                place(cellName(4, 13 + r), record.at(0, r).toText(dp), "DrehBeschriftung" + row,
-                      true);
-                place(cellName(5, 13 + r), duration.format(kDuration, dp), "Zeit" + row, false);
+                place(captionCell(r), record.at(record::kCaptionColumn, r).toText(dp),
+                      "DrehBeschriftung" + row, true);
+                place(durationCell(r), duration.format(kDuration, dp), "Zeit" + row, false);
             }
             if (total.compareWith(0) != 0)
-                place("E13:E20", total.format(kDuration, dp), "DrehGesammt", false);
-            const Value& summary = record.at(1, 9);
+                place(durationCell(0) + ":" + durationCell(record::kRows - 1),
+                      total.format(kDuration, dp), "DrehGesammt", false);
+            const Value& summary = record.at(record::kSummaryColumn, record::kSummaryRow);
             if (!summary.isEmpty() && summary.compareWith(0) != 0)
-                place(cellName(5, 22), summary.toText(dp), "DurchZahl", false);
+                place(durationCell(record::kSummaryRow), summary.toText(dp), "DurchZahl", false);
         } catch (const Failure&) {
             // A cell the control cannot show is a fault of its own above.
         }
