@@ -1,6 +1,7 @@
 // The layout file as the control's sequential reader takes it: which footer keys each machine
 // uses and their pictures, plus what the reader silently passes over (headers it does not
 // take for one, blanks before "=", values that are neither TRUE nor FALSE, line ends).
+#include "rotavist/core/base/ascii.h"
 #include "rotavist/core/base/failure.h"
 #include "rotavist/core/config/ini_reader.h"
 #include "rotavist/platform/check/check_steps.h"
@@ -22,13 +23,6 @@ constexpr int kLayoutKeys = 9;
 
 std::string quoted(const std::string& text) {
     return "'" + text + "'";
-}
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 // Lines ending in LF alone, counted from the file's bytes.
@@ -64,7 +58,7 @@ void checkLines(LineContext& context, const std::string& file,
                                            "section before it");
                 continue;
             }
-            const auto [first, added] = headers.emplace(upper(line), i + 1);
+            const auto [first, added] = headers.emplace(ascii::lowered(line), i + 1);
             if (!added)
                 context.faults.warning(file, where,
                                        quoted(line) + " repeats the section of line " +
@@ -91,7 +85,7 @@ void checkMachine(LineContext& context, const std::string& file,
     const std::string section = "Machine" + n;
     bool hasSection = false;
     for (const auto& line : lines)
-        hasSection = hasSection || upper(line) == "[" + upper(section) + "]";
+        hasSection = hasSection || ascii::equalIgnoringCase(line, "[" + section + "]");
     if (!hasSection) {
         context.faults.warning(file, "[" + section + "]",
                                "missing; for machine " + n +
@@ -101,7 +95,8 @@ void checkMachine(LineContext& context, const std::string& file,
     for (int i = 1; i <= kLayoutKeys; ++i) {
         const std::string key = "F" + std::to_string(i);
         const std::string value = InputIniString(component, section, key, IfMissing::Silent);
-        if (!value.empty() && upper(value) != "TRUE" && upper(value) != "FALSE")
+        if (!value.empty() && !ascii::equalIgnoringCase(value, "TRUE") &&
+            !ascii::equalIgnoringCase(value, "FALSE"))
             context.faults.warning(file, "[" + section + "] " + key,
                                    quoted(value) + " is neither TRUE nor FALSE; footer key " +
                                        std::to_string(i) + " stays out of use for machine " + n);

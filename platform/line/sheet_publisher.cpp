@@ -1,5 +1,6 @@
 #include "rotavist/platform/line/sheet_publisher.h"
 
+#include "rotavist/core/base/ascii.h"
 #include "rotavist/core/base/failure.h"
 #include "rotavist/platform/acquisition/sheet.h"
 #include "rotavist/platform/broker/topic_names.h"
@@ -14,11 +15,7 @@ namespace rotavist::platform {
 namespace {
 
 bool isSheetFile(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return extension == ".csv";
+    return ascii::equalIgnoringCase(path.extension().string(), ".csv");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "rotavist/platform/variables/broker_variable_server.h"
 
+#include "rotavist/core/base/ascii.h"
 #include "rotavist/core/base/failure.h"
 #include "rotavist/core/control/variable_names.h"
 #include "rotavist/platform/broker/topic_names.h"
@@ -10,17 +11,6 @@
 #include <utility>
 
 namespace rotavist::platform {
-namespace {
-
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
-} // namespace
 
 BrokerVariableServer::BrokerVariableServer(BrokerConnection& broker, MemoryVariableServer& line,
                                            std::string station)
@@ -54,8 +44,8 @@ bool BrokerVariableServer::start(std::chrono::milliseconds bound) {
 bool BrokerVariableServer::isStationVariable(std::string_view name) const {
     if (m_station.empty())
         return false;
-    const std::string lower = lowerCase(name);
-    return lower.starts_with("ch-1.") || lower == lowerCase(names::kDateForArchive);
+    return ascii::startsWithIgnoringCase(name, "ch-1.") ||
+           ascii::equalIgnoringCase(name, names::kDateForArchive);
 }
 
 std::string BrokerVariableServer::topicOf(const std::string& name) const {
@@ -63,7 +53,7 @@ std::string BrokerVariableServer::topicOf(const std::string& name) const {
 }
 
 std::string BrokerVariableServer::cacheKey(std::string_view name, bool station) {
-    return (station ? "station:" : "shared:") + lowerCase(name);
+    return (station ? "station:" : "shared:") + ascii::lowered(name);
 }
 
 void BrokerVariableServer::WriteVariable(const std::string& name, const Value& value) {
