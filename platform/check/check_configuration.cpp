@@ -35,9 +35,10 @@ std::string lookUp(LineContext& context, const std::string& section, const std::
 }
 
 void checkArchive(LineContext& context, const std::string& file) {
-    const std::string text = lookUp(context, "GENERAL", "ArchivMaxAgeInDays");
-    std::int16_t days = LoadIniInteger(context.component, "GENERAL", "ArchivMaxAgeInDays",
-                                       names::kKavrinIni, FilePath::AsGiven, IfMissing::Silent);
+    const std::string text = lookUp(context, names::kGeneralSection, names::kArchivMaxAgeEntry);
+    std::int16_t days =
+        LoadIniInteger(context.component, names::kGeneralSection, names::kArchivMaxAgeEntry,
+                       names::kKavrinIni, FilePath::AsGiven, IfMissing::Silent);
     const std::string where = "[GENERAL] ArchivMaxAgeInDays";
     if (!text.empty() && !isWholeNumber(text))
         context.faults.warning(file, where,
