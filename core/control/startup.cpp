@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::int16_t kBildkennung = 60;
 constexpr std::int16_t kDesignWidth = 1280;
-constexpr std::int16_t kDefaultArchivMaxAge = 150;
 constexpr const char* kDefaultTypeAppendix = "_";
 
 struct ColourScheme {
@@ -78,7 +77,7 @@ void RotavistControl::UserControl_Initialize() {
         s.ArchivMaxAgeInDays = days;
     });
     if (p.test([&] { return s.ArchivMaxAgeInDays < 0; }))
-        p([&] { s.ArchivMaxAgeInDays = kDefaultArchivMaxAge; });
+        p([&] { s.ArchivMaxAgeInDays = names::kDefaultArchivMaxAge; });
     p([&] {
         std::string appendix =
             LoadIniString(m_context, names::machineSection(machine()), names::kTypeAppendixEntry,

@@ -2,6 +2,7 @@
 // reads its settings from.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace rotavist::names {
@@ -34,5 +35,7 @@ inline constexpr const char* kArchivDirEntry = "ArchivDir";
 inline constexpr const char* kDefaultArchivDir = "d:\\Archiv\\VRX";
 // The archived shifts' greatest age in days, an entry of the same section; 0 offers no archive.
 inline constexpr const char* kArchivMaxAgeEntry = "ArchivMaxAgeInDays";
+// The age the control takes instead of one below 0.
+inline constexpr std::int16_t kDefaultArchivMaxAge = 150;
 
 } // namespace rotavist::names

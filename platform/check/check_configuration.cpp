@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::int16_t kDefaultArchivMaxAge = 150;
-
 // A value GetPrivateProfileInt reads whole: blanks, an optional sign, digits.
 bool isWholeNumber(std::string text) {
     const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
@@ -48,9 +46,9 @@ void checkArchive(LineContext& context, const std::string& file) {
     else if (!text.empty() && days < 0)
         context.faults.warning(file, where,
                                text + " is below 0 (or beyond 16 bits); the control uses " +
-                                   std::to_string(kDefaultArchivMaxAge));
+                                   std::to_string(names::kDefaultArchivMaxAge));
     if (days < 0)
-        days = kDefaultArchivMaxAge;
+        days = names::kDefaultArchivMaxAge;
     context.archivMaxAgeInDays = days;
     if (days == 0)
         return;
