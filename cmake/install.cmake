@@ -19,7 +19,7 @@ foreach(folder IN ITEMS core platform qt)
     if(folder STREQUAL "qt" AND NOT ROTAVIST_BUILD_QT)
         continue()
     endif()
-    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(targets DIRECTORY src/rotavist/${folder} PROPERTY BUILDSYSTEM_TARGETS)
     list(APPEND rotavist_libraries ${targets})
 endforeach()
 foreach(library IN LISTS rotavist_libraries)
@@ -61,7 +61,7 @@ foreach(library IN ITEMS core platform qt)
     if(library STREQUAL "qt" AND NOT ROTAVIST_BUILD_QT)
         continue()
     endif()
-    install(DIRECTORY ${library}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rotavist/${library}
+    install(DIRECTORY src/rotavist/${library}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rotavist/${library}
             COMPONENT development FILES_MATCHING PATTERN "*.h")
 endforeach()
 

@@ -33,7 +33,7 @@ DEFAULT_LINE = Path(__file__).resolve().parent.parent / "sample"
 DEFAULT_TODAY = datetime.date(2026, 12, 22)
 SHIFT_SECONDS = 8 * 3600
 SHIFT_STARTS = {1: datetime.time(6), 2: datetime.time(14), 3: datetime.time(22)}
-# The record's shape, as core/control/shift_record.h describes it (a test compares the two).
+# The record's shape, as src/rotavist/core/control/shift_record.h describes it (a test compares the two).
 DISPLAY_ROWS = 8
 FIRST_SHEET_ROW = 13
 TOTAL_SHEET_ROW = FIRST_SHEET_ROW + DISPLAY_ROWS
