@@ -64,7 +64,7 @@ Archive& archive() {
 GatheredShifts gather(HeadlessEventLoop& loop, LinePlatform& platform) {
     ShiftSheets sheets(platform, 1);
     ShiftChoice choice;
-    choice.kind = ShiftChoice::Kind::Archived;
+    choice.archived = true;
     auto gathered =
         gatherShifts(sheets, choice, [&](std::size_t, std::size_t) { loop.runUntilIdle(); });
     if (gathered.shifts.shifts.size() < kShifts)
