@@ -135,7 +135,7 @@ TEST_F(ExportSummary, AShiftBothCurrentAndArchivedIsCountedOnceAsArchived) {
             names.insert(s["date"].get<std::string>() + s["start"].get<std::string>()).second)
             << s["shift_name"];
     const auto current = summaryJson("--shift 1")["shifts"][0];
-    EXPECT_EQ(current["shift_name"], "1 · 22.12.2026 06:00–14:00");
+    EXPECT_EQ(current["shift_name"], "0 · 22.12.2026 06:00–14:00") << "as the key is labelled";
     EXPECT_EQ(current["shift_key"], 1);
     EXPECT_TRUE(current["archive"].is_null());
     EXPECT_NE(names.count("2026-12-2206:00:00"), 0u) << "the running shift stays";

@@ -1,6 +1,7 @@
 #include "rotavist/platform/figures/shift_name.h"
 
 #include "rotavist/core/base/value.h"
+#include "rotavist/platform/components/shift_naming.h"
 
 #include <cmath>
 #include <cstdio>
@@ -35,13 +36,11 @@ std::string shownTime(double serial) {
 std::string shiftName(std::optional<int> key, const std::optional<double>& date,
                       const std::optional<double>& start, const std::optional<double>& end,
                       const std::string& undated) {
-    std::string name = key ? std::to_string(*key) + " · " : std::string();
+    const std::string caption = key ? defaultKeyCaption(*key) : std::string();
     if (!date)
-        return key ? std::to_string(*key) : undated;
-    name += shownDay(*date);
-    if (start && end)
-        name += " " + shownTime(*start) + "–" + shownTime(*end);
-    return name;
+        return key ? caption : undated;
+    return shiftName(caption, shownDay(*date), start && end ? shownTime(*start) : std::string(),
+                     start && end ? shownTime(*end) : std::string());
 }
 
 std::optional<int> shiftKey(const ReadShift& shift) {

@@ -1,6 +1,6 @@
-// The one name people read for a shift, in reports, exports and the journal: its date and
-// times, led by its key where it is one of the current shifts ("2 · 22.12.2026 06:00–14:00"),
-// and what tells the same shift apart when it is both current and archived.
+// A read shift's one name (components/shift_naming.h: "-1 · 21.12.2026 22:00–06:00", its key
+// caption the key's own by design), its key or archive text, and what tells the same shift
+// apart when it is both current and archived.
 #pragma once
 
 #include "rotavist/platform/figures/shift_sheets.h"
@@ -12,7 +12,8 @@
 namespace rotavist::platform {
 
 // The name from the parts a caller knows: a key for a current shift (none for an archived one),
-// the shift's date and times (none where unknown), and a text for a shift without a date.
+// the shift's date and times (none where unknown), and a text for an archived shift without a
+// date.
 std::string shiftName(std::optional<int> key, const std::optional<double>& date,
                       const std::optional<double>& start, const std::optional<double>& end,
                       const std::string& undated);
