@@ -163,6 +163,8 @@ void drawStackedShares(ReportCanvas& canvas, const platform::ShiftSummary& lines
     const QRectF area = chartArea(canvas, y, canvas.look().text(report_text::kClassShares));
     const double slot = area.width() / static_cast<double>(lines.lines.size());
     QPainter& p = canvas.painter();
+    p.save();
+    p.setClipRect(area); // rounded shares may add up to a little over 100 %
     for (std::size_t i = 0; i < lines.lines.size(); ++i) {
         const double centre = slotX(canvas, area, i, lines.lines.size());
         double bottom = area.bottom();
@@ -174,6 +176,7 @@ void drawStackedShares(ReportCanvas& canvas, const platform::ShiftSummary& lines
             bottom -= height;
         }
     }
+    p.restore();
 }
 
 void drawLegend(ReportCanvas& canvas, const platform::ShiftSummary& lines, double y) {
