@@ -36,7 +36,7 @@ constexpr double kNumberTo = 8, kCaptionTo = 112, kDurationTo = 148;
 // The bar chart: a bar per row, its length the share of the whole width.
 constexpr double kBarFrom = 10, kBarWidth = 150, kBarMm = 4.5, kBarPitchMm = 6.5;
 // What the body under the heading takes besides the panel, at most.
-constexpr double kBodyMm = 160;
+constexpr double kBodyMm = 140;
 
 QString qs(const std::string& text) {
     return QString::fromStdString(platform::validUtf8(text));
