@@ -51,7 +51,7 @@ platform::CsvStyle csvStyle(const ExportArguments& a) {
 }
 
 // The workbook has to be a file: it is written to a temporary one and copied out.
-void xlsxToStandardOutput(const platform::MachineShifts& shifts) {
+void xlsxToStandardOutput(const platform::MachineShifts& shifts, bool summary) {
     if (::isatty(STDOUT_FILENO))
         throw std::invalid_argument("an xlsx export is binary: give --out FILE.xlsx or "
                                     "redirect standard output");
@@ -62,7 +62,7 @@ void xlsxToStandardOutput(const platform::MachineShifts& shifts) {
     ::close(fd);
     const std::filesystem::path temporary = pattern;
     try {
-        platform::xlsxExport(shifts, temporary);
+        platform::xlsxExport(shifts, temporary, summary);
         std::ifstream in(temporary, std::ios::binary);
         std::cout << in.rdbuf() << std::flush;
         if (!std::cout)
@@ -77,15 +77,19 @@ void xlsxToStandardOutput(const platform::MachineShifts& shifts) {
 void write(const ExportArguments& a, Format format, const platform::MachineShifts& shifts) {
     if (format == Format::Xlsx) {
         if (a.out.empty())
-            xlsxToStandardOutput(shifts);
+            xlsxToStandardOutput(shifts, a.summary);
         else
             platform::replaceFile(a.out, [&](const std::filesystem::path& temporary) {
-                platform::xlsxExport(shifts, temporary);
+                platform::xlsxExport(shifts, temporary, a.summary);
             });
         return;
     }
-    const std::string text = format == Format::Json ? platform::jsonExport(shifts)
-                                                    : platform::csvExport(shifts, csvStyle(a));
+    std::string text;
+    if (format == Format::Json)
+        text = a.summary ? platform::jsonSummary(shifts) : platform::jsonExport(shifts);
+    else
+        text = a.summary ? platform::csvSummary(shifts, csvStyle(a))
+                         : platform::csvExport(shifts, csvStyle(a));
     if (a.out.empty()) {
         std::cout << text << std::flush;
         if (!std::cout)
@@ -131,13 +135,18 @@ void addExportCommand(CLI::App& app, ExportArguments& arguments, int& status) {
     command->add_option("--delimiter", arguments.delimiter, "CSV field delimiter (default ',')");
     command->add_flag("--decimal-comma", arguments.decimalComma,
                       "CSV numbers with a decimal comma");
+    command->add_flag("--summary", arguments.summary,
+                      "one line per shift with a column per speed class; in xlsx a summary sheet "
+                      "with a trend chart before the shifts' sheets");
     command->add_flag("--allow-skipped", arguments.allowSkipped,
                       "exit 0 although some shifts were skipped");
     command->footer("Examples:\n"
                     "  rotavist export --line /srv/line2 --shift 1\n"
                     "  rotavist export --line /srv/line2 --archived --from 2026-12-01 --out "
                     "december.xlsx\n"
-                    "  rotavist export --line /srv/line2 --archive 21122603 --format json");
+                    "  rotavist export --line /srv/line2 --archive 21122603 --format json\n"
+                    "  rotavist export --line /srv/line2 --archived --last 30d --summary --out "
+                    "month.csv");
     command->callback([&arguments, &status] {
         try {
             status = runExport(arguments);

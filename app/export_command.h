@@ -15,6 +15,7 @@ struct ExportArguments : ShiftChoiceArguments {
     std::string out;
     std::string delimiter = ",";
     bool decimalComma = false;
+    bool summary = false;
     bool allowSkipped = false;
 };
 

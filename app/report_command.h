@@ -1,4 +1,5 @@
-// `rotavist report`: a printable PDF of a machine's shifts, one A4 page per shift.
+// `rotavist report`: a printable PDF of a machine's shifts: for several shifts a summary first,
+// then one A4 page per shift.
 #pragma once
 
 #include "shift_choice_arguments.h"
@@ -11,6 +12,7 @@ namespace rotavist::app {
 
 struct ReportArguments : ShiftChoiceArguments {
     std::string out;
+    bool withPanel = false;
     bool allowSkipped = false;
 };
 

@@ -1,5 +1,5 @@
 // The options that choose a machine's shifts, shared by export and report: --line, --machine
-// and one of --shift, --archive and --archived with --from and --to.
+// and any of --shift or --current, --archive, and --archived with --from and --to or --last.
 #pragma once
 
 #include "line_arguments.h"
@@ -19,17 +19,21 @@ struct ShiftChoiceArguments {
     std::string line; // empty: the bundled sample
     std::optional<int> machine;
     std::optional<int> shift;
+    bool current = false;
     std::string archive;
     bool archived = false;
     std::string from;
     std::string to;
+    std::string last;
     std::string mqtt; // the plant's broker the sheets come from
 
     void addOptions(CLI::App& command);
     // The line to read; for the bundled sample (by default or named) a copy of it, made on the
     // first call. Throws platform::LineError when the copy cannot be made.
     std::filesystem::path lineDir() const;
-    // Throws platform::ShiftChoiceError for a missing or contradictory choice.
+    // Relative days count from `today`. Throws platform::ShiftChoiceError for a missing or
+    // contradictory choice.
+    platform::ShiftChoice choice(platform::Day today) const;
     platform::ShiftChoice choice() const;
     // The broker of --mqtt or line.json, plugged into the platform; null when there is none.
     // Throws platform::LineError as the broker's settings do.

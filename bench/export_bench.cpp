@@ -1,6 +1,6 @@
 // Cost of an export: every archived shift of a machine read through the line's
-// data-acquisition objects and written as CSV, JSON or an Excel workbook, on an archive of
-// 1000 generated shifts.
+// data-acquisition objects and written as CSV, JSON or an Excel workbook, in the long form and
+// as the summary, on an archive of 1000 generated shifts.
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "rotavist/platform/figures/shift_export.h"
 #include "rotavist/platform/figures/text_exports.h"
@@ -64,7 +64,7 @@ Archive& archive() {
 GatheredShifts gather(HeadlessEventLoop& loop, LinePlatform& platform) {
     ShiftSheets sheets(platform, 1);
     ShiftChoice choice;
-    choice.kind = ShiftChoice::Kind::Archived;
+    choice.archived = true;
     auto gathered =
         gatherShifts(sheets, choice, [&](std::size_t, std::size_t) { loop.runUntilIdle(); });
     if (gathered.shifts.shifts.size() < kShifts)
@@ -91,6 +91,27 @@ void BM_ExportArchive(benchmark::State& state) {
     state.SetLabel(format == 0 ? "csv" : format == 1 ? "json" : "xlsx");
 }
 BENCHMARK(BM_ExportArchive)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// export --summary: the same shifts read, one line per shift written.
+void BM_ExportSummary(benchmark::State& state) {
+    const auto& line = archive().line;
+    const auto format = state.range(0);
+    const auto workbook = line.path() / "summary.xlsx";
+    for (auto _ : state) {
+        HeadlessEventLoop loop;
+        LinePlatform platform(line.path(), loop);
+        const auto gathered = gather(loop, platform);
+        if (format == 0)
+            benchmark::DoNotOptimize(csvSummary(gathered.shifts, {}));
+        else if (format == 1)
+            benchmark::DoNotOptimize(jsonSummary(gathered.shifts));
+        else
+            xlsxExport(gathered.shifts, workbook, true);
+    }
+    state.SetItemsProcessed(state.iterations() * kShifts);
+    state.SetLabel(format == 0 ? "csv" : format == 1 ? "json" : "xlsx");
+}
+BENCHMARK(BM_ExportSummary)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

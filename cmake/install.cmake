@@ -73,6 +73,9 @@ install(DIRECTORY sample/languages/ DESTINATION ${CMAKE_INSTALL_DATADIR}/rotavis
 install(FILES docs/rotavist.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
 # A user unit: the control needs the operator's graphical session.
 install(FILES packaging/rotavist.service DESTINATION lib/systemd/user COMPONENT runtime)
+# System units: yesterday's report of a line every morning, as a user made for the run.
+install(FILES packaging/rotavist-report@.service packaging/rotavist-report@.timer
+        DESTINATION lib/systemd/system COMPONENT runtime)
 
 install(EXPORT RotavistTargets NAMESPACE Rotavist:: DESTINATION ${ROTAVIST_INSTALL_CMAKEDIR}
         COMPONENT development)

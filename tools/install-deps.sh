@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libgl-dev
     nlohmann-json3-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libxlsxwriter-dev poppler-utils unzip
+    libxlsxwriter-dev poppler-utils unzip python3-openpyxl
     fonts-dejavu-core fonts-dejavu-extra
     dpkg-dev file
     clang libclang-rt-dev

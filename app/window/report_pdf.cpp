@@ -32,15 +32,20 @@ int writeReport(int& argc, char** argv, const ReportArguments& a) {
         std::cerr << "rotavist report: nothing reported\n";
         return kBadInput;
     }
-    std::vector<std::string> shifts;
-    for (const auto& shift : gathered.shifts.shifts)
-        shifts.push_back(shift.shift);
-    qt::ShiftReport report(a.out, QDateTime::currentDateTime());
+    const auto& shifts = gathered.shifts.shifts;
+    const std::string& lineName = platform.settings().name;
+    qt::ShiftReport report(a.out, QDateTime::currentDateTime(), qt::lookOf(platform),
+                           qt::ShiftReport::pageCount(shifts.size()));
+    if (shifts.size() > 1)
+        report.addSummary({lineName, gathered.shifts});
     ProgressLine pages("report", "pages drawn");
     platform::LineOptions line{platform.lineDir(), {}};
     line.broker = {a.mqtt, ""};
     for (std::size_t i = 0; i < shifts.size(); ++i) {
-        qt::addShiftPages(report, line, loop, machine, {shifts[i]});
+        if (a.withPanel)
+            qt::addPanelPages(report, line, loop, machine, {shifts[i].shift});
+        else
+            report.addPage({lineName, machine, gathered.shifts.designation, shifts[i]});
         pages(i + 1, shifts.size());
     }
     report.finish();

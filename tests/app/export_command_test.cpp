@@ -65,8 +65,9 @@ std::vector<std::vector<std::string>> readCsv(const std::string& text, char deli
 }
 
 const std::vector<std::string> kFields = {
-    "machine", "designation", "shift",    "date",      "start",   "end",   "row",
-    "caption", "duration_s",  "duration", "share_pct", "total_s", "total", "summary"};
+    "machine", "designation", "shift",      "date",      "start",     "end",
+    "row",     "caption",     "duration_s", "duration",  "share_pct", "total_s",
+    "total",   "summary",     "shift_name", "shift_key", "archive"};
 
 class ExportCommand : public ::testing::Test {
 protected:
@@ -284,7 +285,7 @@ TEST_F(ExportCommand, XlsxHasOneTypedSheetPerShift) {
     for (std::sregex_iterator it(strings.begin(), strings.end(), text), end; it != end; ++it)
         shared.push_back((*it)[1]);
     const auto styles = unzipped(file, "xl/styles.xml");
-    EXPECT_NE(styles.find("formatCode=\"0.0%\""), std::string::npos);
+    EXPECT_NE(styles.find("formatCode=\"0.0&quot;%&quot;\""), std::string::npos) << styles;
     EXPECT_NE(styles.find("formatCode=\"[hh]:mm:ss\""), std::string::npos);
 
     // The first sheet against the JSON export of the same shift, cell by cell.
@@ -307,7 +308,7 @@ TEST_F(ExportCommand, XlsxHasOneTypedSheetPerShift) {
         EXPECT_EQ(cells["H" + r], record["caption"]);
         EXPECT_EQ(std::stod(cells["I" + r]), record["duration_s"].get<double>());
         EXPECT_NEAR(std::stod(cells["J" + r]) * 86400, record["duration_s"].get<double>(), 1e-6);
-        EXPECT_NEAR(std::stod(cells["K" + r]) * 100, record["share_pct"].get<double>(), 1e-9);
+        EXPECT_EQ(std::stod(cells["K" + r]), record["share_pct"].get<double>()) << "2.8, not 0.028";
         EXPECT_NEAR(std::stod(cells["E" + r]), 22.0 / 24, 1e-9); // 22:00:00 as a time
         EXPECT_EQ(std::stod(cells["N" + r]), record["summary"].get<double>());
     }
@@ -343,8 +344,12 @@ TEST_F(ExportCommand, BadUsageAndNothingExportedEndWithStatus2) {
         const char* said;
     };
     const Case cases[] = {
-        {"", "choose one of"},
-        {"--shift 1 --archived", "choose one of"},
+        {"", "choose --shift K, --current"},
+        {"--shift 1 --current", "drop --shift"},
+        {"--archived --last 7d --from 2026-12-01", "without --from"},
+        {"--archived --last 7", "--last '7'"},
+        {"--archived --last 0d", "--last '0d'"},
+        {"--archived --from tomorrow", "today or yesterday"},
         {"--shift 9", "no shift key"},
         {"--archive 32122601", "names no day"},
         {"--archive 2012260", "no DDMMYYSS"},

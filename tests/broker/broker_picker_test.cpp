@@ -94,7 +94,7 @@ TEST_F(BrokerPickerTest, APanelWithoutFilesOffersTheShiftsTheBrokerHoldsWithThei
     ASSERT_EQ(onBroker["entries"].size(), expected.size());
     EXPECT_NE(expected[0].find("06:00\u201314:00=1"), std::string::npos) << expected[0];
     EXPECT_NE(expected[8].find("shift 1=22122601 (unreadable)"), std::string::npos);
-    EXPECT_NE(expected[9].find("shift 3 \u00B7 "), std::string::npos) << expected[9];
+    EXPECT_NE(expected[9].find("21.12.2026 22:00\u201306:00="), std::string::npos) << expected[9];
     EXPECT_NE(expected[9].find("=21122603"), std::string::npos) << expected[9];
     EXPECT_EQ(onBroker["status"], "24 entries: 8 current, 14 archived, 2 cannot be read");
 
@@ -121,7 +121,7 @@ TEST_F(BrokerPickerTest, ShiftsArchivedLaterAreOfferedAndTheLastKnownOnesStayWhe
     const auto later = picker(*remote, loop);
     const auto entries = shown(later);
     EXPECT_NE(entries[8].find("=23122602"), std::string::npos) << entries[8];
-    EXPECT_NE(entries[8].find(" \u00B7 shift 2 \u00B7 "), std::string::npos) << entries[8];
+    EXPECT_NE(entries[8].find(" 22:00\u201306:00=23122602"), std::string::npos) << entries[8];
     EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
                             [](const std::string& e) { return e.ends_with("=17122601"); }),
               0);

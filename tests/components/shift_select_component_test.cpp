@@ -136,9 +136,8 @@ TEST_F(ShiftSelectComponentTest, OfferingListsShiftsThenArchivedShiftsNewestFirs
     // Labelled as the keys are, with their sheets' dates and times where they can be read; the
     // archived shifts newest first; what cannot be read comes last, to be shown greyed.
     EXPECT_EQ(texts(), (std::vector<std::string>{
-                           "0 \u00B7 28.12.2020 \u00B7 06:00\u201314:00=1", "-1=2", "-2=3", "-3=4",
-                           "-4=5", "-5=6", "-6=7", "-7=8",
-                           "27.12.2020 \u00B7 shift 1 \u00B7 14:00\u201322:00=27122001",
+                           "0 \u00B7 28.12.2020 06:00\u201314:00=1", "-1=2", "-2=3", "-3=4", "-4=5",
+                           "-5=6", "-6=7", "-7=8", "27.12.2020 14:00\u201322:00=27122001",
                            "26.12.2020 \u00B7 shift 2=26122002", "dM1_201299_01.csv="}));
     const auto& entries = select.entries();
     EXPECT_TRUE(entries[8].readable);

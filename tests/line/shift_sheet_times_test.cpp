@@ -54,9 +54,9 @@ TEST_F(ShiftSheetTimes, ThePickerOfTheSampleLineIsLabelledFromItsSheets) {
     loop.runUntilIdle();
     const auto picker = host.scene().find("VRXShiftSelect")->describe();
     ASSERT_EQ(picker["entries"].size(), 22u);
-    EXPECT_EQ(picker["entries"][0]["text"], "0 \u00B7 22.12.2026 \u00B7 06:00\u201314:00");
-    EXPECT_EQ(picker["entries"][6]["text"], "-6 \u00B7 20.12.2026 \u00B7 06:00\u201314:00");
-    EXPECT_EQ(picker["entries"][9]["text"], "21.12.2026 \u00B7 shift 2 \u00B7 14:00\u201322:00");
+    EXPECT_EQ(picker["entries"][0]["text"], "0 \u00B7 22.12.2026 06:00\u201314:00");
+    EXPECT_EQ(picker["entries"][6]["text"], "-6 \u00B7 20.12.2026 06:00\u201314:00");
+    EXPECT_EQ(picker["entries"][9]["text"], "21.12.2026 14:00\u201322:00");
     EXPECT_EQ(picker["status"], "22 entries: 8 current, 14 archived");
 
     host.perform(parseOperatorAction("pick:"));
@@ -64,7 +64,7 @@ TEST_F(ShiftSheetTimes, ThePickerOfTheSampleLineIsLabelledFromItsSheets) {
     host.perform(parseOperatorAction("press:8"));
     loop.runUntilIdle();
     const auto german = host.scene().find("VRXShiftSelect")->describe();
-    EXPECT_EQ(german["entries"][9]["text"], "21.12.2026 \u00B7 Schicht 2 \u00B7 14:00\u201322:00");
+    EXPECT_EQ(german["entries"][9]["text"], "21.12.2026 14:00\u201322:00") << "a name, no words";
     EXPECT_EQ(german["status"], "22 Eintr\u00E4ge: 8 aktuelle, 14 archivierte");
 }
 

@@ -83,9 +83,10 @@ TEST_F(WidgetSignals, TheJournalLogWritesMessagesAndShiftChangesAtTheirPrioritie
     perform("press:8");
     perform("pick:21122602");
     const auto picture = line.path() / "components" / "Rotavist" / "Rotavist_F_1280.bmp";
-    EXPECT_EQ(journal.str(), "<4>message: Picture '" + picture.string() +
-                                 "' can not be loaded !\n<6>shift 1\n<6>shift 8, archive "
-                                 "21122602\n");
+    EXPECT_EQ(journal.str(),
+              "<4>message: Picture '" + picture.string() +
+                  "' can not be loaded !\n<6>shift 0 \u00B7 22.12.2026 06:00\u201314:00, key 1\n"
+                  "<6>shift 21.12.2026 14:00\u201322:00, archive 21122602\n");
 }
 
 } // namespace

@@ -61,18 +61,19 @@ std::filesystem::path ReportKey::writeReport() {
     const QDateTime made = m_clock();
     const ReportPage page = shownPage(host);
     const std::filesystem::path folder = host.lineDir() / host.platform().settings().reportsDir;
+    const std::string& shift = page.shift.shift;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
         throw std::runtime_error("cannot make the folder '" + folder.string() +
                                  "': " + error.message());
-    std::filesystem::path file = folder / reportFileName(page.designation, page.shift, made);
+    std::filesystem::path file = folder / reportFileName(page.designation, shift, made);
     // Two presses in one second keep both reports.
     for (int n = 2; std::filesystem::exists(file, error); ++n)
         file = folder / (file.stem().string().substr(0, file.stem().string().rfind('~')) + "~" +
                          std::to_string(n) + ".pdf");
-    ShiftReport report(file, made);
-    report.addPage(m_widget, page);
+    ShiftReport report(file, made, lookOf(host), 1);
+    report.addPage(page);
     report.finish();
     return file;
 }

@@ -1,15 +1,11 @@
 #include "rotavist/qt/shift_report.h"
 
-#include "rotavist/core/base/failure.h"
 #include "rotavist/core/control/rotavist_control.h"
-#include "rotavist/core/control/text_keys.h"
 #include "rotavist/core/control/variable_names.h"
-#include "rotavist/platform/figures/export_fields.h"
 #include "rotavist/platform/figures/replace_file.h"
+#include "rotavist/qt/report_frame.h"
 #include "rotavist/qt/rotavist_widget.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -21,32 +17,7 @@ namespace rotavist::qt {
 
 namespace {
 
-// A report text: its key in the language tables and the English a table without it gets.
-struct Text {
-    const char* key;
-    const char* english;
-};
-
-constexpr Text kTitle{"Rotavist.Report.Title", "Shift report"};
-constexpr Text kMachine{"Rotavist.Report.Machine", "Machine"};
-constexpr Text kShift{"Rotavist.Report.Shift", "Shift"};
-constexpr Text kArchived{"Rotavist.Report.Archived", "archived shift"};
-constexpr Text kDate{"Rotavist.Report.Date", "Date"};
-constexpr Text kTimes{"Rotavist.Report.Times", "Times"};
-constexpr Text kDuration{"Rotavist.Report.Duration", "Duration"};
-constexpr Text kShare{"Rotavist.Report.Share", "Share"};
-constexpr Text kTotal{"Rotavist.Report.Total", "Total"};
-constexpr Text kNoFigures{"Rotavist.Report.NoFigures", "No production figures could be read."};
-constexpr Text kMade{"Rotavist.Report.Made", "Report made"};
-// The display's own headings.
-constexpr Text kRowHeading{names::kHeadingTextKey, "Speed class"};
-constexpr Text kSummaryHeading{names::kSummaryTextKey, "Summary"};
-
 constexpr double kMarginMm = 15;
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(platform::validUtf8(text));
-}
 
 // A date/time range of one cell, as a data-acquisition object delivers it.
 Value oneCell(const Value& value) {
@@ -66,6 +37,7 @@ Value twoCells(const Value& first, const Value& second) {
 
 ReportPage shownPage(platform::LineHost& host) {
     ReportPage page;
+    page.lineName = host.platform().settings().name;
     const RotavistControl* control = host.control();
     if (control == nullptr)
         return page;
@@ -74,12 +46,12 @@ ReportPage shownPage(platform::LineHost& host) {
     page.designation = s.MaschinenBez;
     const bool archived =
         s.AngewaehlteSchicht == 8 && s.ArchivMaxAgeInDays != 0 && s.DateForArchive.size() > 1;
-    page.shift = archived ? s.DateForArchive : std::to_string(s.AngewaehlteSchicht);
+    page.shift.shift = archived ? s.DateForArchive : std::to_string(s.AngewaehlteSchicht);
     // What the display shows: the record unless it is faulty, date and times unless missing.
-    page.figures = shiftFigures(s.DatenFehler ? Value() : s.Daten,
-                                s.DatumFehler ? Value() : oneCell(s.SchichtDatum),
-                                s.ZeitFehler ? Value() : twoCells(s.SchichtBeginn, s.SchichtEnde),
-                                host.context().decimalPoint());
+    page.shift.figures = shiftFigures(
+        s.DatenFehler ? Value() : s.Daten, s.DatumFehler ? Value() : oneCell(s.SchichtDatum),
+        s.ZeitFehler ? Value() : twoCells(s.SchichtBeginn, s.SchichtEnde),
+        host.context().decimalPoint());
     return page;
 }
 
@@ -92,15 +64,21 @@ struct ShiftReport::Writer {
         : file(out), pdf(QString::fromStdString(file.temporary().string())) {}
 };
 
-ShiftReport::ShiftReport(const std::filesystem::path& file, QDateTime made)
-    : m_made(std::move(made)), m_writer(std::make_unique<Writer>(file)) {
+int ShiftReport::pageCount(std::size_t shifts) {
+    return summaryPageCount(shifts) + static_cast<int>(shifts);
+}
+
+ShiftReport::ShiftReport(const std::filesystem::path& file, QDateTime made, ReportLook look,
+                         int pages)
+    : m_made(std::move(made)), m_look(std::move(look)), m_planned(pages),
+      m_writer(std::make_unique<Writer>(file)) {
     QPdfWriter& pdf = m_writer->pdf;
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                   QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                   QPageLayout::Millimeter));
     pdf.setResolution(600);
     pdf.setCreator(QStringLiteral("Rotavist"));
-    pdf.setTitle(QString::fromUtf8(kTitle.english));
+    pdf.setTitle(m_look.text(report_text::kTitle));
 }
 
 ShiftReport::~ShiftReport() {
@@ -108,8 +86,10 @@ ShiftReport::~ShiftReport() {
         m_writer->painter.end();
 }
 
-void ShiftReport::addPage(RotavistWidget& display, const ReportPage& page) {
+ReportCanvas ShiftReport::nextPage() {
     QPainter& p = m_writer->painter;
+    if (m_pages == m_planned)
+        throw std::logic_error("the report has more pages than planned");
     if (m_pages == 0) {
         if (!p.begin(&m_writer->pdf))
             throw std::runtime_error("cannot write the report");
@@ -117,138 +97,40 @@ void ShiftReport::addPage(RotavistWidget& display, const ReportPage& page) {
         throw std::runtime_error("cannot add a page to the report");
     }
     ++m_pages;
+    return ReportCanvas(p, m_look);
+}
 
-    platform::LineHost& host = display.host();
-    const auto& languages = host.languages();
-    const auto text = [&](const Text& t) {
-        try {
-            return qs(languages.text(t.key));
-        } catch (const Failure&) {
-            return QString::fromUtf8(t.english);
-        }
-    };
-    QString fontFamily = QStringLiteral("DejaVu Sans");
-    bool rightToLeft = host.context().resolution().arabic;
-    try {
-        const auto& language = languages.current();
-        fontFamily = qs(language.fontName);
-        rightToLeft = rightToLeft || qs(language.name).isRightToLeft();
-    } catch (const Failure&) {
+void ShiftReport::endPage(ReportCanvas& canvas) {
+    drawFooter(canvas, m_pages, m_planned, m_made);
+}
+
+void ShiftReport::addSummary(const SummaryPages& summary) {
+    const platform::ShiftSummary lines = platform::summarize(summary.shifts);
+    for (int i = 0; i < summaryPageCount(lines.lines.size()); ++i) {
+        ReportCanvas canvas = nextPage();
+        drawSummaryPage(canvas, summary, lines, i);
+        endPage(canvas);
     }
+}
 
-    const QRectF area = p.viewport();
-    const double unit = area.width() / 180; // one mm of the 180 mm text width
-    p.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    const auto font = [&](double mm, bool bold) {
-        QFont f(fontFamily);
-        f.setPixelSize(static_cast<int>(mm * unit));
-        f.setBold(bold);
-        return f;
-    };
-    // Absolute: the painter's direction would mirror them once more.
-    const Qt::Alignment start =
-        (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::AlignAbsolute;
-    const Qt::Alignment end =
-        (rightToLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::AlignAbsolute;
-    // A column from a to b of the text width, counted from the reading direction's start.
-    // A value written left to right (a time, a share, a Latin caption) keeps its order inside
-    // right-to-left text.
-    const auto value = [&](const QString& v) {
-        return rightToLeft && !v.isRightToLeft() && !v.isEmpty() ? QChar(0x2066) + v + QChar(0x2069)
-                                                                 : v;
-    };
-    const auto column = [&](double top, double height, double from, double to) {
-        const double left = rightToLeft ? area.width() - to * unit : from * unit;
-        return QRectF(area.left() + left, top, (to - from) * unit, height);
-    };
-
-    double y = area.top();
-    p.setPen(Qt::black);
-    p.setFont(font(7, true));
-    const QString machine = qs(page.designation) + " (" + QString::number(page.machine) + ")";
-    p.drawText(column(y, 10 * unit, 0, 180), start, text(kTitle) + " – " + value(machine));
-    y += 12 * unit;
-
-    // The display, scaled to the text width, as vectors.
-    const QSize pixels = display.controlPixelSize();
-    if (pixels.width() > 0 && pixels.height() > 0) {
-        const double scale = area.width() / pixels.width();
-        p.save();
-        p.translate(area.left(), y);
-        p.scale(scale, scale);
-        p.setClipRect(QRect(QPoint(0, 0), pixels));
-        p.setLayoutDirection(Qt::LeftToRight); // the display lays itself out
-        display.paintFrame(p, QRect(QPoint(0, 0), pixels));
-        p.restore();
-        y += pixels.height() * scale + 8 * unit;
-    }
-
-    const ShiftFigures& f = page.figures;
-    const double line = 6.5 * unit;
-    const auto fact = [&](const QString& name, const QString& shown) {
-        p.setFont(font(3.6, true));
-        p.drawText(column(y, line, 0, 40), start, name);
-        p.setFont(font(3.6, false));
-        p.drawText(column(y, line, 40, 180), start, value(shown));
-        y += line;
-    };
-    fact(text(kMachine), machine);
-    fact(text(kShift), page.shift.size() == 1
-                           ? QString::fromStdString(page.shift)
-                           : QString::fromStdString(page.shift) + " (" + text(kArchived) + ")");
-    const QString none = QStringLiteral("none");
-    fact(text(kDate), f.date ? qs(platform::dayText(f.date)) : none);
-    fact(text(kTimes),
-         f.start ? qs(platform::timeText(f.start) + " - " + platform::timeText(f.end)) : none);
-    y += 4 * unit;
-
-    if (f.recordFaulty) {
-        p.setFont(font(3.6, false));
-        p.drawText(column(y, line, 0, 180), start, text(kNoFigures));
-        y += line;
-    } else {
-        p.setFont(font(3.6, true));
-        p.drawText(column(y, line, 0, 110), start, text(kRowHeading));
-        p.drawText(column(y, line, 110, 150), end, text(kDuration));
-        p.drawText(column(y, line, 150, 180), end, text(kShare));
-        y += line;
-        p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-        p.setFont(font(3.6, false));
-        const char dp = host.context().decimalPoint();
-        for (const auto& row : f.rows) {
-            p.drawText(column(y, line, 0, 110), start, value(qs(row.caption)));
-            p.drawText(column(y, line, 110, 150), end, value(qs(row.durationText)));
-            p.drawText(column(y, line, 150, 180), end,
-                       row.sharePercent
-                           ? value(qs(platform::shareText(row.sharePercent, dp)) + " %")
-                           : QString());
-            y += line;
-        }
-        p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-        p.setFont(font(3.6, true));
-        p.drawText(column(y, line, 0, 110), start, text(kTotal));
-        p.drawText(column(y, line, 110, 150), end,
-                   f.totalShown ? value(qs(f.totalText)) : QString());
-        y += line;
-        p.drawText(column(y, line, 0, 110), start, text(kSummaryHeading));
-        p.drawText(column(y, line, 110, 150), end, value(qs(platform::summaryText(f, dp))));
-        y += line;
-    }
-
-    p.setFont(font(3, false));
-    p.drawText(column(area.bottom() - line, line, 0, 180), start,
-               text(kMade) + " " + value(m_made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+void ShiftReport::addPage(const ReportPage& page, RotavistWidget* panel) {
+    ReportCanvas canvas = nextPage();
+    drawShiftPage(canvas, page, panel);
+    endPage(canvas);
 }
 
 void ShiftReport::finish() {
     if (m_pages == 0)
         throw std::runtime_error("the report has no page");
+    if (m_pages != m_planned)
+        throw std::logic_error("the report has " + std::to_string(m_pages) + " of its " +
+                               std::to_string(m_planned) + " pages");
     if (!m_writer->painter.end())
         throw std::runtime_error("cannot write the report");
     m_writer->file.commit();
 }
 
-void addShiftPages(ShiftReport& report, const platform::LineOptions& line, QtEventLoop& loop,
+void addPanelPages(ShiftReport& report, const platform::LineOptions& line, QtEventLoop& loop,
                    std::int16_t machine, const std::vector<std::string>& shifts) {
     for (const auto& shift : shifts) {
         const bool archived = shift.size() > 1;
@@ -273,7 +155,7 @@ void addShiftPages(ShiftReport& report, const platform::LineOptions& line, QtEve
             throw std::invalid_argument("the line keeps no archive key (ArchivMaxAgeInDays is "
                                         "0): its display cannot show archived shift " +
                                         shift);
-        report.addPage(widget, shownPage(host));
+        report.addPage(shownPage(host), &widget);
     }
 }
 

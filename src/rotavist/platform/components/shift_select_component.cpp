@@ -1,5 +1,7 @@
 #include "rotavist/platform/components/shift_select_component.h"
 
+#include "rotavist/platform/components/shift_naming.h"
+
 #include "rotavist/core/base/ascii.h"
 #include "rotavist/core/base/failure.h"
 
@@ -74,10 +76,6 @@ namespace {
 
 constexpr const char* kDot = " \u00B7 ";
 
-std::string timesOf(const ShiftTimes& times) {
-    return times.start + "\u2013" + times.end;
-}
-
 } // namespace
 
 Value ShiftSelectComponent::getByName(std::string_view name, const std::vector<Value>& index) {
@@ -151,7 +149,7 @@ void ShiftSelectComponent::list() {
         // Labelled as the keys are: "0" the running shift, "-1" the one before, ...
         std::string label = m_sheets.keyCaption ? m_sheets.keyCaption(k) : std::string();
         if (label.empty())
-            label = std::to_string(1 - k);
+            label = defaultKeyCaption(k);
         std::string sheet;
         if (m_sheets.currentSheet) {
             try {
@@ -162,8 +160,9 @@ void ShiftSelectComponent::list() {
         }
         std::string text = label;
         if (const auto times = sheetTimes(sheet, nullptr))
-            text += kDot + formatShiftDate(times->year, times->month, times->day, m_dateFormat) +
-                    kDot + timesOf(*times);
+            text = shiftName(label,
+                             formatShiftDate(times->year, times->month, times->day, m_dateFormat),
+                             times->start, times->end);
         entries.push_back({text, std::to_string(k), sheet, true, {}});
     }
 
@@ -182,9 +181,10 @@ void ShiftSelectComponent::list() {
                                 std::stoi(s.substr(0, 2)), m_dateFormat);
             if (times)
                 date = formatShiftDate(times->year, times->month, times->day, m_dateFormat);
-            entry.text = date + kDot + shiftWord + " " + std::to_string(std::stoi(s.substr(6, 2)));
-            if (times)
-                entry.text += kDot + timesOf(*times);
+            // Without its times the shift number tells the day's shifts apart.
+            entry.text =
+                times ? shiftName("", date, times->start, times->end)
+                      : date + kDot + shiftWord + " " + std::to_string(std::stoi(s.substr(6, 2)));
             if (reason.empty()) {
                 ++archivedCount;
             } else {

@@ -1,5 +1,6 @@
 // The long form of an export: one record per shown row of a shift, with these fields in this
-// order (the CSV header, the JSON keys, the columns of a worksheet).
+// order (the CSV header, the JSON keys, the columns of a worksheet). The last three came later
+// and stand last, so readers by position keep their columns.
 #pragma once
 
 #include "rotavist/platform/figures/shift_sheets.h"
@@ -12,9 +13,10 @@
 
 namespace rotavist::platform {
 
-inline constexpr std::array<const char*, 14> kExportFields = {
-    "machine", "designation", "shift",    "date",      "start",   "end",   "row",
-    "caption", "duration_s",  "duration", "share_pct", "total_s", "total", "summary"};
+inline constexpr std::array<const char*, 17> kExportFields = {
+    "machine", "designation", "shift",      "date",      "start",     "end",
+    "row",     "caption",     "duration_s", "duration",  "share_pct", "total_s",
+    "total",   "summary",     "shift_name", "shift_key", "archive"};
 
 // The shifts of one machine that an export holds, in the order written.
 struct MachineShifts {

@@ -1,39 +1,62 @@
 #include "rotavist/platform/figures/shift_export.h"
 
+#include "rotavist/platform/figures/shift_name.h"
+
+#include <algorithm>
+#include <set>
+
 namespace rotavist::platform {
+
+namespace {
+
+// Drops the current shifts that are archived too: the running shift is never archived yet, so
+// a current sheet with an archived twin is an older copy of it.
+void dropArchivedTwins(std::vector<ReadShift>& shifts) {
+    std::set<ShiftIdentity> archived;
+    for (const auto& shift : shifts)
+        if (archiveText(shift))
+            if (const auto identity = shiftIdentity(shift))
+                archived.insert(*identity);
+    std::erase_if(shifts, [&](const ReadShift& shift) {
+        const auto identity = shiftIdentity(shift);
+        return shiftKey(shift) && identity && archived.count(*identity) > 0;
+    });
+}
+
+} // namespace
 
 GatheredShifts gatherShifts(ShiftSheets& sheets, const ShiftChoice& choice,
                             const ShiftProgress& progress) {
+    if (choice.keys.empty() && choice.selection.empty() && !choice.archived)
+        throw ShiftChoiceError("the choice names no shift");
+    if (choice.from && choice.to && *choice.to < *choice.from)
+        throw ShiftChoiceError("--to lies before --from");
     GatheredShifts gathered;
     gathered.shifts.machine = sheets.machine();
     gathered.shifts.designation = sheets.designation();
+    auto& shifts = gathered.shifts.shifts;
     const auto take = [&](auto read) {
         try {
-            gathered.shifts.shifts.push_back(read());
+            shifts.push_back(read());
         } catch (const UnreadableShift& e) {
             gathered.skipped.push_back(e.what());
         }
     };
-    switch (choice.kind) {
-    case ShiftChoice::Kind::Current:
-        take([&] { return sheets.current(choice.key); });
-        break;
-    case ShiftChoice::Kind::Archive:
+    for (const int key : choice.keys)
+        take([&] { return sheets.current(key); });
+    if (!choice.selection.empty())
         take([&] { return sheets.archived(choice.selection); });
-        break;
-    case ShiftChoice::Kind::Archived: {
-        if (choice.from && choice.to && *choice.to < *choice.from)
-            throw ShiftChoiceError("--to lies before --from");
+    if (choice.archived) {
         ArchiveScan scan = sheets.archive(choice.from, choice.to);
-        gathered.skipped = std::move(scan.problems);
+        gathered.skipped.insert(gathered.skipped.end(), scan.problems.begin(), scan.problems.end());
         for (std::size_t i = 0; i < scan.shifts.size(); ++i) {
-            take([&] { return sheets.archived(scan.shifts[i].selection); });
+            if (scan.shifts[i].selection != choice.selection)
+                take([&] { return sheets.archived(scan.shifts[i].selection); });
             if (progress)
                 progress(i + 1, scan.shifts.size());
         }
-        break;
     }
-    }
+    dropArchivedTwins(shifts);
     return gathered;
 }
 

@@ -1,6 +1,7 @@
-// Which shifts an export or a report covers, and gathering them: one current shift, one
-// archived shift, or every archived shift between two days. What cannot be read is left out
-// and named.
+// Which shifts an export or a report covers, and gathering them: current shifts, one archived
+// shift, every archived shift between two days, or these together. A shift that is both current
+// and archived is taken once, archived: that copy is final. What cannot be read is left out and
+// named.
 #pragma once
 
 #include "rotavist/platform/figures/export_fields.h"
@@ -14,12 +15,11 @@
 namespace rotavist::platform {
 
 struct ShiftChoice {
-    enum class Kind { Current, Archive, Archived };
-    Kind kind = Kind::Current;
-    int key = 1;             // Current
-    std::string selection;   // Archive: DDMMYYSS
-    std::optional<Day> from; // Archived: first day, included
-    std::optional<Day> to;   // Archived: last day, included
+    std::vector<int> keys;   // current shifts by key, in this order
+    std::string selection;   // an archived shift, DDMMYYSS; empty for none
+    bool archived = false;   // every archived shift between from and to
+    std::optional<Day> from; // first day, included
+    std::optional<Day> to;   // last day, included
 };
 
 struct GatheredShifts {
@@ -30,7 +30,8 @@ struct GatheredShifts {
 // Called after each shift read with the count done and the count to do.
 using ShiftProgress = std::function<void(std::size_t done, std::size_t total)>;
 
-// Throws ShiftChoiceError for a choice that names no shift (days out of order included).
+// Current shifts first, then archived ones newest first. Throws ShiftChoiceError for a choice
+// that names no shift (days out of order included).
 GatheredShifts gatherShifts(ShiftSheets& sheets, const ShiftChoice& choice,
                             const ShiftProgress& progress = {});
 

@@ -1,6 +1,8 @@
 #include "rotavist/platform/figures/xlsx_export.h"
 
-#include <xlsxwriter.h>
+#include "rotavist/platform/figures/shift_name.h"
+#include "rotavist/platform/figures/xlsx_sheet.h"
+#include "rotavist/platform/figures/xlsx_summary.h"
 
 #include <memory>
 #include <stdexcept>
@@ -9,69 +11,13 @@ namespace rotavist::platform {
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400;
-
-struct Formats {
-    lxw_format* header;
-    lxw_format* day;
-    lxw_format* time;
-    lxw_format* duration;
-    lxw_format* share;
-};
-
-Formats makeFormats(lxw_workbook* workbook) {
-    Formats f{};
-    f.header = workbook_add_format(workbook);
-    format_set_bold(f.header);
-    f.day = workbook_add_format(workbook);
-    format_set_num_format(f.day, "yyyy-mm-dd");
-    f.time = workbook_add_format(workbook);
-    format_set_num_format(f.time, "hh:mm:ss");
-    // A duration may pass a day; the display's hh:mm:ss text is the duration column.
-    f.duration = workbook_add_format(workbook);
-    format_set_num_format(f.duration, "[hh]:mm:ss");
-    f.share = workbook_add_format(workbook);
-    format_set_num_format(f.share, "0.0%");
-    return f;
-}
-
-class Sheet {
-public:
-    Sheet(lxw_worksheet* sheet, const std::string& file) : m_sheet(sheet), m_file(file) {}
-
-    void text(lxw_row_t row, lxw_col_t column, const std::string& value,
-              lxw_format* format = nullptr) {
-        if (value.empty())
-            return;
-        check(worksheet_write_string(m_sheet, row, column, validUtf8(value).c_str(), format));
-    }
-    void number(lxw_row_t row, lxw_col_t column, double value, lxw_format* format = nullptr) {
-        check(worksheet_write_number(m_sheet, row, column, value, format));
-    }
-    template <class Optional>
-    void optionalNumber(lxw_row_t row, lxw_col_t column, const Optional& value,
-                        lxw_format* format) {
-        if (value)
-            number(row, column, *value, format);
-    }
-
-private:
-    void check(lxw_error error) {
-        if (error != LXW_NO_ERROR)
-            throw std::runtime_error("cannot write '" + m_file + "': " + lxw_strerror(error));
-    }
-
-    lxw_worksheet* m_sheet;
-    std::string m_file;
-};
-
-void writeShift(lxw_workbook* workbook, const Formats& f, const MachineShifts& shifts,
+void writeShift(lxw_workbook* workbook, const XlsxFormats& f, const MachineShifts& shifts,
                 const ReadShift& shift, const std::string& file) {
     lxw_worksheet* worksheet = workbook_add_worksheet(workbook, worksheetName(shift.shift).c_str());
     if (worksheet == nullptr)
         throw std::runtime_error("cannot add the worksheet of shift " + shift.shift + " to '" +
                                  file + "'");
-    Sheet sheet(worksheet, file);
+    XlsxSheet sheet(worksheet, file);
     for (lxw_col_t c = 0; c < kExportFields.size(); ++c)
         sheet.text(0, c, kExportFields[c], f.header);
     worksheet_freeze_panes(worksheet, 1, 0);
@@ -95,13 +41,17 @@ void writeShift(lxw_workbook* workbook, const Formats& f, const MachineShifts& s
         sheet.number(r, 8, row.seconds);
         sheet.number(r, 9, row.seconds / kSecondsPerDay, f.duration);
         if (row.sharePercent)
-            sheet.number(r, 10, roundedShare(*row.sharePercent) / 100, f.share);
+            sheet.number(r, 10, roundedShare(*row.sharePercent), f.share);
         sheet.number(r, 11, fig.totalSeconds);
         sheet.number(r, 12, fig.totalSeconds / kSecondsPerDay, f.duration);
         if (fig.summaryShown && fig.summary.isNumeric())
             sheet.number(r, 13, fig.summary.toDouble());
         else
             sheet.text(r, 13, summaryText(fig, '.'));
+        sheet.text(r, 14, shiftName(shift));
+        if (const auto key = shiftKey(shift))
+            sheet.number(r, 15, *key);
+        sheet.text(r, 16, archiveText(shift).value_or(""));
         ++r;
     }
 }
@@ -116,7 +66,7 @@ std::string worksheetName(const std::string& shift) {
            " shift " + shift.substr(6, 2);
 }
 
-void xlsxExport(const MachineShifts& shifts, const std::filesystem::path& file) {
+void xlsxExport(const MachineShifts& shifts, const std::filesystem::path& file, bool withSummary) {
     const std::string name = file.string();
     std::unique_ptr<lxw_workbook, void (*)(lxw_workbook*)> workbook(workbook_new(name.c_str()),
                                                                     [](lxw_workbook* w) {
@@ -125,7 +75,9 @@ void xlsxExport(const MachineShifts& shifts, const std::filesystem::path& file) 
                                                                     });
     if (!workbook)
         throw std::runtime_error("cannot create '" + name + "'");
-    const Formats formats = makeFormats(workbook.get());
+    const XlsxFormats formats = makeXlsxFormats(workbook.get());
+    if (withSummary)
+        writeSummarySheet(workbook.get(), formats, shifts, name);
     for (const auto& shift : shifts.shifts)
         writeShift(workbook.get(), formats, shifts, shift, name);
     const lxw_error error = workbook_close(workbook.release());

@@ -92,6 +92,7 @@ LineSettings readSettings(const std::filesystem::path& file) {
             throw LineError("'" + file.string() + "': decimalPoint must be one character");
         settings.decimalPoint = point[0];
         settings.language = json.value("language", settings.language);
+        settings.name = json.value("name", settings.name);
         settings.reportsDir = json.value("reportsDir", settings.reportsDir.string());
         if (json.contains("fontSubstitutes"))
             settings.fontSubstitutes = fontSubstitutes(json["fontSubstitutes"], file);

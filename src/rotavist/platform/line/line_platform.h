@@ -47,6 +47,8 @@ struct LineSettings {
     float twipsPerPixel = 15;
     char decimalPoint = '.';
     std::string language = "en";
+    // The plant's and line's name, as reports head their pages; empty for none.
+    std::string name;
     // Where the panel's shift reports go, relative to the line directory.
     std::filesystem::path reportsDir = "reports";
     std::map<std::string, std::string> fontSubstitutes{
