@@ -1,5 +1,7 @@
 #include "control_fixture.h"
 
+#include "rotavist/core/control/footer_keys.h"
+
 namespace rotavist::testing {
 namespace {
 
@@ -210,6 +212,11 @@ TEST_F(FooterKeys, KeyNumbersFollowTheMachine) {
         expected.emplace_back(std::nullopt);
         expected.emplace_back(static_cast<std::int16_t>(1011 + 100 * machine));
         EXPECT_EQ(numbers(), expected);
+        for (const footer::KeyRole& key : footer::kKeys) {
+            if (const auto number = footer().key(key.number).number) {
+                EXPECT_EQ(footer::keyOfNumber(*number), key.number);
+            }
+        }
         for (int k = 1; k <= 8; ++k) {
             EXPECT_EQ(footer().key(k).picture, "Standard\\F" + std::to_string(k) + ".gif");
             EXPECT_TRUE(footer().key(k).enabled);
