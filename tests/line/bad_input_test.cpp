@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -157,6 +158,8 @@ TEST_F(BadInput, AnArchiveFolderThatCannotBeUsedFailsOnlyTheArchivedShift) {
 TEST_F(BadInput, UnreadableLanguageTablesAreLeftOutAndSaidOnceAtStartUp) {
     const std::string overflow =
         R"({"name":"English","font":"Lucida Sans Unicode","x":1e400,"texts":{}})";
+    const auto tables = static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(line.path() / "languages"), {}));
     line.write("languages/xx.json", overflow);
     line.write("languages/de.json", overflow);
     line.write("line.json", R"({"language": "de"})");
@@ -175,7 +178,7 @@ TEST_F(BadInput, UnreadableLanguageTablesAreLeftOutAndSaidOnceAtStartUp) {
 
     const auto view = host->describe();
     EXPECT_EQ(view["objects"]["Header"]["current"], "en");
-    EXPECT_EQ(view["objects"]["Header"]["languages"].size(), 2u) << "ar and en";
+    EXPECT_EQ(view["objects"]["Header"]["languages"].size(), tables - 1) << "all but de";
     EXPECT_TRUE(host->reports().empty());
     const std::string log = line.read("errors.log");
     const auto count = [](const std::string& text, const std::string& part) {
