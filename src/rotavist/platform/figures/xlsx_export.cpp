@@ -1,5 +1,7 @@
 #include "rotavist/platform/figures/xlsx_export.h"
 
+#include "rotavist/core/base/date_serial.h"
+
 #include <xlsxwriter.h>
 
 #include <memory>
@@ -8,8 +10,6 @@
 namespace rotavist::platform {
 
 namespace {
-
-constexpr double kSecondsPerDay = 86400;
 
 struct Formats {
     lxw_format* header;
@@ -93,11 +93,11 @@ void writeShift(lxw_workbook* workbook, const Formats& f, const MachineShifts& s
         sheet.number(r, 6, row.row);
         sheet.text(r, 7, row.caption);
         sheet.number(r, 8, row.seconds);
-        sheet.number(r, 9, row.seconds / kSecondsPerDay, f.duration);
+        sheet.number(r, 9, row.seconds / date_serial::kSecondsPerDay, f.duration);
         if (row.sharePercent)
             sheet.number(r, 10, roundedShare(*row.sharePercent) / 100, f.share);
         sheet.number(r, 11, fig.totalSeconds);
-        sheet.number(r, 12, fig.totalSeconds / kSecondsPerDay, f.duration);
+        sheet.number(r, 12, fig.totalSeconds / date_serial::kSecondsPerDay, f.duration);
         if (fig.summaryShown && fig.summary.isNumeric())
             sheet.number(r, 13, fig.summary.toDouble());
         else
