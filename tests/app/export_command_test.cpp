@@ -369,6 +369,19 @@ TEST_F(ExportCommand, BadUsageAndNothingExportedEndWithStatus2) {
     EXPECT_EQ(missingLine.status, 2);
 }
 
+TEST_F(ExportCommand, AMachineVariableThatCannotBeReadIsNamed) {
+    auto variables = line.read("variables.json");
+    variables.replace(variables.find("\"Ch-1.intern<.aktuelle_maschine>\": 1,"), 37, "");
+    line.write("variables.json", variables);
+    const auto run = exportShifts("--shift 1");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("cannot be read from 'Ch-1.intern<.aktuelle_maschine>'"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("machine 0"), std::string::npos) << run.err;
+    EXPECT_EQ(exportShifts("--shift 1 --machine 1").status, 0) << "a machine given still exports";
+}
+
 TEST_F(ExportCommand, AnArchiveFolderThatCannotBeUsedIsSaid) {
     auto ini = line.read("drives/c/TalvorVRX/Kavrin.ini");
     ini.replace(ini.find("ArchivDir=d:\\Archiv\\VRX"), 23, "ArchivDir=Archiv");
