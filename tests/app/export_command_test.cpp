@@ -73,6 +73,14 @@ protected:
     CommandRun rotavist(const std::string& arguments) {
         return runShell(quoted(ROTAVIST_BINARY) + " " + arguments);
     }
+    // Replaces the first `from` in a file of the line.
+    void edit(const std::string& file, const std::string& from, const std::string& to) {
+        std::string text = line.read(file);
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " not in " << file;
+        text.replace(at, from.size(), to);
+        line.write(file, text);
+    }
     CommandRun exportShifts(const std::string& arguments) {
         return rotavist("export --line " + quoted(line.path().string()) + " " + arguments);
     }
@@ -370,9 +378,7 @@ TEST_F(ExportCommand, BadUsageAndNothingExportedEndWithStatus2) {
 }
 
 TEST_F(ExportCommand, AMachineVariableThatCannotBeReadIsNamed) {
-    auto variables = line.read("variables.json");
-    variables.replace(variables.find("\"Ch-1.intern<.aktuelle_maschine>\": 1,"), 37, "");
-    line.write("variables.json", variables);
+    edit("variables.json", "\"Ch-1.intern<.aktuelle_maschine>\": 1,", "");
     const auto run = exportShifts("--shift 1");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("cannot be read from 'Ch-1.intern<.aktuelle_maschine>'"),
@@ -383,9 +389,7 @@ TEST_F(ExportCommand, AMachineVariableThatCannotBeReadIsNamed) {
 }
 
 TEST_F(ExportCommand, AnArchiveFolderThatCannotBeUsedIsSaid) {
-    auto ini = line.read("drives/c/TalvorVRX/Kavrin.ini");
-    ini.replace(ini.find("ArchivDir=d:\\Archiv\\VRX"), 23, "ArchivDir=Archiv");
-    line.write("drives/c/TalvorVRX/Kavrin.ini", ini);
+    edit("drives/c/TalvorVRX/Kavrin.ini", "ArchivDir=d:\\Archiv\\VRX", "ArchivDir=Archiv");
     const auto run = exportShifts("--archived");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("the archive folder cannot be used"), std::string::npos) << run.err;
