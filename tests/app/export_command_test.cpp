@@ -2,6 +2,7 @@
 // the figures compared with what `show --json` displays, and the statuses of bad input.
 #include "rotavist/core/base/value.h"
 #include "support/command_run.h"
+#include "support/sample_shift.h"
 #include "support/temp_line.h"
 
 #include <nlohmann/json.hpp>
@@ -208,6 +209,7 @@ TEST_F(ExportCommand, CsvHasTheHeaderAndOneRecordPerShownRow) {
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[0], kFields);
     const auto json = exportJson("--shift 3");
+    const std::string total = testing::SampleShift(line.path(), "VRX1", 3).total();
     ASSERT_EQ(rows.size(), json.size() + 1);
     for (std::size_t i = 0; i < json.size(); ++i) {
         SCOPED_TRACE(i);
@@ -220,7 +222,7 @@ TEST_F(ExportCommand, CsvHasTheHeaderAndOneRecordPerShownRow) {
         EXPECT_EQ(c[8], std::to_string(r["duration_s"].get<int>()));
         EXPECT_DOUBLE_EQ(std::stod(c[10]), r["share_pct"].get<double>());
         EXPECT_EQ(c[10].find('.'), c[10].size() - 2) << "one decimal: " << c[10];
-        EXPECT_EQ(c[12], "07:23:24");
+        EXPECT_EQ(c[12], total);
     }
 }
 
@@ -231,7 +233,7 @@ TEST_F(ExportCommand, CommaLocalesGetASemicolonAndDecimalCommas) {
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[0], kFields);
     EXPECT_EQ(rows[1][10], "10,1");
-    EXPECT_EQ(rows[1][13], "118,3");
+    EXPECT_EQ(rows[1][13], testing::SampleShift(line.path(), "VRX1", 1).summary(','));
 }
 
 TEST_F(ExportCommand, FieldsWithDelimitersQuotesAndLineBreaksAreQuoted) {
