@@ -1,6 +1,7 @@
 // `rotavist export` end to end on private copies of the sample line: every format read back,
 // the figures compared with what `show --json` displays, and the statuses of bad input.
 #include "rotavist/core/base/value.h"
+#include "rotavist/core/control/shift_record.h"
 #include "support/command_run.h"
 #include "support/sample_shift.h"
 #include "support/temp_line.h"
@@ -123,7 +124,7 @@ struct Shown {
 Shown shownBy(const nlohmann::json& view) {
     const auto& o = view["objects"];
     Shown shown;
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= record::kRows; ++i) {
         const auto index = "(" + std::to_string(i) + ")";
         if (o["DrehBeschriftung" + index]["visible"])
             shown.rows.emplace_back(o["DrehBeschriftung" + index]["caption"],

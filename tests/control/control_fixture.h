@@ -49,16 +49,23 @@ inline const std::string kMachineCount = "parameter<.maschinenanzahl>";
 } // namespace var
 
 inline const std::string kKavrin = "C:\\TalvorVRX\\Kavrin.ini";
+// The range list of the production record's link, "!D13-E22".
+inline const std::string kDataRanges = record::kProductionRanges;
 inline constexpr double kHour = 1.0 / 24;
 
 inline Value int16(int v) {
     return Value(static_cast<std::int16_t>(v));
 }
 
+// An empty record of the record's shape.
+inline Value emptyRecord() {
+    return Value::array(record::kLastColumn + 1, record::kRecordRows);
+}
+
 // A production record of the record's shape: captions and durations of the display rows, the
 // summary.
 inline Value record(const std::vector<std::pair<Value, Value>>& rows, Value summary) {
-    Value data = Value::array(record::kLastColumn + 1, record::kRecordRows);
+    Value data = emptyRecord();
     for (std::size_t r = 0; r < rows.size(); ++r) {
         data.set(record::kCaptionColumn, static_cast<int>(r), rows[r].first);
         data.set(record::kDurationColumn, static_cast<int>(r), rows[r].second);

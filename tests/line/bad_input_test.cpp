@@ -1,6 +1,7 @@
 // Odd line installations end to end: the control reports or shows a message, keeps what it
 // can, and never fails its host.
 #include "rotavist/core/control/rotavist_control.h"
+#include "rotavist/core/control/shift_record.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "rotavist/platform/line/line_host.h"
 #include "support/temp_line.h"
@@ -198,7 +199,7 @@ TEST_F(BadInput, UnreadableLanguageTablesAreLeftOutAndSaidOnceAtStartUp) {
 // The value objects that show figures: rows, bars, the total and the summary.
 std::vector<std::string> shownFigures(const nlohmann::json& view) {
     std::vector<std::string> names = {"DrehGesammt", "DurchZahl"};
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= record::kRows; ++i)
         for (const char* row : {"DrehBeschriftung", "Zeit", "DrehBalken"})
             names.push_back(std::string(row) + "(" + std::to_string(i) + ")");
     std::vector<std::string> shown;
