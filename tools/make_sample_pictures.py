@@ -18,6 +18,11 @@ CLASSES = (800, 1024, 1280)
 RATIOS = {800: (0.625, 0.5859375), 1024: (0.8, 0.75), 1280: (1.0, 1.0)}
 TWIPS_PER_PIXEL = 15
 MACHINES = ("M1", "M2", "M3")
+# The control's counts, as src/rotavist/core/control/shift_record.h, child_inventory.h and
+# src/rotavist/core/outside/footer_members.h give them (a test compares them).
+DISPLAY_ROWS = 8
+SHIFT_KEYS = 8
+FOOTER_KEYS = 11
 # Footer pictures carry no resolution suffix: the layout file names one picture per key for
 # every screen, so they are drawn once at the size of a footer key of the middle class.
 FOOTER_CLASS = 1024
@@ -208,7 +213,7 @@ def geometry(res):
     # Key 1 has fixed pixels; each further key stands one pixel left of its neighbour.
     left, top, w, h = (409, 94, 26, 27) if res == 800 else (649, 163, 43, 44)
     key_right = left + w
-    for _ in range(7):
+    for _ in range(SHIFT_KEYS - 1):
         width = 43 if same else math.floor(43 * hr)
         left, w = left - w - 1, width
     g["keys"] = (left, top, key_right, top + h)
@@ -216,7 +221,7 @@ def geometry(res):
     head_top, row_h = oy(4395), oy(405)
     g["heading"] = (ox(285), head_top, ox(285) + ox(6045), head_top + row_h)
     rows = [head_top + row_h + 3 * spacing + 2]
-    for _ in range(7):
+    for _ in range(DISPLAY_ROWS - 1):
         rows.append(rows[-1] + row_h + 3)
     g["rows"], g["row_h"] = rows, row_h
     g["caption"] = (ox(285), ox(285) + ox(6045))
@@ -292,12 +297,12 @@ def background(res, grey):
     s = g["summary"]
     c.rect(px0 + 2, s - 2, tr + 3, s + row_h + 2, ix["head"])
     c.bevel(px0 + 2, s - 2, tr + 3, s + row_h + 2, ix["light"], ix["dark"])
-    # Footer band with the eleven key places.
+    # Footer band with a place for each footer key.
     f = g["footer"]
     c.rect(0, f, W, H, ix["band"])
     c.rect(0, f, W, f + 1, ix["light"])
-    for k in range(1, 11):
-        x = math.floor(W * k / 11)
+    for k in range(1, FOOTER_KEYS):
+        x = math.floor(W * k / FOOTER_KEYS)
         c.rect(x, f + 2, x + 1, H - 2, ix["dark"])
         c.rect(x + 1, f + 2, x + 2, H - 2, ix["light"])
     return c, palette
@@ -485,12 +490,12 @@ def check_gif(data, canvas):
 
 # ---------------------------------------------------------------------------------- icons
 
-KEY_DESIGN = (116, 100)  # a footer key at 1280 pixels: 19200 / 11 twips wide
+KEY_DESIGN = (116, 100)  # a footer key at 1280 pixels: 19200 / FOOTER_KEYS twips wide
 
 
 def footer_key_size(res):
     hr, vr = RATIOS[res]
-    return math.floor(19200 * hr / 11 / TWIPS_PER_PIXEL), math.floor(100 * vr)
+    return math.floor(19200 * hr / FOOTER_KEYS / TWIPS_PER_PIXEL), math.floor(100 * vr)
 
 
 def label_plate(p, text, scale, plate="plate"):
@@ -692,7 +697,7 @@ def check_layout(data, root):
                 return line[len(name) + 1:]
         return None
 
-    for i in range(1, 10):
+    for i in range(1, len(FOOTER_ICONS) + 1):
         name = entry("Footer", f"F{i}")
         if not name or not (root / name.replace("\\", "/")).is_file():
             return f"[Footer] F{i}={name!r} names no written picture"

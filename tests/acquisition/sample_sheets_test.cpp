@@ -2,6 +2,8 @@
 #include "rotavist/platform/acquisition/sheet_acquisition_factory.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 
+#include "rotavist/core/control/shift_record.h"
+
 #include "support/counting_sink.h"
 
 #include <gtest/gtest.h>
@@ -30,13 +32,14 @@ void expectReadableSheet(HeadlessEventLoop& loop, const std::string& source) {
     CountingSink sink;
     SheetAcquisitionFactory factory(loop, kLocations);
     const auto object = factory.create(rotavist::testing::shared(sink));
-    object->Open(source + "!B7,B8-C8,D13-E22", 0, 5000);
+    // Both link texts in one: the shift data, then the production record without its "!".
+    object->Open(source + record::kShiftRanges + "," + (record::kProductionRanges + 1), 0, 5000);
     loop.runUntilIdle();
     ASSERT_EQ(sink.events, 1);
-    Value date, times, record;
+    Value date, times, production;
     object->ReadRange(0, date, -1, 1, 0);
     object->ReadRange(1, times, -1, 1, 0);
-    object->ReadRange(2, record, -1, 1, 0);
+    object->ReadRange(2, production, -1, 1, 0);
 
     const double day = date.at(0, 0).toDouble();
     EXPECT_EQ(date.at(0, 0).kind(), Value::Kind::Date);
@@ -50,15 +53,16 @@ void expectReadableSheet(HeadlessEventLoop& loop, const std::string& source) {
         << "eight hours";
 
     double total = 0;
-    for (int row = 0; row < 8; ++row) {
-        EXPECT_FALSE(record.at(0, row).isEmpty()) << "caption of row " << row + 1;
-        EXPECT_TRUE(isTimeOfDay(record.at(1, row))) << "duration of row " << row + 1;
-        total += record.at(1, row).toDouble();
+    for (int row = 0; row < record::kRows; ++row) {
+        EXPECT_FALSE(production.at(0, row).isEmpty()) << "caption of row " << row + 1;
+        EXPECT_TRUE(isTimeOfDay(production.at(1, row))) << "duration of row " << row + 1;
+        total += production.at(1, row).toDouble();
     }
     EXPECT_GT(total, 0);
     EXPECT_LE(total, 1.0 / 3 + 1e-9) << "at most eight hours";
-    EXPECT_EQ(record.at(1, 9).kind(), Value::Kind::Double);
-    EXPECT_GT(record.at(1, 9).toDouble(), 0);
+    const Value& summary = production.at(record::kSummaryColumn, record::kSummaryRow);
+    EXPECT_EQ(summary.kind(), Value::Kind::Double);
+    EXPECT_GT(summary.toDouble(), 0);
 }
 
 TEST(SampleSheets, CurrentShiftsOfEveryMachine) {

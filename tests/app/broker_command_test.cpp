@@ -4,6 +4,7 @@
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "support/command_run.h"
 #include "support/mosquitto_broker.h"
+#include "support/sample_shift.h"
 #include "support/temp_line.h"
 
 #include <nlohmann/json.hpp>
@@ -72,6 +73,7 @@ TEST(BrokerCommand, APanelShowsWhatTheLoggerPublishesAndNoOutputHoldsTheSecret) 
                     logger.path() / "publish.out");
 
     // The panel waits for the broker's answer; the feed may still be starting: retry briefly.
+    const std::string total = testing::SampleShift(logger.path(), "VRX1", 3).total();
     nlohmann::json view;
     CommandRun run;
     for (int attempt = 0; attempt < 50; ++attempt) {
@@ -79,11 +81,11 @@ TEST(BrokerCommand, APanelShowsWhatTheLoggerPublishesAndNoOutputHoldsTheSecret) 
                        broker.url() + "' --station A --set 'Ch-1.intern<.angewaehlteschicht>=3'");
         ASSERT_EQ(run.status, 0) << run.out;
         view = nlohmann::json::parse(run.out.substr(run.out.find('{')));
-        if (view["objects"]["DrehGesammt"].value("caption", "") == "07:23:24")
+        if (view["objects"]["DrehGesammt"].value("caption", "") == total)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    EXPECT_EQ(view["objects"]["DrehGesammt"]["caption"], "07:23:24");
+    EXPECT_EQ(view["objects"]["DrehGesammt"]["caption"], total);
     EXPECT_EQ(view["broker"]["address"], broker.url());
     EXPECT_EQ(view["broker"]["connected"], true);
 

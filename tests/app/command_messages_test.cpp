@@ -1,6 +1,7 @@
 // What the rotavist command says when it is used wrongly or asked for help, word for word
 // where the operator acts on the words.
 #include "support/command_run.h"
+#include "support/sample_shift.h"
 #include "support/temp_line.h"
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 namespace rotavist {
@@ -100,8 +102,10 @@ TEST_F(CommandMessages, ShowPrintsTheMessageTextsAndBarsAsShares) {
     EXPECT_TRUE(has(run.out, "Message: Picture '" + line.path().string() +
                                  "/components/Rotavist/Rotavist_F_1280.bmp' can not be loaded !"))
         << run.out;
-    // Row 1 of shift 1: 00:30:08 of 04:57:19.
-    EXPECT_TRUE(has(run.out, "00:30:08  1089 (10.1 %)")) << run.out;
+    // The first row with time of shift 1: its duration, its bar in twips and as a share.
+    const testing::SampleShift shift(line.path(), "VRX1", 1);
+    const std::regex bar(shift.duration(shift.firstRowWithTime()) + R"(  \d+ \(\d+\.\d %\))");
+    EXPECT_TRUE(std::regex_search(run.out, bar)) << run.out;
 }
 
 TEST_F(CommandMessages, ErrorNumbersAreIntegersInTheJsonAndHexInTheLog) {

@@ -1,7 +1,9 @@
 // `rotavist export` end to end on private copies of the sample line: every format read back,
 // the figures compared with what `show --json` displays, and the statuses of bad input.
 #include "rotavist/core/base/value.h"
+#include "rotavist/core/control/shift_record.h"
 #include "support/command_run.h"
+#include "support/sample_shift.h"
 #include "support/temp_line.h"
 
 #include <nlohmann/json.hpp>
@@ -74,6 +76,14 @@ protected:
     CommandRun rotavist(const std::string& arguments) {
         return runShell(quoted(ROTAVIST_BINARY) + " " + arguments);
     }
+    // Replaces the first `from` in a file of the line.
+    void edit(const std::string& file, const std::string& from, const std::string& to) {
+        std::string text = line.read(file);
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " not in " << file;
+        text.replace(at, from.size(), to);
+        line.write(file, text);
+    }
     CommandRun exportShifts(const std::string& arguments) {
         return rotavist("export --line " + quoted(line.path().string()) + " " + arguments);
     }
@@ -115,7 +125,7 @@ struct Shown {
 Shown shownBy(const nlohmann::json& view) {
     const auto& o = view["objects"];
     Shown shown;
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= record::kRows; ++i) {
         const auto index = "(" + std::to_string(i) + ")";
         if (o["DrehBeschriftung" + index]["visible"])
             shown.rows.emplace_back(o["DrehBeschriftung" + index]["caption"],
@@ -201,6 +211,7 @@ TEST_F(ExportCommand, CsvHasTheHeaderAndOneRecordPerShownRow) {
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[0], kFields);
     const auto json = exportJson("--shift 3");
+    const std::string total = testing::SampleShift(line.path(), "VRX1", 3).total();
     ASSERT_EQ(rows.size(), json.size() + 1);
     for (std::size_t i = 0; i < json.size(); ++i) {
         SCOPED_TRACE(i);
@@ -213,7 +224,7 @@ TEST_F(ExportCommand, CsvHasTheHeaderAndOneRecordPerShownRow) {
         EXPECT_EQ(c[8], std::to_string(r["duration_s"].get<int>()));
         EXPECT_DOUBLE_EQ(std::stod(c[10]), r["share_pct"].get<double>());
         EXPECT_EQ(c[10].find('.'), c[10].size() - 2) << "one decimal: " << c[10];
-        EXPECT_EQ(c[12], "07:23:24");
+        EXPECT_EQ(c[12], total);
     }
 }
 
@@ -224,7 +235,7 @@ TEST_F(ExportCommand, CommaLocalesGetASemicolonAndDecimalCommas) {
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[0], kFields);
     EXPECT_EQ(rows[1][10], "10,1");
-    EXPECT_EQ(rows[1][13], "118,3");
+    EXPECT_EQ(rows[1][13], testing::SampleShift(line.path(), "VRX1", 1).summary(','));
 }
 
 TEST_F(ExportCommand, FieldsWithDelimitersQuotesAndLineBreaksAreQuoted) {
@@ -374,10 +385,19 @@ TEST_F(ExportCommand, BadUsageAndNothingExportedEndWithStatus2) {
     EXPECT_EQ(missingLine.status, 2);
 }
 
+TEST_F(ExportCommand, AMachineVariableThatCannotBeReadIsNamed) {
+    edit("variables.json", "\"Ch-1.intern<.aktuelle_maschine>\": 1,", "");
+    const auto run = exportShifts("--shift 1");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("cannot be read from 'Ch-1.intern<.aktuelle_maschine>'"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("machine 0"), std::string::npos) << run.err;
+    EXPECT_EQ(exportShifts("--shift 1 --machine 1").status, 0) << "a machine given still exports";
+}
+
 TEST_F(ExportCommand, AnArchiveFolderThatCannotBeUsedIsSaid) {
-    auto ini = line.read("drives/c/TalvorVRX/Kavrin.ini");
-    ini.replace(ini.find("ArchivDir=d:\\Archiv\\VRX"), 23, "ArchivDir=Archiv");
-    line.write("drives/c/TalvorVRX/Kavrin.ini", ini);
+    edit("drives/c/TalvorVRX/Kavrin.ini", "ArchivDir=d:\\Archiv\\VRX", "ArchivDir=Archiv");
     const auto run = exportShifts("--archived");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("the archive folder cannot be used"), std::string::npos) << run.err;

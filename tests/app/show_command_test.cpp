@@ -1,5 +1,6 @@
 // The rotavist command end to end, on private copies of the sample line.
 #include "support/command_run.h"
+#include "support/sample_shift.h"
 #include "support/temp_line.h"
 
 #include <nlohmann/json.hpp>
@@ -27,8 +28,10 @@ TEST_F(ShowCommand, ShowsTheShiftSetByAProcessVariable) {
     const auto view = showJson("--set 'Ch-1.intern<.angewaehlteschicht>=3'");
     const auto& objects = view["objects"];
     EXPECT_EQ(objects["SchichtTaste(3)"]["pressed"], true);
-    EXPECT_EQ(objects["DrehGesammt"]["caption"], "07:23:24");
-    EXPECT_EQ(objects["Zeit(5)"]["caption"], "03:00:01");
+    const testing::SampleShift shift(line.path(), "VRX1", 3);
+    EXPECT_EQ(objects["DrehGesammt"]["caption"], shift.total());
+    const int row = shift.firstRowWithTime();
+    EXPECT_EQ(objects["Zeit(" + std::to_string(row) + ")"]["caption"], shift.duration(row));
     EXPECT_EQ(objects["DatumAnzeige"]["caption"], "21.12.2026");
     EXPECT_EQ(view["messages"].size(), 0u);
     EXPECT_EQ(view["reports"].size(), 0u);
@@ -79,7 +82,8 @@ TEST_F(ShowCommand, PrintsASummaryTable) {
     const auto run = runRotavist("show --line '" + line.path().string() + "'");
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("Resolution 1280, shift key 1, machine M1"), std::string::npos);
-    EXPECT_NE(run.out.find("04:57:19"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(testing::SampleShift(line.path(), "VRX1", 1).total()), std::string::npos)
+        << run.out;
 }
 
 TEST(Command, BadInputEndsWithStatusTwo) {

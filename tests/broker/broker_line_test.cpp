@@ -2,6 +2,7 @@
 
 #include "broker_test_support.h"
 #include "rotavist/core/control/rotavist_control.h"
+#include "support/sample_shift.h"
 #include "support/temp_line.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,11 @@ using testing::runUntil;
 using testing::TempLine;
 
 constexpr const char* kSecret = "s3cr3t-Pass-phrase";
+
+// What the display shows as the total of the sample's sheet VRX1_3d.
+std::string totalOfShiftThree() {
+    return testing::SampleShift(ROTAVIST_SAMPLE_DIR, "VRX1", 3).total();
+}
 
 std::string sampleSheet(const std::string& name) {
     return testing::readFile(std::filesystem::path(ROTAVIST_SAMPLE_DIR) / "data" / (name + ".csv"));
@@ -73,12 +79,13 @@ TEST_F(BrokerLineTest, TwoStationsShareTheLoggersSheetsAndKeepTheirOwnSelection)
     auto b = shownHost(lineB, broker.url(), "B");
     const std::string before = caption(*a, "DrehGesammt");
     EXPECT_EQ(caption(*b, "DrehGesammt"), before);
-    EXPECT_NE(before, "07:23:24");
+    EXPECT_NE(before, totalOfShiftThree());
 
     // The logger's new sheet reaches both displays.
     logger.publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
     EXPECT_TRUE(runUntil(loop, [&] {
-        return caption(*a, "DrehGesammt") == "07:23:24" && caption(*b, "DrehGesammt") == "07:23:24";
+        return caption(*a, "DrehGesammt") == totalOfShiftThree() &&
+               caption(*b, "DrehGesammt") == totalOfShiftThree();
     }));
 
     // A key press on A is A's alone.
@@ -129,7 +136,8 @@ TEST_F(BrokerLineTest, ABrokerRestartIsSaidOnceAndLosesNoLaterUpdate) {
     broker.start();
     logger = std::make_unique<Publisher>(broker);
     logger->publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
-    EXPECT_TRUE(runUntil(loop, [&] { return caption(*host, "DrehGesammt") == "07:23:24"; }));
+    EXPECT_TRUE(
+        runUntil(loop, [&] { return caption(*host, "DrehGesammt") == totalOfShiftThree(); }));
     EXPECT_TRUE(host->broker()->connection().connected());
     EXPECT_EQ(countOf(log(line), "is gone"), gone + 1);
     EXPECT_EQ(countOf(log(line), "is back"), back + 1) << log(line);
@@ -191,7 +199,8 @@ TEST_F(BrokerLineTest, TlsWithTheLinesCertificateAndCredentialsFromTheEnvironmen
     HeadlessEventLoop loggerLoop;
     BrokerConnection publisher(loggerLoop, logger);
     publisher.publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
-    EXPECT_TRUE(runUntil(loop, [&] { return caption(*host, "DrehGesammt") == "07:23:24"; }));
+    EXPECT_TRUE(
+        runUntil(loop, [&] { return caption(*host, "DrehGesammt") == totalOfShiftThree(); }));
     EXPECT_EQ(host->describe().dump().find(kSecret), std::string::npos);
     EXPECT_EQ(log(line).find(kSecret), std::string::npos);
 

@@ -75,8 +75,25 @@ struct BrokenLine {
     std::function<void(const TempLine&)> breakIt;
     Severity severity;
     std::string file;
-    const char* where; // the fault's place begins with it
+    std::string where; // the fault's place begins with it
 };
+
+// The place of a line appended to a file of the sample: one past its last line.
+std::string appendedLine(const fs::path& file) {
+    const std::string text = testing::readFile(fs::path(ROTAVIST_SAMPLE_DIR) / file);
+    return "line " + std::to_string(std::count(text.begin(), text.end(), '\n') + 1);
+}
+
+// A language code the line has no table for.
+std::string codeWithoutTable(const TempLine& line) {
+    for (char first = 'a'; first <= 'z'; ++first)
+        for (char second = 'a'; second <= 'z'; ++second) {
+            const std::string code{first, second};
+            if (!fs::exists(line.path() / "languages" / (code + ".json")))
+                return code;
+        }
+    return "";
+}
 
 std::string describe(const std::vector<platform::LineFault>& faults) {
     std::string text;
@@ -184,10 +201,10 @@ TEST(LineCheck, EachBrokenLineShowsItsOneFault) {
          Severity::Error, kLayout.string(), "[Footer] F3"},
         {"header the reader does not take",
          [](const TempLine& l) { append(l, kLayout, "[Notes] \r\n"); }, Severity::Warning,
-         kLayout.string(), "line 48"},
+         kLayout.string(), appendedLine(kLayout)},
         {"repeated section",
          [](const TempLine& l) { append(l, kLayout, "[footer]\r\nF1=x.gif\r\n"); },
-         Severity::Warning, kLayout.string(), "line 48"},
+         Severity::Warning, kLayout.string(), appendedLine(kLayout)},
         {"blank before the equals sign",
          [](const TempLine& l) { edit(l, kLayout, "F1=False\r\nF2=TRUE", "F1 =False\r\nF2=TRUE"); },
          Severity::Warning, kLayout.string(), "line "},
@@ -217,12 +234,14 @@ TEST(LineCheck, EachBrokenLineShowsItsOneFault) {
          },
          Severity::Error, "languages/en.json", "VRX_Speed.21"},
         {"default language without a table",
-         [](const TempLine& l) { l.write("line.json", R"({"language": "fr"})"); },
+         [](const TempLine& l) {
+             l.write("line.json", R"({"language": ")" + codeWithoutTable(l) + R"("})");
+         },
          Severity::Warning, "line.json", "language"},
         {"no readable language table",
          [](const TempLine& l) {
-             for (const char* code : {"ar", "de", "en"})
-                 remove(l, fs::path("languages") / (std::string(code) + ".json"));
+             for (const auto& table : fs::directory_iterator(l.path() / "languages"))
+                 fs::remove(table.path());
          },
          Severity::Error, "languages", ""},
         // Current sheets

@@ -2,6 +2,7 @@
 
 #include "rotavist/core/base/failure.h"
 
+#include "support/failure_matchers.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@ namespace rotavist::platform {
 namespace {
 
 using namespace std::chrono;
+using rotavist::testing::IsFailure;
+using rotavist::testing::ThrowsFailure;
 
 const system_clock::time_point kTime = sys_days{2024y / May / 1} + 12h + 34min + 56s + 789ms;
 
@@ -159,9 +162,12 @@ TEST_F(ErrorMessageComponentTest, BadCallsFail) {
     const std::vector<Row> rows = {
         {"ErrMessage",
          {Value(6.0), Value("Overflow"), Value("")},
-         450,
+         err::kWrongArguments,
          "Wrong number of arguments or invalid property assignment"},
-        {"ErrMessage", {}, 450, "Wrong number of arguments or invalid property assignment"},
+        {"ErrMessage",
+         {},
+         err::kWrongArguments,
+         "Wrong number of arguments or invalid property assignment"},
         {"ErrMessage",
          {Value("six"), Value("d"), Value("s"), Value("p")},
          err::kTypeMismatch,
@@ -170,13 +176,8 @@ TEST_F(ErrorMessageComponentTest, BadCallsFail) {
     };
     for (Row row : rows) {
         SCOPED_TRACE(row.member);
-        try {
-            component.callByName(row.member, row.args);
-            ADD_FAILURE() << "no failure";
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.number(), row.number);
-            EXPECT_EQ(failure.description(), row.description);
-        }
+        EXPECT_THAT([&] { component.callByName(row.member, row.args); },
+                    ThrowsFailure(IsFailure(row.number, row.description)));
     }
     EXPECT_TRUE(m_received.empty());
     EXPECT_EQ(m_errors.str(), "");

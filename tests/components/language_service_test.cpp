@@ -1,6 +1,7 @@
 #include "rotavist/platform/components/language_service.h"
 
 #include "component_test_support.h"
+#include "support/failure_matchers.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@ namespace rotavist::platform {
 namespace {
 
 using rotavist::testing::expectFailure;
+using rotavist::testing::FailureNumber;
+using rotavist::testing::IsFailure;
+using ::testing::ElementsAre;
 
 namespace fs = std::filesystem;
 
@@ -32,14 +36,13 @@ TEST(LanguageService, LoadsEveryTableAndKeepsTheBrokenOnesFailure) {
     EXPECT_EQ(codes(service), (std::vector<std::string>{"ar", "en", "fr"}));
     EXPECT_EQ(service.current().code, "en");
     EXPECT_EQ(service.current().fontName, "Lucida Sans Unicode");
-    ASSERT_EQ(service.loadFailures().size(), 1u);
-    const Failure& broken = service.loadFailures()[0];
-    EXPECT_EQ(broken.number(), 321);
-    EXPECT_EQ(broken.description(),
-              "Language table '" + (kLanguages / "zz.json").string() +
-                  "' is not valid: malformed JSON at line 4, column 9: syntax error while parsing "
-                  "object - unexpected string literal; expected '}'");
-    EXPECT_EQ(broken.source(), "VWSLangSelect");
+    EXPECT_THAT(service.loadFailures(),
+                ElementsAre(IsFailure(err::kInvalidFileFormat,
+                                      "Language table '" + (kLanguages / "zz.json").string() +
+                                          "' is not valid: malformed JSON at line 4, column 9: "
+                                          "syntax error while parsing object - unexpected "
+                                          "string literal; expected '}'",
+                                      "VWSLangSelect")));
 
     const Language& arabic = service.languages()[0];
     EXPECT_EQ(arabic.name, "العربية");
@@ -66,8 +69,7 @@ TEST(LanguageService, DefaultLanguageThenEnglishThenTheFirst) {
     EXPECT_EQ(noEnglish.current().code, "ar");
     EXPECT_EQ(noEnglish.choiceNote(), "The default language 'en' has no readable table; the "
                                       "display starts in 'ar' (العربية)");
-    ASSERT_EQ(noEnglish.loadFailures().size(), 1u);
-    EXPECT_EQ(noEnglish.loadFailures()[0].number(), 321);
+    EXPECT_THAT(noEnglish.loadFailures(), ElementsAre(FailureNumber(err::kInvalidFileFormat)));
 
     const rotavist::testing::TemporaryDirectory empty{"rotavist_languages_none_"};
     EXPECT_EQ(LanguageService(empty.path()).choiceNote(),
@@ -155,7 +157,7 @@ TEST(LanguageService, OddTablesAreRefusedWithWhatIsWrong) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
         const fs::path file = kData / "tables" / row.file;
-        expectFailure([&] { LanguageService::loadTable(file); }, 321,
+        expectFailure([&] { LanguageService::loadTable(file); }, err::kInvalidFileFormat,
                       "Language table '" + file.string() + "' is not valid: " + row.what,
                       "VWSLangSelect");
     }

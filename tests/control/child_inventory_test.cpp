@@ -14,13 +14,13 @@ TEST_F(ChildInventory, ControlCreatesEveryChildInItsOrder) {
         for (int i = 1; i <= last; ++i)
             expected.push_back(name + "(" + std::to_string(i) + ")");
     };
-    array("DrehBalken", 8);
+    array("DrehBalken", child::kRows);
     expected.insert(expected.end(), {"DrehGesammt", "DrehGesammtEinheit", "Über(1)"});
-    array("Zeit", 8);
-    array("DrehBeschriftung", 8);
+    array("Zeit", child::kRows);
+    array("DrehBeschriftung", child::kRows);
     expected.insert(expected.end(), {"ZeitAnzeige", "DatumAnzeige", "VRXShiftSelect", "Fußzeile",
                                      "Header", "Überschrift"});
-    array("SchichtTaste", 8);
+    array("SchichtTaste", child::kShiftKeys);
     expected.push_back("VWLanguage");
     std::vector<std::string> created;
     for (const auto& entry : scene().objects())

@@ -2,6 +2,7 @@
 
 #include "rotavist/core/base/failure.h"
 #include "rotavist/core/control/object_access.h"
+#include "rotavist/platform/framework/scene.h"
 #include "rotavist/platform/framework/scene_label.h"
 #include "rotavist/platform/framework/scene_shape.h"
 
@@ -116,6 +117,16 @@ TEST(ChildSlots, ObjectMadeAgainInItsPlaceIsReachedAsItsNamesReachIt) {
             EXPECT_EQ(answers, run(byName));
             EXPECT_EQ(stateOf(*second), stateOf(*twin));
         }
+}
+
+// Every object the control creates has a slot, however long its arrays are.
+TEST(ChildSlots, EveryChildOfTheInventoryHasASlot) {
+    ChildSlots slots;
+    for (const ChildDesign& design : child::inventory()) {
+        SCOPED_TRACE(platform::Scene::displayName(design.name, design.index));
+        EXPECT_NO_THROW(
+            slots.keep(design.name, design.index, std::make_shared<platform::SceneLabel>()));
+    }
 }
 
 } // namespace

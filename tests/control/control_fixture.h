@@ -9,6 +9,7 @@
 #include "fakes/fake_data_acquisition.h"
 #include "fakes/fake_picture.h"
 #include "rotavist/core/control/rotavist_control.h"
+#include "rotavist/core/control/shift_record.h"
 #include "rotavist/platform/components/footer_component.h"
 #include "rotavist/platform/components/header_component.h"
 #include "rotavist/platform/components/key_component.h"
@@ -48,29 +49,35 @@ inline const std::string kMachineCount = "parameter<.maschinenanzahl>";
 } // namespace var
 
 inline const std::string kKavrin = "C:\\TalvorVRX\\Kavrin.ini";
-inline const std::string kShiftRanges = "B7,B8-C8";
-inline const std::string kDataRanges = "D13-E22";
+// The range list of the production record's link, "!D13-E22".
+inline const std::string kDataRanges = record::kProductionRanges;
 inline constexpr double kHour = 1.0 / 24;
 
 inline Value int16(int v) {
     return Value(static_cast<std::int16_t>(v));
 }
 
-// A production record (2 columns x 10 rows): captions and durations of rows 1..8, summary.
+// An empty record of the record's shape.
+inline Value emptyRecord() {
+    return Value::array(record::kLastColumn + 1, record::kRecordRows);
+}
+
+// A production record of the record's shape: captions and durations of the display rows, the
+// summary.
 inline Value record(const std::vector<std::pair<Value, Value>>& rows, Value summary) {
-    Value data = Value::array(2, 10);
+    Value data = emptyRecord();
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        data.set(0, static_cast<int>(r), rows[r].first);
-        data.set(1, static_cast<int>(r), rows[r].second);
+        data.set(record::kCaptionColumn, static_cast<int>(r), rows[r].first);
+        data.set(record::kDurationColumn, static_cast<int>(r), rows[r].second);
     }
-    data.set(1, 9, std::move(summary));
+    data.set(record::kSummaryColumn, record::kSummaryRow, std::move(summary));
     return data;
 }
 
-// Eight rows captioned 100, 200, ... with the given durations in hours (0 = no time).
+// Every display row captioned 100, 200, ... with the given durations in hours (0 = no time).
 inline Value hoursRecord(const std::vector<double>& hours, Value summary = Value(42.5)) {
     std::vector<std::pair<Value, Value>> rows;
-    for (std::size_t r = 0; r < 8; ++r)
+    for (std::size_t r = 0; r < static_cast<std::size_t>(record::kRows); ++r)
         rows.emplace_back(Value(static_cast<double>(100 * (r + 1))),
                           Value::date(r < hours.size() ? hours[r] * kHour : 0.0));
     return record(rows, std::move(summary));

@@ -8,7 +8,7 @@ protected:
     // The labels whose text depends on the language.
     std::vector<platform::SceneLabel*> languageLabels() {
         std::vector<platform::SceneLabel*> labels{&label("Über", 1), &label("DurchBeschriftung")};
-        for (int i = 1; i <= 8; ++i)
+        for (int i = 1; i <= record::kRows; ++i)
             labels.push_back(&label("DrehBeschriftung", i));
         return labels;
     }
@@ -56,7 +56,7 @@ TEST_F(Language, MissingTextIsReportedAndTheOldOneStays) {
                  "Header_SpracheGeandert", true);
     EXPECT_EQ(label("Über", 1).caption(), "Speed class (pieces/min)");
     EXPECT_EQ(label("DurchBeschriftung").caption(), "Summary only");
-    EXPECT_EQ(label("DrehBeschriftung", 8).font().attributes().name, "Courier New");
+    EXPECT_EQ(label("DrehBeschriftung", record::kRows).font().attributes().name, "Courier New");
 }
 
 TEST_F(Language, NothingElseIsTouched) {

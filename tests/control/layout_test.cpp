@@ -68,7 +68,7 @@ TEST_P(LayoutAt, PutsRowsUnderOneAnotherWithTheirBarsBeside) {
     EXPECT_EQ(state().AbstandFaktor, screen.abstandFaktor);
     EXPECT_FLOAT_EQ(state().BalkenLinks, screen.balkenLinks);
     EXPECT_FLOAT_EQ(state().BalkenMax, screen.balkenMax);
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= record::kRows; ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
         const float top = screen.row1Top + screen.rowStep * (i - 1);
         EXPECT_FLOAT_EQ(label("DrehBeschriftung", i).placement().top, top);
@@ -154,7 +154,7 @@ TEST_F(Layout, ArabicRightAlignsTheCaptionsAndNotTheValues) {
     create();
     EXPECT_EQ(label("Über", 1).alignment(), platform::SceneLabel::kRight);
     EXPECT_EQ(label("DurchBeschriftung").alignment(), platform::SceneLabel::kRight);
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= record::kRows; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(label("DrehBeschriftung", i).alignment(), platform::SceneLabel::kRight);
         EXPECT_EQ(label("Zeit", i).alignment(), platform::SceneLabel::kCentre);
@@ -195,7 +195,7 @@ TEST_F(Layout, ColourSchemeReachesKeysLabelsAndBars) {
             // The colours are applied, then the key is asked to repaint.
             EXPECT_GE(key(k).writeCount("Refresh"), 1);
         }
-        for (int i = 1; i <= 8; ++i) {
+        for (int i = 1; i <= record::kRows; ++i) {
             SCOPED_TRACE("row " + std::to_string(i));
             EXPECT_EQ(label("DrehBeschriftung", i).foreColor(), row.text);
             EXPECT_EQ(label("Zeit", i).foreColor(), row.wert);
@@ -219,8 +219,9 @@ TEST_F(Layout, ColourSchemeReachesKeysLabelsAndBars) {
 TEST_F(Layout, LabelsTakeTheFontOfTheLanguageIndex) {
     factory.languages().setCurrent("pl");
     create();
-    for (const auto* l : {&label("Über", 1), &label("DurchBeschriftung"),
-                          &label("DrehBeschriftung", 1), &label("DrehBeschriftung", 8)}) {
+    for (const auto* l :
+         {&label("Über", 1), &label("DurchBeschriftung"), &label("DrehBeschriftung", 1),
+          &label("DrehBeschriftung", record::kRows)}) {
         EXPECT_EQ(l->font().attributes().name, "Arial CE");
         EXPECT_EQ(l->font().attributes().charset, 238);
     }

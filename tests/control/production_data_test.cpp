@@ -13,7 +13,7 @@ protected:
         ASSERT_TRUE(label("DrehBeschriftung", 1).placement().visible);
     }
     void expectValuesHidden() {
-        for (int i = 1; i <= 8; ++i) {
+        for (int i = 1; i <= record::kRows; ++i) {
             SCOPED_TRACE("row " + std::to_string(i));
             EXPECT_FALSE(label("DrehBeschriftung", i).placement().visible);
             EXPECT_FALSE(label("Zeit", i).placement().visible);
@@ -42,12 +42,13 @@ TEST_F(ProductionData, MalformedRecordHidesEveryValueAndKeepsTheTexts) {
         const char* name;
         std::optional<Value> record; // none: the read fails
     };
-    const std::vector<Row> rows{{"2 columns x 9 rows", Value::array(2, 9)},
-                                {"3 columns x 10 rows", Value::array(3, 10)},
-                                {"empty first cell", emptyFirst},
-                                {"no array", Value("D13")},
-                                {"nothing read", Value()},
-                                {"failing read", std::nullopt}};
+    const std::vector<Row> rows{
+        {"a row short", Value::array(record::kLastColumn + 1, record::kRecordRows - 1)},
+        {"a column more", Value::array(record::kLastColumn + 2, record::kRecordRows)},
+        {"empty first cell", emptyFirst},
+        {"no array", Value("D13")},
+        {"nothing read", Value()},
+        {"failing read", std::nullopt}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         showGoodRecord();
@@ -85,11 +86,11 @@ TEST_F(ProductionData, ZeroOrEmptyTextInTheFirstCellIsAValue) {
 
 TEST_F(ProductionData, GoodRecordAfterAFaultShowsItsRowsAgain) {
     showGoodRecord();
-    deliver(Value::array(2, 9));
+    deliver(Value::array(record::kLastColumn + 1, record::kRecordRows - 1)); // a row short
     deliver(hoursRecord({0, 2, 0, 6}));
     EXPECT_FALSE(state().DatenFehler);
     const std::vector<bool> shown{false, true, false, true, false, false, false, false};
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= record::kRows; ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
         EXPECT_EQ(label("DrehBeschriftung", i).placement().visible, shown[i - 1]);
         EXPECT_EQ(bar(i).placement().visible, shown[i - 1]);
@@ -103,7 +104,7 @@ TEST_F(ProductionData, FaultyRecordLeavesDateAndTimesAlone) {
     createAndShow();
     deliverShift(cells(1, 1, {Value::date(Value::dateSerial(2020, 12, 26))}),
                  cells(2, 1, {Value::date(0.25), Value::date(14 * kHour)}));
-    deliver(Value::array(3, 10));
+    deliver(Value::array(record::kLastColumn + 2, record::kRecordRows)); // a column more
     EXPECT_EQ(label("DatumAnzeige").caption(), "26.12.2020");
     EXPECT_EQ(label("ZeitAnzeige").caption(), "06:00:00-14:00:00");
 }

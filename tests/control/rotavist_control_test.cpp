@@ -37,7 +37,7 @@ TEST_F(RotavistControlEvents, AnswerReachesTheSelectionHandler) {
     std::vector<Value> args{Value("4")};
     control->raiseEvent("VRXShiftSelect", kNoIndex, "Ergebnis", args);
     EXPECT_EQ(state().AngewaehlteSchicht, 4);
-    EXPECT_EQ(dataSource().link(), "T1_4d!D13-E22");
+    EXPECT_EQ(dataSource().link(), "T1_4d" + kDataRanges);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "control_fixture.h"
 
+#include "rotavist/core/control/footer_keys.h"
+
 namespace rotavist::testing {
 namespace {
 
@@ -39,7 +41,7 @@ TEST_F(Selection, PressOnAnotherKeyChangesTheShift) {
     EXPECT_TRUE(key(3).selectable());
     EXPECT_EQ(writesFrom(writes), (std::vector<std::pair<std::string, Value>>{
                                       {var::kShift, int16(5)}, {var::kDateForArchive, Value("")}}));
-    EXPECT_EQ(dataLink(), "T1_5d!D13-E22");
+    EXPECT_EQ(dataLink(), "T1_5d" + kDataRanges);
     // A key already in the right state is left alone.
     EXPECT_EQ(key(1).writeCount("Pressed"), key1Writes);
 }
@@ -69,7 +71,7 @@ TEST_F(Selection, ArchiveKeyOffersTheShiftSelection) {
     EXPECT_FLOAT_EQ(selectPlacement().top, 4500);
     // The figures of shift 3 stay until an answer arrives.
     expectNoShiftChange(writes, sources);
-    EXPECT_EQ(dataLink(), "T1_3d!D13-E22");
+    EXPECT_EQ(dataLink(), "T1_3d" + kDataRanges);
 }
 
 TEST_F(Selection, ShiftSelectionIsPlacedOnceForTheScreen) {
@@ -106,7 +108,7 @@ TEST_F(Selection, CancelAfterTwoArchivePressesLeavesTheArchiveKeyDown) {
     shiftSelect().answer("");
     EXPECT_EQ(pressedKeys(), std::vector<int>{8});
     // Still the figures of the shift before the first press.
-    EXPECT_EQ(dataLink(), "T1_3d!D13-E22");
+    EXPECT_EQ(dataLink(), "T1_3d" + kDataRanges);
 }
 
 TEST_F(Selection, OneCharacterAnswerSelectsThatShift) {
@@ -130,7 +132,7 @@ TEST_F(Selection, OneCharacterAnswerSelectsThatShift) {
         EXPECT_EQ(writesFrom(writes),
                   (std::vector<std::pair<std::string, Value>>{
                       {var::kShift, int16(row.shift)}, {var::kDateForArchive, Value(row.answer)}}));
-        EXPECT_EQ(dataLink(), "T1_" + std::to_string(row.shift) + "d!D13-E22");
+        EXPECT_EQ(dataLink(), "T1_" + std::to_string(row.shift) + "d" + kDataRanges);
         EXPECT_FALSE(selectPlacement().visible);
         restart();
     }
@@ -143,7 +145,7 @@ TEST_F(Selection, LongerAnswerShowsTheArchivedShift) {
     EXPECT_EQ(state().AngewaehlteSchicht, 8);
     EXPECT_EQ(state().DateForArchive, "26122002");
     EXPECT_EQ(pressedKeys(), std::vector<int>{8});
-    EXPECT_EQ(dataLink(), "T1_F(dM1_201226_02)!D13-E22");
+    EXPECT_EQ(dataLink(), "T1_F(dM1_201226_02)" + kDataRanges);
     EXPECT_EQ(shiftSource().link(), "T1_F(dM1_201226_02)!B7,B8-C8");
     // Pressing the archive key while an archived shift is shown offers the selection again.
     key(8).press();
@@ -159,7 +161,7 @@ TEST_F(Selection, PressWhileChoosingWithdrawsTheSelection) {
     EXPECT_EQ(pressedKeys(), std::vector<int>{2});
     EXPECT_FALSE(selectMember(0x68030001).toBool());
     EXPECT_FALSE(selectPlacement().visible);
-    EXPECT_EQ(dataLink(), "T1_2d!D13-E22");
+    EXPECT_EQ(dataLink(), "T1_2d" + kDataRanges);
 }
 
 TEST_F(Selection, WithoutArchiveKeyEightSelectsShiftEight) {
@@ -169,7 +171,7 @@ TEST_F(Selection, WithoutArchiveKeyEightSelectsShiftEight) {
     EXPECT_EQ(pressedKeys(), std::vector<int>{8});
     EXPECT_FALSE(key(8).selectable());
     EXPECT_FALSE(selectMember(0x68030001).toBool());
-    EXPECT_EQ(dataLink(), "T1_8d!D13-E22");
+    EXPECT_EQ(dataLink(), "T1_8d" + kDataRanges);
     // Pressing it again is a press on the key shown.
     const auto sources = sourcesCreated();
     key(8).press();
@@ -210,6 +212,11 @@ TEST_F(FooterKeys, KeyNumbersFollowTheMachine) {
         expected.emplace_back(std::nullopt);
         expected.emplace_back(static_cast<std::int16_t>(1011 + 100 * machine));
         EXPECT_EQ(numbers(), expected);
+        for (const footer::KeyRole& key : footer::kKeys) {
+            if (const auto number = footer().key(key.number).number) {
+                EXPECT_EQ(footer::keyOfNumber(*number), key.number);
+            }
+        }
         for (int k = 1; k <= 8; ++k) {
             EXPECT_EQ(footer().key(k).picture, "Standard\\F" + std::to_string(k) + ".gif");
             EXPECT_TRUE(footer().key(k).enabled);

@@ -12,7 +12,7 @@ protected:
 TEST_F(ShiftChange, FirstShowingConnectsBothSourcesWithoutClosing) {
     createAndShow();
     EXPECT_EQ(acquisition.calls(), (Calls{"Create #1", "Open #1 T1_3d!B7,B8-C8 0 5000", "Create #2",
-                                          "Open #2 T1_3d!D13-E22 0 5000"}));
+                                          "Open #2 T1_3d" + kDataRanges + " 0 5000"}));
     EXPECT_TRUE(state().SchichtVrxOffen);
     EXPECT_TRUE(state().DatenVrxOffen);
     EXPECT_EQ(state().SchichtVrx, acquisition.objects()[0]);
@@ -25,7 +25,7 @@ TEST_F(ShiftChange, EachSourceIsClosedAndReleasedBeforeItsReplacement) {
     key(5).press();
     EXPECT_EQ(acquisition.calls(),
               (Calls{"Close #1", "Create #3", "Open #3 T1_5d!B7,B8-C8 0 5000", "Close #2",
-                     "Create #4", "Open #4 T1_5d!D13-E22 0 5000"}));
+                     "Create #4", "Open #4 T1_5d" + kDataRanges + " 0 5000"}));
     // Only the fake line still holds the old objects.
     EXPECT_EQ(acquisition.objects()[0].use_count(), 1);
     EXPECT_EQ(acquisition.objects()[1].use_count(), 1);
@@ -64,7 +64,7 @@ TEST_F(ShiftChange, SourcePartNamesTheShiftOrTheArchivedShift) {
         const auto writes = platform.variables().writes().size();
         createAndShow();
         EXPECT_EQ(shiftSource().link(), row.source + "!B7,B8-C8");
-        EXPECT_EQ(dataSource().link(), row.source + "!D13-E22");
+        EXPECT_EQ(dataSource().link(), row.source + kDataRanges);
         // The selection is published as it is, whatever the source part uses of it.
         const auto published = writesFrom(writes + 2);
         EXPECT_EQ(published, (std::vector<std::pair<std::string, Value>>{
@@ -108,7 +108,7 @@ TEST_F(ShiftChange, FailedCreationIsShownTwiceAndOnceMoreAtTheNextChange) {
               (Calls{"VRX Shift Fault 'new shift'", "VRX Shift Fault 'new shift'"}));
     EXPECT_EQ(state().SchichtVrx, nullptr);
     EXPECT_TRUE(state().SchichtVrxOffen);
-    EXPECT_EQ(dataSource().link(), "T1_3d!D13-E22");
+    EXPECT_EQ(dataSource().link(), "T1_3d" + kDataRanges);
     EXPECT_TRUE(dataSource().isOpen());
     expectNoFurtherReports();
 
@@ -137,7 +137,7 @@ TEST_F(ShiftChange, FailedCloseIsShownAndTheReplacementGoesOn) {
     EXPECT_EQ(platform.takeMessages(), Calls{"VRX Shift Fault 'new shift'"});
     EXPECT_EQ(acquisition.calls(),
               (Calls{"Close #1", "Create #3", "Open #3 T1_6d!B7,B8-C8 0 5000", "Close #2",
-                     "Create #4", "Open #4 T1_6d!D13-E22 0 5000"}));
+                     "Create #4", "Open #4 T1_6d" + kDataRanges + " 0 5000"}));
 }
 
 TEST_F(ShiftChange, UnwritableSelectionIsReportedAndTheChangeGoesOn) {
@@ -148,7 +148,7 @@ TEST_F(ShiftChange, UnwritableSelectionIsReportedAndTheChangeGoesOn) {
     expectReport(refused.number(), refused.description(), refused.source(), "NeueSchicht", true);
     EXPECT_EQ(writesFrom(platform.variables().writes().size() - 1),
               (std::vector<std::pair<std::string, Value>>{{var::kDateForArchive, Value("")}}));
-    EXPECT_EQ(dataSource().link(), "T1_4d!D13-E22");
+    EXPECT_EQ(dataSource().link(), "T1_4d" + kDataRanges);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // deliver them.
 #include "rotavist/core/control/shift_figures.h"
 
+#include "rotavist/core/control/shift_record.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -11,18 +13,18 @@ namespace {
 
 constexpr double kHour = 1.0 / 24;
 
-// A production record of 2 x 10 cells: captions "Row 1".. and the given durations.
+// A production record of the record's shape: captions "Row 1".. and the given durations.
 Value record(std::initializer_list<Value> durations, Value summary = Value(98.5)) {
-    Value cells = Value::array(2, 10);
+    Value cells = Value::array(record::kLastColumn + 1, record::kRecordRows);
     int r = 0;
     for (const auto& d : durations) {
-        cells.set(0, r, Value("Row " + std::to_string(r + 1)));
-        cells.set(1, r, d);
+        cells.set(record::kCaptionColumn, r, Value("Row " + std::to_string(r + 1)));
+        cells.set(record::kDurationColumn, r, d);
         ++r;
     }
     if (r == 0)
-        cells.set(0, 0, Value("Row 1"));
-    cells.set(1, 9, std::move(summary));
+        cells.set(record::kCaptionColumn, 0, Value("Row 1"));
+    cells.set(record::kSummaryColumn, record::kSummaryRow, std::move(summary));
     return cells;
 }
 
@@ -81,9 +83,12 @@ TEST(ShiftFigures, ARecordOfTheWrongShapeIsFaulty) {
     Value emptyText = record({Value(kHour)});
     emptyText.set(0, 0, Value(""));
     const Case cases[] = {
-        {"nothing read", Value(), true},          {"2 x 9", Value::array(2, 9), true},
-        {"3 x 10", Value::array(3, 10), true},    {"no array", Value("text"), true},
-        {"D13 empty", emptyFirst, true},          {"D13 zero", zeroFirst, false},
+        {"nothing read", Value(), true},
+        {"a row short", Value::array(record::kLastColumn + 1, record::kRecordRows - 1), true},
+        {"a column more", Value::array(record::kLastColumn + 2, record::kRecordRows), true},
+        {"no array", Value("text"), true},
+        {"D13 empty", emptyFirst, true},
+        {"D13 zero", zeroFirst, false},
         {"D13 the empty text", emptyText, false},
     };
     for (const auto& c : cases) {

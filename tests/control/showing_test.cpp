@@ -1,5 +1,7 @@
 #include "control_fixture.h"
 
+#include "rotavist/core/control/footer_keys.h"
+
 namespace rotavist::testing {
 namespace {
 
@@ -20,13 +22,18 @@ TEST_F(Showing, LayoutFileSaysWhichFooterKeysTheMachineUses) {
                   "[Footer]\r\nF1=Standard\\Help.gif\r\nF2=Standard\\Print.gif\r\n");
     createAndShow();
     const auto& table = state().footerKeys;
-    for (int i = 1; i <= 9; ++i) {
+    for (const footer::KeyRole& key : footer::kKeys) {
+        const int i = key.number;
         SCOPED_TRACE(i);
-        EXPECT_EQ(table[i].shown, i == 2);
-        EXPECT_EQ(table[i].picture, i == 2 ? "Standard\\Print.gif" : "Standard\\empty_1280.gif");
+        if (footer::readFromLayoutFile(key)) {
+            EXPECT_EQ(table[i].shown, i == 2);
+            EXPECT_EQ(table[i].picture,
+                      i == 2 ? "Standard\\Print.gif" : "Standard\\empty_1280.gif");
+        } else if (key.source == footer::KeySource::Unused) {
+            EXPECT_FALSE(table[i].shown);
+            EXPECT_EQ(table[i].picture, "");
+        }
     }
-    EXPECT_FALSE(table[10].shown);
-    EXPECT_EQ(table[10].picture, "");
     EXPECT_EQ(footer().key(2).picture, "Standard\\Print.gif");
     EXPECT_EQ(footer().key(2).number, std::optional<std::int16_t>(1302));
     EXPECT_EQ(footer().key(1).picture, "standard\\empty_1280.gif");

@@ -13,13 +13,22 @@ protected:
                               Value::date(units[r] / 65536));
         return record(rows, Value(1.0));
     }
-    std::vector<bool> rowsShown() {
-        std::vector<bool> shown;
-        for (int i = 1; i <= 8; ++i) {
+    // Hours on the first and the last display row alone.
+    static Value firstAndLast(double first, double last) {
+        std::vector<double> hours(record::kRows, 0.0);
+        hours.front() = first;
+        hours.back() = last;
+        return hoursRecord(hours);
+    }
+    // The display rows shown, in row order.
+    std::vector<int> rowsShown() {
+        std::vector<int> shown;
+        for (int i = 1; i <= record::kRows; ++i) {
             const bool caption = label("DrehBeschriftung", i).placement().visible;
             EXPECT_EQ(label("Zeit", i).placement().visible, caption) << "row " << i;
             EXPECT_EQ(bar(i).placement().visible, caption) << "row " << i;
-            shown.push_back(caption);
+            if (caption)
+                shown.push_back(i);
         }
         return shown;
     }
@@ -30,34 +39,23 @@ TEST_F(ValueDisplay, RowsShowTheirShareOfTheTotal) {
         const char* name;
         Value record;
         std::string total;
-        std::vector<bool> shown;
+        std::vector<int> shown;
         std::vector<float> widths; // of the rows shown, in row order
     };
-    const std::vector<Row> rows{{"one hour alone",
-                                 hoursRecord({0, 0, 1}),
-                                 "01:00:00",
-                                 {false, false, true, false, false, false, false, false},
-                                 {10740}},
-                                {"a quarter and three quarters",
-                                 hoursRecord({1, 3}),
-                                 "04:00:00",
-                                 {true, true, false, false, false, false, false, false},
-                                 {2685, 8055}},
-                                {"2.5 and 10737.5 round to even",
-                                 unitsRecord({1.0 / 64, 4295.0 / 64}),
-                                 "00:01:28",
-                                 {true, true, false, false, false, false, false, false},
-                                 {2, 10738}},
-                                {"3.5 and 10736.5 round to even",
-                                 unitsRecord({7, 21473}),
-                                 "07:51:58",
-                                 {true, true, false, false, false, false, false, false},
-                                 {4, 10736}},
-                                {"25 hours wrap to one",
-                                 hoursRecord({20, 0, 0, 0, 0, 0, 0, 5}),
-                                 "01:00:00",
-                                 {true, false, false, false, false, false, false, true},
-                                 {8592, 2148}}};
+    const std::vector<Row> rows{
+        {"one hour alone", hoursRecord({0, 0, 1}), "01:00:00", {3}, {10740}},
+        {"a quarter and three quarters", hoursRecord({1, 3}), "04:00:00", {1, 2}, {2685, 8055}},
+        {"2.5 and 10737.5 round to even",
+         unitsRecord({1.0 / 64, 4295.0 / 64}),
+         "00:01:28",
+         {1, 2},
+         {2, 10738}},
+        {"3.5 and 10736.5 round to even", unitsRecord({7, 21473}), "07:51:58", {1, 2}, {4, 10736}},
+        {"25 hours wrap to one",
+         firstAndLast(20, 5),
+         "01:00:00",
+         {1, record::kRows},
+         {8592, 2148}}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         createAndShow();
@@ -66,9 +64,8 @@ TEST_F(ValueDisplay, RowsShowTheirShareOfTheTotal) {
         EXPECT_TRUE(label("DrehGesammt").placement().visible);
         EXPECT_EQ(rowsShown(), row.shown);
         std::vector<float> widths;
-        for (int i = 1; i <= 8; ++i)
-            if (row.shown[i - 1])
-                widths.push_back(bar(i).placement().width);
+        for (const int i : row.shown)
+            widths.push_back(bar(i).placement().width);
         EXPECT_EQ(widths, row.widths);
         restart();
     }
@@ -103,7 +100,7 @@ TEST_F(ValueDisplay, AllDurationsZeroHidesRowsAndTotal) {
     createAndShow();
     deliver(hoursRecord({1, 3}));
     deliver(hoursRecord({}, Value(12.0)));
-    EXPECT_EQ(rowsShown(), std::vector<bool>(8, false));
+    EXPECT_TRUE(rowsShown().empty());
     EXPECT_EQ(label("DrehGesammt").caption(), "00:00:00");
     EXPECT_FALSE(label("DrehGesammt").placement().visible);
     // The hidden rows keep what they showed.
@@ -160,11 +157,11 @@ TEST_F(ValueDisplay, SameRecordAgainRepeatsTheVisibilityOfItsLastPass) {
         SCOPED_TRACE(c.what);
         createAndShow();
         deliver(hoursRecord(c.hours));
-        const std::vector<bool> shown = rowsShown();
+        const std::vector<int> shown = rowsShown();
         const bool total = label("DrehGesammt").placement().visible;
         // A faulty record between the two hides everything; the second shows it all again.
-        deliver(Value::array(2, 9));
-        EXPECT_EQ(rowsShown(), std::vector<bool>(8, false));
+        deliver(Value::array(record::kLastColumn + 1, record::kRecordRows - 1)); // a row short
+        EXPECT_TRUE(rowsShown().empty());
         const int visible = label("Zeit", 1).writeCount("Visible");
         const int captions = label("Zeit", 1).writeCount("Caption");
         deliver(hoursRecord(c.hours));
@@ -194,8 +191,7 @@ TEST_F(ValueDisplay, SameRecordAfterAShiftChangeIsShownAsBefore) {
     deliver(hoursRecord({1, 3}));
     key(2).press();
     deliver(hoursRecord({1, 3}));
-    EXPECT_EQ(rowsShown(),
-              (std::vector<bool>{true, true, false, false, false, false, false, false}));
+    EXPECT_EQ(rowsShown(), (std::vector<int>{1, 2}));
     EXPECT_EQ(bar(2).placement().width, 8055);
     EXPECT_EQ(label("DrehGesammt").caption(), "04:00:00");
 }
@@ -218,7 +214,7 @@ TEST_F(ValueDisplay, FaultyRecordWritesNoValue) {
     const auto& zeit = label("Zeit", 1);
     const int captions = zeit.writeCount("Caption");
     const int widths = bar(1).writeCount("Width");
-    deliver(Value::array(2, 9));
+    deliver(Value::array(record::kLastColumn + 1, record::kRecordRows - 1)); // a row short
     EXPECT_EQ(zeit.writeCount("Caption"), captions);
     EXPECT_EQ(bar(1).writeCount("Width"), widths);
     EXPECT_EQ(label("DrehGesammt").caption(), "04:00:00");
@@ -233,8 +229,7 @@ TEST_F(ValueDisplay, ZeroTotalWithRowsInUseIsReportedAndKeepsTheBars) {
     expectReport(11, byZero, "Rotavist", "WerteAnzeigen", false);
     EXPECT_EQ(bar(1).placement().width, 2685);
     EXPECT_EQ(bar(2).placement().width, 8055);
-    EXPECT_EQ(rowsShown(),
-              (std::vector<bool>{true, true, false, false, false, false, false, false}));
+    EXPECT_EQ(rowsShown(), (std::vector<int>{1, 2}));
     EXPECT_EQ(label("Zeit", 1).caption(), "02:00:00");
     EXPECT_FALSE(label("DrehGesammt").placement().visible);
 }
@@ -252,10 +247,10 @@ TEST_F(ValueDisplay, NegativeWidthIsRefusedByTheBar) {
 
 TEST_F(ValueDisplay, EmptyDurationsCountAsZero) {
     createAndShow();
-    Value data = Value::array(2, 10);
+    Value data = emptyRecord();
     data.set(0, 0, Value("only a caption"));
     deliver(data);
-    EXPECT_EQ(rowsShown(), std::vector<bool>(8, false));
+    EXPECT_TRUE(rowsShown().empty());
     EXPECT_EQ(label("DrehGesammt").caption(), "00:00:00");
     EXPECT_FALSE(label("DrehGesammt").placement().visible);
     EXPECT_EQ(label("DurchZahl").caption(), "");
@@ -273,8 +268,7 @@ TEST_F(ValueDisplay, DurationThatIsNoNumberIsReportedAndTheRestGoesOn) {
     expectReport(13, mismatch, "Rotavist", "WerteAnzeigen", true);
     expectReport(11, standardDescription(err::kDivisionByZero), "Rotavist", "WerteAnzeigen", false);
     expectReport(13, mismatch, "Rotavist", "WerteAnzeigen", false);
-    EXPECT_EQ(rowsShown(),
-              (std::vector<bool>{true, false, false, false, false, false, false, false}));
+    EXPECT_EQ(rowsShown(), (std::vector<int>{1}));
     EXPECT_EQ(label("Zeit", 1).caption(), "01:00:00");
     EXPECT_EQ(label("DurchZahl").caption(), "42.5");
 }

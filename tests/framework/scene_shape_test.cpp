@@ -2,6 +2,8 @@
 
 #include "rotavist/core/base/failure.h"
 
+#include "support/failure_matchers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,10 @@
 namespace rotavist::platform {
 namespace {
 
+using rotavist::testing::FailureNumber;
+using rotavist::testing::IsFailure;
+using rotavist::testing::ThrowsFailure;
+
 TEST(SceneShape, NegativeSizeIsRefusedAndTheOldValueKept) {
     const char* members[] = {"Width", "height"};
     for (const char* member : members) {
@@ -18,13 +24,8 @@ TEST(SceneShape, NegativeSizeIsRefusedAndTheOldValueKept) {
         SceneShape bar;
         bar.putByName(member, Value(6765.0));
         bar.resetWriteCounts();
-        try {
-            bar.putByName(member, Value(-1.0));
-            ADD_FAILURE() << "no failure";
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.number(), 380);
-            EXPECT_EQ(failure.description(), "Invalid property value");
-        }
+        EXPECT_THAT([&] { bar.putByName(member, Value(-1.0)); },
+                    ThrowsFailure(IsFailure(err::kInvalidPropertyValue, "Invalid property value")));
         EXPECT_EQ(bar.getByName(member), Value(6765.0));
         EXPECT_EQ(bar.writeCount(member), 0);
         bar.putByName(member, Value(std::int16_t{0}));
@@ -59,12 +60,8 @@ TEST(SceneShape, MembersAndTheirRanges) {
         SceneShape bar;
         bar.putByName(row.member, row.good);
         EXPECT_EQ(bar.getByName(row.member).toInt32(), row.good.toInt32());
-        try {
-            bar.putByName(row.member, row.bad);
-            ADD_FAILURE() << "no failure";
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.number(), 380);
-        }
+        EXPECT_THAT([&] { bar.putByName(row.member, row.bad); },
+                    ThrowsFailure(FailureNumber(err::kInvalidPropertyValue)));
         EXPECT_EQ(bar.getByName(row.member).toInt32(), row.good.toInt32());
         EXPECT_EQ(bar.writeCount(row.member), 1);
     }
@@ -79,19 +76,22 @@ TEST(SceneShape, MembersByTheIdTheirNameGives) {
         std::int32_t number;
     };
     const Row rows[] = {
-        {"Visible", Value::boolean(false), Value("maybe"), 13},
-        {"width", Value(2685.0), Value(-1.0), 380},
-        {"Left", Value(-15.0), Value("left"), 13},
-        {"TOP", Value(std::int16_t{120}), Value("top"), 13},
-        {"Height", Value(405.0), Value(-0.5), 380},
-        {"BorderColor", Value(std::int32_t{0xFFFF00}), Value(std::int32_t{0x1000000}), 380},
-        {"fillcolor", Value(std::int32_t{0xFFFF00}), Value(std::int32_t{-2}), 380},
-        {"BackColor", Value(std::int32_t{0}), Value(std::int32_t{-1}), 380},
-        {"FillStyle", Value(std::int16_t{0}), Value(std::int16_t{8}), 380},
-        {"BackStyle", Value(std::int16_t{1}), Value(std::int16_t{2}), 380},
-        {"Shape", Value(std::int16_t{5}), Value(std::int16_t{6}), 380},
-        {"BorderStyle", Value(std::int16_t{6}), Value(std::int16_t{-1}), 380},
-        {"BorderWidth", Value(std::int16_t{3}), Value(std::int16_t{0}), 380},
+        {"Visible", Value::boolean(false), Value("maybe"), err::kTypeMismatch},
+        {"width", Value(2685.0), Value(-1.0), err::kInvalidPropertyValue},
+        {"Left", Value(-15.0), Value("left"), err::kTypeMismatch},
+        {"TOP", Value(std::int16_t{120}), Value("top"), err::kTypeMismatch},
+        {"Height", Value(405.0), Value(-0.5), err::kInvalidPropertyValue},
+        {"BorderColor", Value(std::int32_t{0xFFFF00}), Value(std::int32_t{0x1000000}),
+         err::kInvalidPropertyValue},
+        {"fillcolor", Value(std::int32_t{0xFFFF00}), Value(std::int32_t{-2}),
+         err::kInvalidPropertyValue},
+        {"BackColor", Value(std::int32_t{0}), Value(std::int32_t{-1}), err::kInvalidPropertyValue},
+        {"FillStyle", Value(std::int16_t{0}), Value(std::int16_t{8}), err::kInvalidPropertyValue},
+        {"BackStyle", Value(std::int16_t{1}), Value(std::int16_t{2}), err::kInvalidPropertyValue},
+        {"Shape", Value(std::int16_t{5}), Value(std::int16_t{6}), err::kInvalidPropertyValue},
+        {"BorderStyle", Value(std::int16_t{6}), Value(std::int16_t{-1}),
+         err::kInvalidPropertyValue},
+        {"BorderWidth", Value(std::int16_t{3}), Value(std::int16_t{0}), err::kInvalidPropertyValue},
     };
     DispId highest = 0;
     for (const Row& row : rows) {
@@ -103,23 +103,13 @@ TEST(SceneShape, MembersByTheIdTheirNameGives) {
         bar.put(*id, row.good);
         EXPECT_EQ(bar.get(*id), bar.getByName(row.member));
         EXPECT_EQ(bar.getByName(row.member).toDouble(), row.good.toDouble());
-        try {
-            bar.put(*id, row.bad);
-            ADD_FAILURE() << "no failure";
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.number(), row.number);
-        }
+        EXPECT_THAT([&] { bar.put(*id, row.bad); }, ThrowsFailure(FailureNumber(row.number)));
         EXPECT_EQ(bar.getByName(row.member).toDouble(), row.good.toDouble());
         EXPECT_EQ(bar.writeCount(row.member), 1);
     }
     SceneShape bar;
     EXPECT_EQ(bar.idOfName("Caption"), std::nullopt);
-    try {
-        bar.get(highest + 1);
-        ADD_FAILURE() << "no failure";
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.number(), 438);
-    }
+    EXPECT_THAT([&] { bar.get(highest + 1); }, ThrowsFailure(FailureNumber(err::kMemberMissing)));
 }
 
 TEST(SceneShape, ColoursAreLongsAndStylesIntegers) {

@@ -1,6 +1,7 @@
 // Odd line installations end to end: the control reports or shows a message, keeps what it
 // can, and never fails its host.
 #include "rotavist/core/control/rotavist_control.h"
+#include "rotavist/core/control/shift_record.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "rotavist/platform/line/line_host.h"
 #include "support/temp_line.h"
@@ -9,6 +10,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -157,6 +159,8 @@ TEST_F(BadInput, AnArchiveFolderThatCannotBeUsedFailsOnlyTheArchivedShift) {
 TEST_F(BadInput, UnreadableLanguageTablesAreLeftOutAndSaidOnceAtStartUp) {
     const std::string overflow =
         R"({"name":"English","font":"Lucida Sans Unicode","x":1e400,"texts":{}})";
+    const auto tables = static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(line.path() / "languages"), {}));
     line.write("languages/xx.json", overflow);
     line.write("languages/de.json", overflow);
     line.write("line.json", R"({"language": "de"})");
@@ -175,7 +179,7 @@ TEST_F(BadInput, UnreadableLanguageTablesAreLeftOutAndSaidOnceAtStartUp) {
 
     const auto view = host->describe();
     EXPECT_EQ(view["objects"]["Header"]["current"], "en");
-    EXPECT_EQ(view["objects"]["Header"]["languages"].size(), 2u) << "ar and en";
+    EXPECT_EQ(view["objects"]["Header"]["languages"].size(), tables - 1) << "all but de";
     EXPECT_TRUE(host->reports().empty());
     const std::string log = line.read("errors.log");
     const auto count = [](const std::string& text, const std::string& part) {
@@ -195,7 +199,7 @@ TEST_F(BadInput, UnreadableLanguageTablesAreLeftOutAndSaidOnceAtStartUp) {
 // The value objects that show figures: rows, bars, the total and the summary.
 std::vector<std::string> shownFigures(const nlohmann::json& view) {
     std::vector<std::string> names = {"DrehGesammt", "DurchZahl"};
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= record::kRows; ++i)
         for (const char* row : {"DrehBeschriftung", "Zeit", "DrehBalken"})
             names.push_back(std::string(row) + "(" + std::to_string(i) + ")");
     std::vector<std::string> shown;

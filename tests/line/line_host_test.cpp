@@ -3,6 +3,7 @@
 #include "rotavist/core/control/rotavist_control.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "rotavist/platform/line/line_simulator.h"
+#include "support/sample_shift.h"
 #include "support/temp_line.h"
 
 #include "rotavist/core/base/failure.h"
@@ -38,10 +39,15 @@ TEST_F(LineHostTest, ShowsTheSelectedShiftOfTheSampleLine) {
 
     EXPECT_EQ(caption(host, "DatumAnzeige"), "21.12.2026");
     EXPECT_EQ(caption(host, "ZeitAnzeige"), "14:00:00-22:00:00");
-    EXPECT_EQ(caption(host, "DrehGesammt"), "07:23:24");
-    EXPECT_EQ(caption(host, "DurchZahl"), "203.2");
-    EXPECT_EQ(caption(host, "Zeit(4)"), "02:23:21");
-    EXPECT_FALSE(visible(host, "Zeit(1)")); // 00:00:00 rows are not shown
+    const testing::SampleShift shift(line.path(), "VRX1", 3);
+    EXPECT_EQ(caption(host, "DrehGesammt"), shift.total());
+    EXPECT_EQ(caption(host, "DurchZahl"), shift.summary());
+    const int shown = shift.firstRowWithTime();
+    ASSERT_GT(shown, 0) << "the sample's shift 3 has no time";
+    EXPECT_EQ(caption(host, "Zeit(" + std::to_string(shown) + ")"), shift.duration(shown));
+    for (int i = 1; i < shown; ++i)
+        EXPECT_FALSE(visible(host, "Zeit(" + std::to_string(i) + ")"))
+            << "00:00:00 rows are not shown";
     EXPECT_TRUE(host.messages().empty());
     EXPECT_TRUE(host.reports().empty());
 }
@@ -53,7 +59,7 @@ TEST_F(LineHostTest, PressingAKeyPublishesAndShowsTheNewShift) {
     loop.runUntilIdle();
 
     EXPECT_EQ(host.control()->state().AngewaehlteSchicht, 3);
-    EXPECT_EQ(caption(host, "DrehGesammt"), "07:23:24");
+    EXPECT_EQ(caption(host, "DrehGesammt"), testing::SampleShift(line.path(), "VRX1", 3).total());
     const auto written = host.describe()["written"];
     EXPECT_EQ(written.back()["name"], "tr1<.dateforarchive>");
     EXPECT_EQ(written[written.size() - 2]["value"], 3);
@@ -147,7 +153,7 @@ TEST_F(LineHostTest, ASecondControlStartsAsCleanlyAsTheFirst) {
     EXPECT_EQ(second["objects"], first["objects"]);
     host.perform(parseOperatorAction("press:3"));
     loop.runUntilIdle();
-    EXPECT_EQ(caption(host, "DrehGesammt"), "07:23:24");
+    EXPECT_EQ(caption(host, "DrehGesammt"), testing::SampleShift(line.path(), "VRX1", 3).total());
 }
 
 TEST_F(LineHostTest, PathsInTheViewAreRelativeToTheLine) {
@@ -226,7 +232,8 @@ TEST_F(LineHostTest, LineSettingsSetTwipsAndNumberFormat) {
     LineHost host({line.path(), {}}, loop);
     startShown(host);
     EXPECT_EQ(host.platform().twipsPerPixelX(), 12);
-    EXPECT_EQ(caption(host, "DurchZahl"), "118,3");
+    EXPECT_EQ(caption(host, "DurchZahl"),
+              testing::SampleShift(line.path(), "VRX1", 1).summary(','));
 }
 
 TEST(LineSimulator, RefusesALineWithoutCurrentSheets) {

@@ -2,6 +2,9 @@
 #include "rotavist/platform/line/line_simulator.h"
 #include "rotavist/platform/line/sheet_text.h"
 
+#include "rotavist/core/base/date_serial.h"
+#include "rotavist/core/control/shift_record.h"
+
 #include "support/temp_line.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +16,23 @@
 namespace rotavist::platform {
 namespace {
 
+// The record's cells as the sheet text numbers them (column 1 = A).
+constexpr int kDurationColumn = record::kDurationSheetColumn - 'A' + 1;
+constexpr int kTotalSheetRow = record::kFirstSheetRow + record::kTotalRow;
+
 double seconds(const std::string& duration) {
     int h = 0, m = 0, s = 0;
     std::sscanf(duration.c_str(), "%d:%d:%d", &h, &m, &s);
     return h * 3600.0 + m * 60.0 + s;
 }
 
-// A current sheet of machine VRX1 with the sample's eight 50-wide classes.
+// A current sheet of machine VRX1 with a 50-wide class on each display row.
 std::string sheet(const std::string& date, const std::string& start, const std::string& end,
                   const std::vector<std::string>& durations) {
     std::string text = "Production data\nMachine,VRX1\nDesignation,M1\nShift,1\n\n\n";
     text += "Date," + date + "\nShift time," + start + "," + end + "\n\n\n\n";
     text += ",,,Speed class,Time\n";
-    for (std::size_t i = 0; i < 8; ++i)
+    for (std::size_t i = 0; i < static_cast<std::size_t>(record::kRows); ++i)
         text += ",,,\"" + std::to_string(i * 50) + "-" + std::to_string(i * 50 + 50) + " /min\"," +
                 (i < durations.size() ? durations[i] : "00:00:00") + "\n";
     return text + ",,,Total,00:00:00\n,,,Average speed /min,0\n";
@@ -47,15 +54,15 @@ TEST_F(LineSimulatorRound, AverageIsTheTimeWeightedMidPointOfTheClasses) {
         simulator.step();
         const SheetText after = current();
         double weighted = 0, total = 0;
-        for (int r = 0; r < 8; ++r) {
-            const double s = seconds(after.field(5, 13 + r));
+        for (int r = 0; r < record::kRows; ++r) {
+            const double s = seconds(after.field(kDurationColumn, record::kFirstSheetRow + r));
             weighted += s * (50.0 * r + 25);
             total += s;
         }
-        const double average = std::stod(after.field(5, 22));
+        const double average = std::stod(after.field(kDurationColumn, record::kSummarySheetRow));
         ASSERT_NEAR(average, weighted / total, 0.051) << "round " << round;
         ASSERT_GE(average, 25.0);
-        ASSERT_LE(average, 375.0);
+        ASSERT_LE(average, 50.0 * record::kRows - 25);
     }
 }
 
@@ -66,10 +73,10 @@ TEST_F(LineSimulatorRound, TotalRowIsTheSumOfTheRows) {
     simulator.step();
     const SheetText after = current();
     double total = 0;
-    for (int r = 0; r < 8; ++r)
-        total += seconds(after.field(5, 13 + r));
+    for (int r = 0; r < record::kRows; ++r)
+        total += seconds(after.field(kDurationColumn, record::kFirstSheetRow + r));
     EXPECT_EQ(total, 4200 + 120);
-    EXPECT_EQ(after.field(5, 21), "01:12:00");
+    EXPECT_EQ(after.field(kDurationColumn, kTotalSheetRow), "01:12:00");
 }
 
 TEST_F(LineSimulatorRound, ShiftThatEndsIsFollowedByTheNextShiftsDateAndTimes) {
@@ -87,7 +94,7 @@ TEST_F(LineSimulatorRound, ShiftThatEndsIsFollowedByTheNextShiftsDateAndTimes) {
         // One minute short of the shift's end: the next round starts the next shift.
         const double length = seconds(c.end) > seconds(c.start)
                                   ? seconds(c.end) - seconds(c.start)
-                                  : seconds(c.end) + 86400 - seconds(c.start);
+                                  : seconds(c.end) + date_serial::kSecondsPerDay - seconds(c.start);
         const int h = static_cast<int>(length) / 3600 - 1;
         char last[16];
         std::snprintf(last, sizeof last, "%02d:59:30", h);
@@ -97,7 +104,8 @@ TEST_F(LineSimulatorRound, ShiftThatEndsIsFollowedByTheNextShiftsDateAndTimes) {
         EXPECT_EQ(after.field(2, 7), c.nextDate) << c.date << " " << c.start;
         EXPECT_EQ(after.field(2, 8), c.nextStart) << c.date << " " << c.start;
         EXPECT_EQ(after.field(3, 8), c.nextEnd) << c.date << " " << c.start;
-        EXPECT_EQ(after.field(5, 21), "00:01:00") << "the new shift has one round";
+        EXPECT_EQ(after.field(kDurationColumn, kTotalSheetRow), "00:01:00")
+            << "the new shift has one round";
     }
 }
 

@@ -5,6 +5,7 @@
 #include "rotavist/qt/rotavist_widget.h"
 
 #include "rotavist/core/base/failure.h"
+#include "rotavist/core/control/shift_record.h"
 #include "rotavist/platform/line/line_host.h"
 
 #include <gtest/gtest.h>
@@ -37,14 +38,14 @@ public:
     LoggerFeed(std::shared_ptr<DataAcquisitionSink> sink, platform::EventLoop& loop)
         : m_sink(std::move(sink)), m_loop(loop) {}
     void Open(const std::string& link, std::int32_t, std::int32_t) override {
-        m_production = link.ends_with("!D13-E22");
+        m_production = link.ends_with(record::kProductionRanges);
         m_loop.post([this] { m_sink->OnNewData(); });
     }
     void Close() override {}
     void ReadRange(std::int32_t, Value& data, std::int32_t, std::int32_t, std::int32_t) override {
         if (!m_production)
             throw Failure(5, "no shift data in this feed", "LoggerFeed");
-        data = Value::array(2, 10);
+        data = Value::array(record::kLastColumn + 1, record::kRecordRows);
         data.set(0, 0, Value("fast"));
         data.set(1, 0, Value::date(1.0 / 24));
     }

@@ -2,6 +2,7 @@
 // into the line's reports folder and tells the operator, in a message, where or why not.
 #include "rotavist/qt/report_key.h"
 #include "rotavist_widget_fixture.h"
+#include "support/sample_shift.h"
 
 namespace rotavist::qt::testing {
 namespace {
@@ -52,7 +53,9 @@ TEST_F(ReportKeyTest, ThePrintKeyWritesTheShownShiftAndSaysWhere) {
         while (const auto n = std::fread(buffer, 1, sizeof buffer, pipe))
             text.append(buffer, n);
         pclose(pipe);
-        EXPECT_NE(text.find("04:57:19"), std::string::npos) << "shift 1's total";
+        EXPECT_NE(text.find(rotavist::testing::SampleShift(line.path(), "VRX1", 1).total()),
+                  std::string::npos)
+            << "shift 1's total";
     }
     // A second press in the same second keeps the first report.
     pressFooterKey(5);

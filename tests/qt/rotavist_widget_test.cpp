@@ -288,12 +288,20 @@ TEST_F(RotavistWidgetTest, HeaderLanguageButtonChangesTheLanguage) {
     start();
     const auto* heading = dynamic_cast<platform::SceneLabel*>(host->scene().find("Über", 1));
     ASSERT_EQ(heading->caption(), "Speed class (pieces/min)");
-    // Three languages in code order (ar, de, en), the last at the header's right edge.
-    click(QPoint(1046, 52)); // de
+    // The header's button of German, among the line's languages.
+    const auto* header = dynamic_cast<platform::ComponentHost*>(host->scene().find("Header"));
+    const auto languages = header->describe()["languages"];
+    int german = 0;
+    while (german < static_cast<int>(languages.size()) && languages[german]["code"] != "de")
+        ++german;
+    ASSERT_LT(german, static_cast<int>(languages.size())) << "the sample has no German table";
+    const QRect band = pixelRect(header->placement(), widget->twipsPerPixel());
+    click(
+        headerButtonRect(band, german, static_cast<int>(languages.size()), widget->twipsPerPixel())
+            .center());
     settle();
     EXPECT_EQ(heading->caption(), "Geschwindigkeitsklasse (Stück/min)");
-    const auto header = host->scene().find("Header")->describe();
-    EXPECT_EQ(header["current"], "de");
+    EXPECT_EQ(header->describe()["current"], "de");
 }
 
 TEST_F(RotavistWidgetTest, FooterKeyNotInUseIsDrawnAsSuch) {

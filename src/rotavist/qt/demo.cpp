@@ -77,7 +77,7 @@ int showWindow(QApplication& app, platform::LineHost& host, QtEventLoop& loop,
         window.reset(control);
     window->setWindowTitle(QStringLiteral("Rotavist"));
     QObject::connect(control, &RotavistWidget::footerKeyPressed, &app, [&app](qint16 number) {
-        if (number % 100 == footer::kExitKey)
+        if (footer::keyOfNumber(number) == footer::kExitKey)
             app.quit();
     });
     QuitOnSignal interrupt;

@@ -1,6 +1,7 @@
 #include "rotavist/qt/report_key.h"
 
 #include "rotavist/core/base/failure.h"
+#include "rotavist/core/control/footer_keys.h"
 #include "rotavist/platform/framework/component_host.h"
 #include "rotavist/qt/rotavist_widget.h"
 #include "rotavist/qt/shift_report.h"
@@ -11,8 +12,6 @@
 namespace rotavist::qt {
 
 namespace {
-
-constexpr int kKeysPerMachine = 100;
 
 std::string fileSafe(const std::string& text) {
     std::string safe;
@@ -79,7 +78,7 @@ std::filesystem::path ReportKey::writeReport() {
 }
 
 void ReportKey::pressed(std::int16_t number) {
-    if (number % kKeysPerMachine != m_key)
+    if (footer::keyOfNumber(number) != m_key)
         return;
     platform::LineHost& host = m_widget.host();
     std::string text;

@@ -47,7 +47,7 @@ int showLine(QApplication& app, QScreen& screen, const RunOptions& options) {
     auto window = std::make_unique<FitView>(control);
     window->setWindowTitle(QStringLiteral("Rotavist"));
     QObject::connect(control, &RotavistWidget::footerKeyPressed, &app, [&app](qint16 number) {
-        if (number % 100 == footer::kExitKey)
+        if (footer::keyOfNumber(number) == footer::kExitKey)
             app.quit();
     });
     QuitOnSignal stop;

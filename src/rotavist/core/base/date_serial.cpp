@@ -11,8 +11,7 @@ namespace {
 
 constexpr std::int64_t kFirstDay = -657434; // 1 January 100
 constexpr std::int64_t kLastDay = 2958465;  // 31 December 9999
-constexpr std::int64_t kSecondsPerDay = 86400;
-constexpr std::int64_t kUnixEpoch = 25569; // the date value of 1970-01-01
+constexpr std::int64_t kUnixEpoch = 25569;  // the date value of 1970-01-01
 
 void civilFromDays(std::int64_t z, DateParts& p) {
     z += 719468;
@@ -90,6 +89,7 @@ DateParts Value::splitDate(double serial) {
 }
 
 double Value::dateSerial(int year, int month, int day, int hour, int minute, int second) {
+    using date_serial::kSecondsPerDay;
     // Months, days and times beyond their range carry over, as the platform's date functions do.
     const std::int64_t months = std::int64_t{year} * 12 + (month - 1);
     const std::int64_t y = floorDiv(months, 12);

@@ -6,6 +6,8 @@
 
 namespace rotavist::date_serial {
 
+inline constexpr std::int64_t kSecondsPerDay = 86400;
+
 // Days since 1970-01-01 of a date in the proleptic Gregorian calendar.
 std::int64_t daysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d);
 

@@ -108,7 +108,8 @@ std::vector<ChildDesign> build() {
               {{"Caption", Value("00:00:00")}, {"Alignment", centred}, {"Visible", hidden}}));
     specs.push_back(label(kDrehGesammtEinheit, kNoIndex, 8280, record::kTotalRowTop, 1800, 405,
                           {{"Caption", Value("= 100 %")}}));
-    specs.push_back(label(kUeber, 1, 285, 4395, 6045, 405, {{"Caption", Value("Label1g")}}));
+    specs.push_back(
+        label(kUeber, kHeadingIndex, 285, 4395, 6045, 405, {{"Caption", Value("Label1g")}}));
     for (int i = 1; i <= kRows; ++i)
         specs.push_back(
             label(kZeit, i, 6540, record::rowTop(i), 1530, 405,

@@ -6,6 +6,7 @@
 #include "rotavist/core/control/shift_record.h"
 #include "rotavist/core/outside/control_site.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -69,10 +70,12 @@ static_assert([] {
     return true;
 }());
 
-// Display rows and shift keys are numbered 1..8; no array of the control is longer.
+// Display rows are numbered 1..kRows, shift keys 1..kShiftKeys and the heading is Über(1);
+// kMaxIndex is the largest index of any array of the control.
 inline constexpr int kRows = record::kRows;
 inline constexpr int kShiftKeys = 8;
-inline constexpr int kMaxIndex = 8;
+inline constexpr int kHeadingIndex = 1;
+inline constexpr int kMaxIndex = std::max({kRows, kShiftKeys, kHeadingIndex});
 // The last shift key opens the archive when the line keeps one.
 inline constexpr int kArchiveKey = kShiftKeys;
 

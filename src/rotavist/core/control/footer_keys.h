@@ -56,6 +56,17 @@ constexpr bool readFromLayoutFile(const KeyRole& key) {
     return key.source == KeySource::LayoutFile || key.source == KeySource::MachineSymbol;
 }
 
+// The number the control gives key k of a machine, which the footer hands back when the key
+// is pressed: kNumberBase + kNumbersPerMachine × machine + k.
+inline constexpr int kNumberBase = 1000;
+inline constexpr int kNumbersPerMachine = 100;
+static_assert(kKeys.size() < kNumbersPerMachine, "a number names one key");
+
+// The key a pressed footer key's number stands for, whichever machine it belongs to.
+constexpr int keyOfNumber(int number) {
+    return number % kNumbersPerMachine;
+}
+
 inline constexpr int kExitKey = keyWith(KeySource::Exit);
 inline constexpr int kMachineKey = keyWith(KeySource::MachineSymbol);
 

@@ -24,7 +24,7 @@ std::string RotavistControl::lookUpText(const std::string& textKey) {
 
 void RotavistControl::Header_SpracheGeandert() {
     Procedure p(m_context, "Header_SpracheGeandert");
-    followTitleFont(p, kUeber, 1);
+    followTitleFont(p, kUeber, kHeadingIndex);
     followTitleFont(p, kDrehBeschriftung, 1);
     followTitleFont(p, kDurchBeschriftung, kNoIndex);
     for (int i = 2; i <= kRows; ++i)
@@ -33,7 +33,9 @@ void RotavistControl::Header_SpracheGeandert() {
 }
 
 void RotavistControl::showLanguageTexts(Procedure& p) {
-    p([&] { access::setCaption(handle(kUeber, 1), lookUpText(names::kHeadingTextKey)); });
+    p([&] {
+        access::setCaption(handle(kUeber, kHeadingIndex), lookUpText(names::kHeadingTextKey));
+    });
     p([&] { access::setCaption(handle(kDurchBeschriftung), lookUpText(names::kSummaryTextKey)); });
 }
 

@@ -68,7 +68,7 @@ void RotavistControl::layOut(Procedure& p) {
     placeShiftKeys(p);
     placeRows(p);
     if (p.test([&] { return r.arabic; })) {
-        p([&] { child(kUeber, 1).putByName("Alignment", Value(kRightAligned)); });
+        p([&] { child(kUeber, kHeadingIndex).putByName("Alignment", Value(kRightAligned)); });
         for (int i = 1; i <= kRows; ++i)
             p([&] { child(kDrehBeschriftung, i).putByName("Alignment", Value(kRightAligned)); });
         p([&] { child(kDurchBeschriftung).putByName("Alignment", Value(kRightAligned)); });
@@ -133,9 +133,11 @@ void RotavistControl::placeRows(Procedure& p) {
         return static_cast<float>(factor) * ty + 2 * ty;
     };
 
-    p([&] { place(kUeber, 1, {}, kScale); });
-    followTitleFont(p, kUeber, 1);
-    p([&] { place(kDrehBeschriftung, 1, {.top = below(kUeber, 1, wideGap())}, kScale); });
+    p([&] { place(kUeber, kHeadingIndex, {}, kScale); });
+    followTitleFont(p, kUeber, kHeadingIndex);
+    p([&] {
+        place(kDrehBeschriftung, 1, {.top = below(kUeber, kHeadingIndex, wideGap())}, kScale);
+    });
     followTitleFont(p, kDrehBeschriftung, 1);
     placeValueAndBar(1);
     p([&] { place(kDurchBeschriftung, kNoIndex, {}, kScale); });
@@ -185,7 +187,7 @@ void RotavistControl::colourSurfaceAndKeys(Procedure& p) {
 
 void RotavistControl::colourTexts(Procedure& p) {
     const ControlState& s = m_state;
-    p([&] { access::setForeColor(child(kUeber, 1), s.FarbeText); });
+    p([&] { access::setForeColor(child(kUeber, kHeadingIndex), s.FarbeText); });
     for (int i = 1; i <= kRows; ++i) {
         p([&] { access::setForeColor(child(kDrehBeschriftung, i), s.FarbeText); });
         p([&] { access::setForeColor(child(kZeit, i), s.FarbeWert); });

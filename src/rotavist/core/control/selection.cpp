@@ -5,6 +5,7 @@
 #include "rotavist/core/base/ascii.h"
 #include "rotavist/core/base/characters.h"
 #include "rotavist/core/control/child_inventory.h"
+#include "rotavist/core/control/footer_keys.h"
 #include "rotavist/core/control/object_access.h"
 #include "rotavist/core/control/variable_names.h"
 #include "rotavist/core/outside/footer_members.h"
@@ -22,10 +23,12 @@ std::vector<Value> footerIndex(int k) {
     return {Value(static_cast<std::int16_t>(k))};
 }
 
-// 100 × machine + 1000 + k, each step in 16-bit arithmetic (6 when it leaves the range).
+// The key's number, each step in 16-bit arithmetic (6 when it leaves the range).
 std::int16_t footerKeyNumber(std::int16_t machine, int k) {
-    const std::int16_t product = Value(static_cast<std::int32_t>(100 * machine)).toInt16();
-    const std::int16_t base = Value(static_cast<std::int32_t>(product + 1000)).toInt16();
+    const std::int16_t product =
+        Value(static_cast<std::int32_t>(footer::kNumbersPerMachine * machine)).toInt16();
+    const std::int16_t base =
+        Value(static_cast<std::int32_t>(product + footer::kNumberBase)).toInt16();
     return Value(static_cast<std::int32_t>(base + k)).toInt16();
 }
 

@@ -1,5 +1,6 @@
 #include "rotavist/core/control/shift_figures.h"
 
+#include "rotavist/core/base/date_serial.h"
 #include "rotavist/core/control/range_shape.h"
 #include "rotavist/core/control/shift_record.h"
 
@@ -9,8 +10,6 @@
 namespace rotavist {
 
 namespace {
-
-constexpr double kSecondsPerDay = 86400;
 
 // The display's shape test; a value that holds no array fails it as the display's does.
 bool wellFormed(const Value& range, int lastColumn, int lastRow) {
@@ -79,7 +78,7 @@ ShiftFigures shiftFigures(const Value& record, const Value& date, const Value& t
     figures.totalText = textOr([&] { return total.format(kDurationFormat, decimalPoint); });
     try {
         figures.totalShown = total.compareWith(0) != 0;
-        figures.totalSeconds = std::round(total.toDouble() * kSecondsPerDay);
+        figures.totalSeconds = std::round(total.toDouble() * date_serial::kSecondsPerDay);
     } catch (const std::exception&) {
         figures.totalShown = false;
     }
@@ -95,7 +94,7 @@ ShiftFigures shiftFigures(const Value& record, const Value& date, const Value& t
         row.durationText = textOr([&] { return duration.format(kDurationFormat, decimalPoint); });
         try {
             const double days = duration.toDouble();
-            row.seconds = std::round(days * kSecondsPerDay);
+            row.seconds = std::round(days * date_serial::kSecondsPerDay);
             const double whole = total.toDouble();
             if (whole != 0)
                 row.sharePercent = 100.0 * days / whole;

@@ -19,7 +19,6 @@ namespace rotavist::platform {
 
 namespace {
 
-constexpr std::int32_t kPathFileAccessError = 75;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // A path is shown whole: a cut one would not say which file it is.
 constexpr std::size_t kWholePath = 4096;
@@ -154,7 +153,7 @@ Sheet Sheet::load(const std::filesystem::path& path, int lastRow) {
                           "Sheet " + quotedText(name, kWholePath) + " not found",
                           kAcquisitionSource);
         }
-        cannotRead(kPathFileAccessError, name, "it cannot be opened");
+        cannotRead(err::kPathFileAccessError, name, "it cannot be opened");
     }
     const struct Closer {
         int fd;
@@ -163,14 +162,14 @@ Sheet Sheet::load(const std::filesystem::path& path, int lastRow) {
     // A link is followed only to a file of the sheet's own folder: checked on the file opened,
     // so the link cannot be turned elsewhere between the check and the read.
     if (link && !staysBelow(path.has_parent_path() ? path.parent_path() : ".", openedFile(fd))) {
-        cannotRead(kPathFileAccessError, name, "it is a link that leads out of its folder");
+        cannotRead(err::kPathFileAccessError, name, "it is a link that leads out of its folder");
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        cannotRead(kPathFileAccessError, name, "it cannot be opened");
+        cannotRead(err::kPathFileAccessError, name, "it cannot be opened");
     }
     if (!S_ISREG(info.st_mode)) {
-        cannotRead(kPathFileAccessError, name, "it is not a file");
+        cannotRead(err::kPathFileAccessError, name, "it is not a file");
     }
     if (static_cast<std::uintmax_t>(info.st_size) > kLargestFile) {
         cannotRead(err::kInvalidProcedureCall, name, "it is larger than 8 MiB");
@@ -191,7 +190,7 @@ Sheet Sheet::load(const std::filesystem::path& path, int lastRow) {
             continue;
         }
         if (got < 0) {
-            cannotRead(kPathFileAccessError, name, "reading it failed");
+            cannotRead(err::kPathFileAccessError, name, "reading it failed");
         }
         if (got == 0) {
             ended = true;

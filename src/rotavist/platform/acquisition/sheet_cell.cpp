@@ -2,6 +2,7 @@
 
 #include "rotavist/core/base/ascii.h"
 
+#include "rotavist/core/base/date_serial.h"
 #include "rotavist/core/base/failure.h"
 
 #include <charconv>
@@ -12,7 +13,6 @@ namespace rotavist::platform {
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
 constexpr std::size_t kLongestHours = 6;
 
 bool isDigit(char c) {
@@ -162,7 +162,7 @@ Value sheetCellValue(std::string_view field) {
     }
     if (const auto clock = time(text, kLongestHours)) {
         const double seconds = clock->hours * 3600.0 + clock->minutes * 60.0 + clock->seconds;
-        return Value::date(seconds / kSecondsPerDay);
+        return Value::date(seconds / date_serial::kSecondsPerDay);
     }
     if (auto value = dateValue(text)) {
         return std::move(*value);

@@ -4,6 +4,7 @@
 #include "rotavist/core/base/ascii.h"
 #include "rotavist/core/base/failure.h"
 #include "rotavist/core/config/ini_reader.h"
+#include "rotavist/core/control/footer_keys.h"
 #include "rotavist/platform/check/check_steps.h"
 #include "rotavist/platform/framework/scene_object.h"
 
@@ -18,8 +19,6 @@ namespace rotavist::platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kLayoutKeys = 9;
 
 std::string quoted(const std::string& text) {
     return "'" + text + "'";
@@ -92,7 +91,10 @@ void checkMachine(LineContext& context, const std::string& file,
                                    " no footer key but the exit key is in use");
         return;
     }
-    for (int i = 1; i <= kLayoutKeys; ++i) {
+    for (const footer::KeyRole& role : footer::kKeys) {
+        if (!footer::readFromLayoutFile(role))
+            continue;
+        const int i = role.number;
         const std::string key = "F" + std::to_string(i);
         const std::string value = InputIniString(component, section, key, IfMissing::Silent);
         if (!value.empty() && !ascii::equalIgnoringCase(value, "TRUE") &&

@@ -4,10 +4,6 @@
 
 namespace rotavist::platform {
 
-namespace {
-constexpr std::int32_t kWrongArguments = 450;
-}
-
 const DispatchMember* ComponentObject::find(DispId id) const {
     for (const auto& member : m_members)
         if (member.id == id)
@@ -40,7 +36,7 @@ void ComponentObject::raise(std::string_view event, std::vector<Value>& args) {
 
 void requireArguments(std::string_view member, const std::vector<Value>& args, std::size_t count) {
     if (args.size() != count)
-        throw Failure(kWrongArguments,
+        throw Failure(err::kWrongArguments,
                       "Wrong number of arguments or invalid property assignment (" +
                           std::string(member) + " takes " + std::to_string(count) + ", got " +
                           std::to_string(args.size()) + ")");

@@ -14,8 +14,6 @@ namespace rotavist::platform {
 
 namespace {
 
-constexpr std::int32_t kWrongArgumentCount = 450;
-
 bool sameMember(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
@@ -121,7 +119,7 @@ std::string ErrorMessageComponent::formatLine(std::chrono::system_clock::time_po
 Value ErrorMessageComponent::callByName(std::string_view name, std::vector<Value>& args) {
     if (sameMember(name, "ErrMessage")) {
         if (args.size() < 4 || args.size() > 5)
-            throw Failure(kWrongArgumentCount,
+            throw Failure(err::kWrongArguments,
                           "Wrong number of arguments or invalid property assignment");
         ErrorReport received;
         received.number = args[0].toDouble();

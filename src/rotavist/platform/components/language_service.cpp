@@ -1,6 +1,7 @@
 #include "rotavist/platform/components/language_service.h"
 
 #include "rotavist/core/base/ascii.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/framework/scene_object.h"
 
 #include <nlohmann/json.hpp>
@@ -14,12 +15,11 @@ namespace rotavist::platform {
 
 namespace {
 
-constexpr std::int32_t kInvalidFileFormat = 321;
 // A language table holds a few hundred texts; anything far larger is no table.
 constexpr std::uintmax_t kMaxTableBytes = 1024 * 1024;
 
 [[noreturn]] void badTable(const std::filesystem::path& file, const std::string& what) {
-    throw Failure(kInvalidFileFormat,
+    throw Failure(err::kInvalidFileFormat,
                   "Language table '" + file.string() + "' is not valid: " + what,
                   std::string(kLanguageSource));
 }
@@ -143,7 +143,7 @@ LanguageService::LanguageService(const std::filesystem::path& directory,
         try {
             Language language = loadTable(file);
             if (find(language.code))
-                throw Failure(kInvalidFileFormat,
+                throw Failure(err::kInvalidFileFormat,
                               "Language table '" + file.string() + "' repeats the language '" +
                                   language.code + "'",
                               std::string(kLanguageSource));

@@ -11,10 +11,6 @@
 
 namespace rotavist::platform {
 
-namespace {
-constexpr std::int32_t kCannotCreate = 429;
-}
-
 LineComponentFactory::LineComponentFactory(ComponentEnvironment environment)
     : m_environment(std::move(environment)),
       m_languages(std::make_shared<LanguageService>(m_environment.languagesDir,
@@ -40,7 +36,7 @@ std::shared_ptr<SceneObject> LineComponentFactory::create(const std::string& cla
         return std::make_shared<VWSIndexComponent>(m_languages, std::move(events));
     if (ascii::equalIgnoringCase(className, "VWSLanguageLib.VWSLangSelect"))
         return std::make_shared<VWSLangSelectComponent>(m_languages, std::move(events));
-    throw Failure(kCannotCreate, "ActiveX component can't create object (" + className + ")");
+    throw Failure(err::kCannotCreate, "ActiveX component can't create object (" + className + ")");
 }
 
 } // namespace rotavist::platform

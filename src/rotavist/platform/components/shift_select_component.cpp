@@ -4,6 +4,7 @@
 
 #include "rotavist/core/base/ascii.h"
 #include "rotavist/core/base/failure.h"
+#include "rotavist/core/control/child_inventory.h"
 
 #include <array>
 #include <exception>
@@ -26,7 +27,8 @@ constexpr std::array<DispatchMember, 8> kMembers{{
     {S::kMachineNumber, "MachineNumber"},
 }};
 
-constexpr int kShiftKeys = 8;
+// One current shift per shift key of the control.
+constexpr int kShiftKeys = child::kShiftKeys;
 
 } // namespace
 

@@ -16,7 +16,6 @@ constexpr std::array<DispatchMember, 2> kDispatch{{
     {VWSIndexComponent::kFont, "Font"},
 }};
 
-constexpr std::int32_t kReadOnly = 383;
 constexpr int kLargestClassSize = 2160; // points, as the host's font object accepts
 
 } // namespace
@@ -111,7 +110,7 @@ void VWSIndexComponent::putByName(std::string_view name, const Value& value,
         m_textKey = std::move(next);
         lookUpCaption();
     } else if (key == "caption") {
-        throw Failure(kReadOnly, "Set not supported (read-only property) (Caption)");
+        throw Failure(err::kReadOnly, "Set not supported (read-only property) (Caption)");
     } else if (key == "fontclass") {
         std::string next = value.toText();
         const FontAttributes before = m_font.attributes();

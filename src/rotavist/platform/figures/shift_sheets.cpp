@@ -87,8 +87,9 @@ Day parseDay(const std::string& text, const std::string& what) {
 std::int16_t configuredMachine(LinePlatform& platform) {
     try {
         return platform.createVariableServer()->ReadVariable(names::kAktuelleMaschine).toInt16();
-    } catch (const Failure&) {
-        return 0;
+    } catch (const Failure& failure) {
+        throw ShiftChoiceError(std::string("the machine the control shows cannot be read from '") +
+                               names::kAktuelleMaschine + "': " + failure.description());
     }
 }
 

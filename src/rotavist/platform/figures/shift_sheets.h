@@ -82,8 +82,9 @@ private:
     std::string m_topic;
 };
 
-// The machine number the control would show: its process variable, or 0 when that cannot be
-// read as a 16-bit integer (as the control's start-up leaves it).
+// The machine number the control would show: its process variable. Where that cannot be read
+// as a 16-bit integer the control would show machine 0, which names no machine's sheets:
+// throws ShiftChoiceError naming the variable instead.
 std::int16_t configuredMachine(LinePlatform& platform);
 
 } // namespace rotavist::platform

@@ -1,5 +1,7 @@
 #include "rotavist/platform/figures/xlsx_export.h"
 
+#include "rotavist/core/base/date_serial.h"
+
 #include "rotavist/platform/figures/shift_name.h"
 #include "rotavist/platform/figures/xlsx_sheet.h"
 #include "rotavist/platform/figures/xlsx_summary.h"
@@ -39,11 +41,11 @@ void writeShift(lxw_workbook* workbook, const XlsxFormats& f, const MachineShift
         sheet.number(r, 6, row.row);
         sheet.text(r, 7, row.caption);
         sheet.number(r, 8, row.seconds);
-        sheet.number(r, 9, row.seconds / kSecondsPerDay, f.duration);
+        sheet.number(r, 9, row.seconds / date_serial::kSecondsPerDay, f.duration);
         if (row.sharePercent)
             sheet.number(r, 10, roundedShare(*row.sharePercent), f.share);
         sheet.number(r, 11, fig.totalSeconds);
-        sheet.number(r, 12, fig.totalSeconds / kSecondsPerDay, f.duration);
+        sheet.number(r, 12, fig.totalSeconds / date_serial::kSecondsPerDay, f.duration);
         if (fig.summaryShown && fig.summary.isNumeric())
             sheet.number(r, 13, fig.summary.toDouble());
         else

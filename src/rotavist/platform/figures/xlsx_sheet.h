@@ -8,8 +8,6 @@
 
 namespace rotavist::platform {
 
-inline constexpr double kSecondsPerDay = 86400;
-
 struct XlsxFormats {
     lxw_format* header;
     lxw_format* day;

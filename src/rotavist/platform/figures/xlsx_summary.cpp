@@ -1,5 +1,7 @@
 #include "rotavist/platform/figures/xlsx_summary.h"
 
+#include "rotavist/core/base/date_serial.h"
+
 #include "rotavist/platform/figures/shift_name.h"
 #include "rotavist/platform/figures/shift_summary.h"
 
@@ -65,7 +67,7 @@ void writeSummarySheet(lxw_workbook* workbook, const XlsxFormats& f, const Machi
         sheet.optionalNumber(r, 7, fig.start, f.time);
         sheet.optionalNumber(r, 8, fig.end, f.time);
         sheet.number(r, 9, fig.totalSeconds);
-        sheet.number(r, 10, fig.totalSeconds / kSecondsPerDay, f.duration);
+        sheet.number(r, 10, fig.totalSeconds / date_serial::kSecondsPerDay, f.duration);
         if (fig.summaryShown && fig.summary.isNumeric())
             sheet.number(r, kSummaryColumn, fig.summary.toDouble());
         else

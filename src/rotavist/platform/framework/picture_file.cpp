@@ -16,7 +16,6 @@ namespace rotavist::platform {
 
 namespace {
 
-constexpr std::int32_t kReadOnly = 383;
 constexpr int kHeaderBytes = 64; // enough for the BMP info header's size fields and a GIF's
 constexpr double kHimetricPerInch = 2540;
 constexpr double kPixelsPerInch = 96;
@@ -98,7 +97,7 @@ Value PictureFile::get(DispId id, const std::vector<Value>& index) {
 
 void PictureFile::put(DispId id, const Value&, const std::vector<Value>&) {
     if (id == kType || id == kWidth || id == kHeight)
-        throw Failure(kReadOnly, "Property is read-only");
+        throw Failure(err::kReadOnly, "Property is read-only");
     throwMemberMissing("dispatch id " + std::to_string(id));
 }
 
@@ -116,7 +115,7 @@ Value PictureFile::getByName(std::string_view name, const std::vector<Value>&) {
 void PictureFile::putByName(std::string_view name, const Value&, const std::vector<Value>&) {
     const std::string key = ascii::lowered(name);
     if (key == "width" || key == "height" || key == "type")
-        throw Failure(kReadOnly, "Property is read-only");
+        throw Failure(err::kReadOnly, "Property is read-only");
     throwMemberMissing(name);
 }
 

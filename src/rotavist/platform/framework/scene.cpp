@@ -12,7 +12,6 @@ namespace rotavist::platform {
 
 namespace {
 
-constexpr std::int32_t kObjectAlreadyLoaded = 360;
 constexpr int kLargestIndex = 32767;
 
 // A failure raised while an object was created, with the object (and member) named first.
@@ -117,7 +116,7 @@ void Scene::checkNewName(const ChildDesign& child) const {
         const bool sameElement = entry.index == child.index;
         const bool arrayClash = (entry.index == kNoIndex) != (child.index == kNoIndex);
         if (sameElement || arrayClash)
-            throw Failure(kObjectAlreadyLoaded, shown + ": Object already loaded");
+            throw Failure(err::kObjectAlreadyLoaded, shown + ": Object already loaded");
     }
 }
 

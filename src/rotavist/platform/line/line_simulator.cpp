@@ -1,5 +1,6 @@
 #include "rotavist/platform/line/line_simulator.h"
 
+#include "rotavist/core/base/date_serial.h"
 #include "rotavist/core/control/shift_record.h"
 #include "rotavist/platform/line/line_platform.h"
 #include "rotavist/platform/line/sheet_text.h"
@@ -26,7 +27,6 @@ constexpr int kTotalRow = record::kFirstSheetRow + record::kTotalRow;
 constexpr int kSummaryRow = record::kSummarySheetRow;
 constexpr int kDateRow = record::kDateSheetRow;
 constexpr int kTimesRow = record::kTimesSheetRow;
-constexpr double kDaySeconds = 24 * 3600;
 constexpr double kDefaultShiftSeconds = 8 * 3600;
 // Each round stands for this many seconds of production, so the display visibly moves.
 constexpr double kSecondsPerRound = 60;
@@ -91,7 +91,8 @@ std::string dayAfter(int year, int month, int day) {
 double shiftSeconds(const SheetText& sheet) {
     const double start = parseDuration(sheet.field(2, kTimesRow));
     const double end = parseDuration(sheet.field(3, kTimesRow));
-    double length = std::fmod(end - start + kDaySeconds, kDaySeconds);
+    double length =
+        std::fmod(end - start + date_serial::kSecondsPerDay, date_serial::kSecondsPerDay);
     return length > 0 ? length : kDefaultShiftSeconds;
 }
 
@@ -103,10 +104,11 @@ void startNextShift(SheetText& sheet) {
     const double nextStart = start + length;
     const double nextEnd = nextStart + length;
     int year = 0, month = 0, day = 0;
-    if (nextStart >= kDaySeconds && parseDate(sheet.field(2, kDateRow), year, month, day))
+    if (nextStart >= date_serial::kSecondsPerDay &&
+        parseDate(sheet.field(2, kDateRow), year, month, day))
         sheet.setField(2, kDateRow, dayAfter(year, month, day));
-    sheet.setField(2, kTimesRow, formatDuration(std::fmod(nextStart, kDaySeconds)));
-    sheet.setField(3, kTimesRow, formatDuration(std::fmod(nextEnd, kDaySeconds)));
+    sheet.setField(2, kTimesRow, formatDuration(std::fmod(nextStart, date_serial::kSecondsPerDay)));
+    sheet.setField(3, kTimesRow, formatDuration(std::fmod(nextEnd, date_serial::kSecondsPerDay)));
 }
 
 } // namespace

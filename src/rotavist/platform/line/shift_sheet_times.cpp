@@ -1,5 +1,6 @@
 #include "rotavist/platform/line/shift_sheet_times.h"
 
+#include "rotavist/core/base/date_serial.h"
 #include "rotavist/core/base/failure.h"
 #include "rotavist/core/control/shift_record.h"
 #include "rotavist/core/control/source_part.h"
@@ -14,16 +15,15 @@ namespace rotavist::platform {
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400;
-
 // A time of day "hh:mm" from a date value or a fraction of a day; times past 24 h wrap.
 std::string timeOfDay(const Value& cell, const char* where) {
     if (cell.kind() != Value::Kind::Date && cell.kind() != Value::Kind::Double &&
         cell.kind() != Value::Kind::Int16 && cell.kind() != Value::Kind::Int32)
         throw Failure(err::kTypeMismatch, std::string(where) + " holds no time");
     const double days = cell.toDouble();
-    auto seconds = static_cast<long>(std::lround((days - std::floor(days)) * kSecondsPerDay));
-    seconds %= static_cast<long>(kSecondsPerDay);
+    auto seconds =
+        static_cast<long>(std::lround((days - std::floor(days)) * date_serial::kSecondsPerDay));
+    seconds %= static_cast<long>(date_serial::kSecondsPerDay);
     char text[16];
     std::snprintf(text, sizeof text, "%02ld:%02ld", seconds / 3600, seconds / 60 % 60);
     return text;

@@ -6,13 +6,6 @@
 
 namespace rotavist::platform {
 
-namespace {
-
-constexpr std::int32_t kOutOfMemory = 7;
-constexpr std::int32_t kDeviceIoError = 57;
-
-} // namespace
-
 FileTextFile::FileTextFile(const std::filesystem::path& path) : m_path(path) {
     std::error_code ec;
     // Opening a directory succeeds on Linux and fails only on the first read.
@@ -36,7 +29,8 @@ int FileTextFile::peek() {
         m_filled = std::fread(m_buffer.data(), 1, m_buffer.size(), m_file);
         if (m_filled == 0) {
             if (std::ferror(m_file))
-                throw Failure(kDeviceIoError, "Device I/O error reading '" + m_path.string() + "'");
+                throw Failure(err::kDeviceIoError,
+                              "Device I/O error reading '" + m_path.string() + "'");
             return -1;
         }
     }
@@ -57,9 +51,10 @@ bool FileTextFile::readLine(std::string& line) {
     std::string text;
     while (c >= 0 && c != '\r' && c != '\n') {
         if (text.size() == kMaxLineLength)
-            throw Failure(kOutOfMemory, "Out of memory: line " + std::to_string(m_lineNumber + 1) +
-                                            " of '" + m_path.string() + "' is longer than " +
-                                            std::to_string(kMaxLineLength) + " bytes");
+            throw Failure(err::kOutOfMemory, "Out of memory: line " +
+                                                 std::to_string(m_lineNumber + 1) + " of '" +
+                                                 m_path.string() + "' is longer than " +
+                                                 std::to_string(kMaxLineLength) + " bytes");
         text += static_cast<char>(c);
         c = next();
     }
