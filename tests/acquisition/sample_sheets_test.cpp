@@ -1,7 +1,7 @@
 // The sheets of the bundled sample line read through the link texts the control builds.
-#include "rotavist/platform/acquisition/sheet_acquisition_factory.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 
+#include "acquisition_test_support.h"
 #include "support/counting_sink.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ bool isTimeOfDay(const Value& value) {
 void expectReadableSheet(HeadlessEventLoop& loop, const std::string& source) {
     SCOPED_TRACE(source);
     CountingSink sink;
-    SheetAcquisitionFactory factory(loop, kLocations);
+    rotavist::testing::SheetObjects factory(loop, kLocations);
     const auto object = factory.create(rotavist::testing::shared(sink));
     object->Open(source + "!B7,B8-C8,D13-E22", 0, 5000);
     loop.runUntilIdle();

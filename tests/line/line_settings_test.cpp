@@ -102,7 +102,7 @@ TEST_F(LineSettingsTest, TheSettleTimeOfSheetsWrittenInPlaceIsTheLines) {
     line.write("line.json", R"({"sheetSettleMs": 0})");
     LinePlatform platform(line.path(), loop);
     testing::CountingSink sink;
-    const auto object = platform.sheets().create(rotavist::testing::shared(sink));
+    const auto object = platform.createSheetObject(rotavist::testing::shared(sink));
     object->Open("VRX1_1d!D13-E22", 0, 5000);
     loop.runUntilIdle();
     line.write("data/VRX1_1d.csv", line.read("data/VRX1_1d.csv"));

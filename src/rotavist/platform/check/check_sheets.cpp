@@ -45,7 +45,7 @@ class SheetCheck {
 public:
     SheetCheck(LineContext& context, const std::string& link)
         : m_context(context), m_link(link),
-          m_object(context.line.sheets().create(std::make_shared<QuietSink>())) {}
+          m_object(context.line.createSheetObject(std::make_shared<QuietSink>())) {}
 
     void check() {
         try {

@@ -5,6 +5,8 @@
 #include "rotavist/core/services/module_context.h"
 #include "rotavist/platform/components/error_message_component.h"
 #include "rotavist/platform/framework/picture_file.h"
+#include "rotavist/platform/line/file_sheet_sources.h"
+#include "rotavist/platform/line/sheet_source_kinds.h"
 #include "rotavist/platform/profile/file_text_file.h"
 #include "rotavist/platform/profile/line_path_resolver.h"
 #include "rotavist/platform/profile/remembering_path_resolver.h"
@@ -100,6 +102,7 @@ LineSettings readSettings(const std::filesystem::path& file) {
         settings.errorLogMaxBytes =
             wholeSetting(json, "errorLogMaxBytes", settings.errorLogMaxBytes, 4096,
                          std::uintmax_t(1) << 40, file);
+        settings.sheetSource = json.value("sheetSource", settings.sheetSource);
         settings.mqtt = json.value("mqtt", settings.mqtt);
         const auto lineFile = [&](const char* key) {
             const std::filesystem::path named = json.value(key, std::string());
@@ -155,6 +158,7 @@ LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop)
     : m_lineDir(checkedLineDir(std::move(lineDir))),
       m_settings(readSettings(m_lineDir / "line.json")), m_drives(DriveMap::forLine(m_lineDir)),
       m_profile(m_drives, {m_lineDir}), m_variables(std::make_shared<MemoryVariableServer>()),
+      m_fileLocations(m_lineDir / "data", archiveFolder(m_profile, m_drives)),
       m_twipsX(m_settings.twipsPerPixel), m_twipsY(m_settings.twipsPerPixel), m_loop(loop) {
     m_log = std::make_shared<LogFile>(errorLogFile(), m_settings.errorLogMaxBytes);
     m_variables->setWriteLimit(kHistoryLimit);
@@ -178,10 +182,27 @@ LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop)
             m_log->append(
                 ErrorMessageComponent::formatLine(std::chrono::system_clock::now(), line));
         });
-    m_sheets = std::make_unique<SheetAcquisitionFactory>(
-        loop, SheetLocations{m_lineDir / "data", archiveFolder(m_profile, m_drives)},
-        SheetReading{std::chrono::milliseconds(m_settings.sheetSettleMs),
-                     m_sheetDiagnostics.get()});
+    m_chosenSources = chosenSources();
+}
+
+std::shared_ptr<SheetSources> LinePlatform::chosenSources() {
+    const std::string& kind = m_settings.sheetSource;
+    if (kind == kFileSheetSources)
+        return std::make_shared<FileSheetSources>(
+            m_loop, m_fileLocations, std::chrono::milliseconds(m_settings.sheetSettleMs));
+    if (const SheetSourceKind make = findSheetSourceKind(kind))
+        return make(*this);
+    std::string known;
+    for (const std::string& name : sheetSourceKindNames())
+        known += (known.empty() ? "'" : ", '") + name + "'";
+    throw LineError("'" + (m_lineDir / "line.json").string() + "': sheetSource '" + kind +
+                    "' is no kind of sheet source: write " + known);
+}
+
+std::shared_ptr<DataAcquisitionObject>
+LinePlatform::createSheetObject(std::shared_ptr<DataAcquisitionSink> sink) {
+    return std::make_shared<SheetDataAcquisition>(m_loop, sheetSources().create(), std::move(sink),
+                                                  m_sheetDiagnostics.get());
 }
 
 void LinePlatform::setHistoryLimit(std::size_t limit) {
@@ -219,7 +240,7 @@ std::shared_ptr<DataAcquisitionObject>
 LinePlatform::createDataAcquisitionObject(std::shared_ptr<DataAcquisitionSink> sink) {
     if (m_acquisitionFactory)
         return m_acquisitionFactory(std::move(sink));
-    return m_sheets->create(std::move(sink));
+    return createSheetObject(std::move(sink));
 }
 
 std::shared_ptr<VariableServer> LinePlatform::createVariableServer() {
