@@ -26,6 +26,7 @@ std::string sampleSheet(const std::string& name) {
 LineOptions onBroker(const std::filesystem::path& line, const std::string& url,
                      const std::string& station) {
     LineOptions options{line, {}};
+    options.use.panel = true;
     options.broker = {url, station};
     return options;
 }

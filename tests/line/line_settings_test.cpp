@@ -51,7 +51,7 @@ TEST_F(LineSettingsTest, TheErrorLogIsKeptBelowTheSizeOfTheLine) {
     EXPECT_EQ(settings().errorLogMaxBytes, 1024u * 1024u);
 
     line.write("line.json", R"({"errorLogMaxBytes": 4096})");
-    LinePlatform platform(line.path(), loop);
+    LinePlatform platform(line.path(), loop, {.panel = true, .log = {}});
     const auto reporter = platform.createErrorMessageComponent();
     for (int i = 0; i < 200; ++i) {
         std::vector<Value> args{Value(6.0), Value("Overflow " + std::to_string(i)),
@@ -68,7 +68,11 @@ TEST_F(LineSettingsTest, LanguageNotesKeepTheErrorLogBelowTheSizeOfTheLine) {
     line.write("languages/de.json", "{");
     const std::string earlier(4000, 'x');
     line.write("errors.log", earlier + "\n");
-    { LineHost host(LineOptions{line.path(), {}}, loop); }
+    {
+        LineOptions panel{line.path(), {}};
+        panel.use.panel = true;
+        LineHost host(std::move(panel), loop);
+    }
     EXPECT_LE(std::filesystem::file_size(line.path() / "errors.log"), 4096u);
     EXPECT_NE(line.read("errors.log").find("de.json' is not valid"), std::string::npos);
     EXPECT_EQ(std::filesystem::file_size(line.path() / "errors.log.1"), earlier.size() + 1);

@@ -1,6 +1,7 @@
 #include "rotavist/platform/line/line_broker.h"
 
 #include "rotavist/platform/line/broker_sheet_sources.h"
+#include "rotavist/platform/variables/local_writes_variable_server.h"
 
 #include <unistd.h>
 
@@ -65,7 +66,12 @@ LineBroker::LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoi
     m_variables =
         std::make_shared<BrokerVariableServer>(*m_connection, platform.variables(), choice.station);
     const bool started = m_variables->start(bound);
-    platform.setVariableServer(m_variables);
+    // A host that only looks keeps its writes, the start-up's included, to itself.
+    if (platform.isPanel())
+        platform.setVariableServer(m_variables);
+    else
+        platform.setVariableServer(
+            std::make_shared<LocalWritesVariableServer>(m_variables, platform.variables()));
     // After the variables, which the many archived sheets must not hold up; waited for here,
     // outside the control, so that its shift selection never waits. A broker that did not
     // answer in time is not waited for twice: the times then come as the loop runs.

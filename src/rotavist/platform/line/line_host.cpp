@@ -44,7 +44,8 @@ ComponentEnvironment environmentOf(LinePlatform& platform, std::function<void(st
 } // namespace
 
 LineHost::LineHost(LineOptions options, EventLoop& loop)
-    : m_platform(std::make_unique<LinePlatform>(std::move(options.lineDir), loop)) {
+    : m_platform(std::make_unique<LinePlatform>(std::move(options.lineDir), loop,
+                                                std::move(options.use))) {
     if (!options.broker.url.empty() || !m_platform->settings().mqtt.empty())
         m_broker = std::make_unique<LineBroker>(*m_platform, loop, options.broker);
     else if (!options.broker.station.empty())

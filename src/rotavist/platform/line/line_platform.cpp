@@ -154,13 +154,14 @@ void requireLineDirectory(const std::filesystem::path& lineDir) {
                         "' does not exist or is not a directory");
 }
 
-LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop)
-    : m_lineDir(checkedLineDir(std::move(lineDir))),
+LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop, LineUse use)
+    : m_lineDir(checkedLineDir(std::move(lineDir))), m_use(std::move(use)),
       m_settings(readSettings(m_lineDir / "line.json")), m_drives(DriveMap::forLine(m_lineDir)),
       m_profile(m_drives, {m_lineDir}), m_variables(std::make_shared<MemoryVariableServer>()),
       m_fileLocations(m_lineDir / "data", archiveFolder(m_profile, m_drives)),
       m_twipsX(m_settings.twipsPerPixel), m_twipsY(m_settings.twipsPerPixel), m_loop(loop) {
-    m_log = std::make_shared<LogFile>(errorLogFile(), m_settings.errorLogMaxBytes);
+    m_log = std::make_shared<LogFile>(m_use.panel ? errorLogFile() : m_use.log,
+                                      m_settings.errorLogMaxBytes);
     m_variables->setWriteLimit(kHistoryLimit);
     // Without variables.json the line starts with no variables: the control reports each one
     // it cannot read. An HMI's own server usually replaces them anyway.

@@ -64,13 +64,23 @@ struct LineSettings {
     std::uintmax_t mqttStartBoundMs = 2000;
 };
 
+// What a host may change of its line. A panel (run, demo) logs to the line's errors.log and
+// publishes its process-variable writes on the plant's broker. Any other host only looks (show,
+// check, snapshot, export, report): it leaves the line's files, its log and the broker as it
+// found them; its log lines go to standard error, and to `log` when one is given, and its
+// variable writes stay in the process.
+struct LineUse {
+    bool panel = false;
+    std::filesystem::path log; // of a host that only looks; none when empty
+};
+
 class LinePlatform : public PlatformServices {
 public:
     using MessageBox = std::function<void(const std::string&)>;
     using PictureLoader = std::function<std::shared_ptr<AutomationObject>(const std::string&)>;
 
     // Reads line.json and variables.json, both optional; throws LineError naming the problem.
-    LinePlatform(std::filesystem::path lineDir, EventLoop& loop);
+    LinePlatform(std::filesystem::path lineDir, EventLoop& loop, LineUse use = {});
 
     const std::filesystem::path& lineDir() const { return m_lineDir; }
     const LineSettings& settings() const { return m_settings; }
@@ -78,6 +88,8 @@ public:
     std::filesystem::path componentsDir() const { return m_lineDir / "components"; }
     std::filesystem::path languagesDir() const { return m_lineDir / "languages"; }
     std::filesystem::path errorLogFile() const { return m_lineDir / "errors.log"; }
+    // Whether the host is a panel, which may write to its line and publish (LineUse).
+    bool isPanel() const { return m_use.panel; }
     MemoryVariableServer& variables() { return *m_variables; }
 
     // Hooks of the host. Every message box is recorded before the hook runs (the headless
@@ -167,6 +179,7 @@ private:
     std::shared_ptr<SheetSources> chosenSources();
 
     std::filesystem::path m_lineDir;
+    LineUse m_use;
     LineSettings m_settings;
     DriveMap m_drives;
     WindowsProfile m_profile;
