@@ -51,7 +51,7 @@ TEST_F(LineSettingsTest, TheErrorLogIsKeptBelowTheSizeOfTheLine) {
     EXPECT_EQ(settings().errorLogMaxBytes, 1024u * 1024u);
 
     line.write("line.json", R"({"errorLogMaxBytes": 4096})");
-    LinePlatform platform(line.path(), loop, {.panel = true, .log = {}});
+    LinePlatform platform(line.path(), loop, {.panel = true, .log = {}, .errors = nullptr});
     const auto reporter = platform.createErrorMessageComponent();
     for (int i = 0; i < 200; ++i) {
         std::vector<Value> args{Value(6.0), Value("Overflow " + std::to_string(i)),

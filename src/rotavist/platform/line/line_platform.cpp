@@ -161,7 +161,7 @@ LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop, LineU
       m_fileLocations(m_lineDir / "data", archiveFolder(m_profile, m_drives)),
       m_twipsX(m_settings.twipsPerPixel), m_twipsY(m_settings.twipsPerPixel), m_loop(loop) {
     m_log = std::make_shared<LogFile>(m_use.panel ? errorLogFile() : m_use.log,
-                                      m_settings.errorLogMaxBytes);
+                                      m_settings.errorLogMaxBytes, m_use.errors);
     m_variables->setWriteLimit(kHistoryLimit);
     // Without variables.json the line starts with no variables: the control reports each one
     // it cannot read. An HMI's own server usually replaces them anyway.

@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -72,6 +73,8 @@ struct LineSettings {
 struct LineUse {
     bool panel = false;
     std::filesystem::path log; // of a host that only looks; none when empty
+    // Where the log lines are copied besides the file; standard error when null.
+    std::ostream* errors = nullptr;
 };
 
 class LinePlatform : public PlatformServices {
