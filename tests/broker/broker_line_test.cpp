@@ -140,6 +140,9 @@ TEST_F(BrokerLineTest, AWrongPasswordIsRefusedClearlyAndTheDisplayKeepsRunning) 
     MosquittoBroker broker({"panel", kSecret, false});
     TempLine line;
     line.write("credentials.json", R"({"username": "panel", "password": "wrong-Guess-9"})");
+    std::filesystem::permissions(line.path() / "credentials.json",
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::owner_write);
     line.write("line.json", R"({"mqttCredentials": "credentials.json", "mqttStartBoundMs": 300})");
     auto host = shownHost(line, broker.url(), "");
     ASSERT_TRUE(runUntil(loop, [&] { return !host->broker()->connection().notes().empty(); }));
@@ -163,6 +166,9 @@ TEST_F(BrokerLineTest, ABrokersNoteKeepsTheErrorLogBelowTheSizeOfTheLine) {
     MosquittoBroker broker({"panel", kSecret, false});
     TempLine line;
     line.write("credentials.json", R"({"username": "panel", "password": "wrong-Guess-9"})");
+    std::filesystem::permissions(line.path() / "credentials.json",
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::owner_write);
     line.write("line.json", R"({"mqttCredentials": "credentials.json", "mqttStartBoundMs": 300,
                                 "errorLogMaxBytes": 4096})");
     const std::string earlier(4000, 'x');

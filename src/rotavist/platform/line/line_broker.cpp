@@ -34,6 +34,8 @@ BrokerSettings lineBrokerSettings(const LinePlatform& platform, const BrokerChoi
         BrokerSettings settings = parseBrokerUrl(url);
         if (!line.mqttCredentials.empty())
             readBrokerCredentials(line.mqttCredentials, settings);
+        else if (const auto passed = systemdBrokerCredentials(); !passed.empty())
+            readBrokerCredentials(passed, settings);
         takeBrokerCredentialsFromEnvironment(settings);
         settings.caFile = line.mqttCa;
         // A broker drops a connection when another takes its id: a process with several

@@ -7,7 +7,9 @@
 #include "rotavist/platform/framework/picture_file.h"
 #include "rotavist/platform/line/file_sheet_sources.h"
 #include "rotavist/platform/line/sheet_source_kinds.h"
+#include "rotavist/platform/profile/case_insensitive_path.h"
 #include "rotavist/platform/profile/file_text_file.h"
+#include "rotavist/platform/profile/line_file.h"
 #include "rotavist/platform/profile/line_path_resolver.h"
 #include "rotavist/platform/profile/remembering_path_resolver.h"
 #include "rotavist/platform/variables/watched_variable_server.h"
@@ -17,7 +19,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <fstream>
+#include <iostream>
 #include <system_error>
 
 namespace rotavist::platform {
@@ -74,18 +76,16 @@ std::uintmax_t wholeSetting(const nlohmann::json& json, const char* key, std::ui
 
 LineSettings readSettings(const std::filesystem::path& file) {
     LineSettings settings;
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
-        return settings;
-    checkRegularFile(file);
-    if (std::filesystem::file_size(file, error) > kLargestSettingsFile)
-        throw LineError("'" + file.string() + "' is larger than " +
-                        std::to_string(kLargestSettingsFile) + " bytes");
-    std::ifstream in(file);
-    if (!in)
-        throw LineError("cannot read '" + file.string() + "'");
+    LineFileText read;
     try {
-        const auto json = nlohmann::json::parse(in);
+        read = readLineFile(file, kLargestSettingsFile);
+    } catch (const LineFileRefused& refused) {
+        if (refused.missing())
+            return settings;
+        throw LineError("'" + file.string() + "' " + refused.what());
+    }
+    try {
+        const auto json = nlohmann::json::parse(read.text);
         if (!json.is_object())
             throw LineError("'" + file.string() + "' must hold one JSON object");
         settings.twipsPerPixel = json.value("twipsPerPixel", settings.twipsPerPixel);
@@ -160,7 +160,7 @@ LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop, LineU
       m_profile(m_drives, {m_lineDir}), m_variables(std::make_shared<MemoryVariableServer>()),
       m_fileLocations(m_lineDir / "data", archiveFolder(m_profile, m_drives)),
       m_twipsX(m_settings.twipsPerPixel), m_twipsY(m_settings.twipsPerPixel), m_loop(loop) {
-    m_log = std::make_shared<LogFile>(m_use.panel ? errorLogFile() : m_use.log,
+    m_log = std::make_shared<LogFile>(m_use.panel ? panelLog() : m_use.log,
                                       m_settings.errorLogMaxBytes, m_use.errors);
     m_variables->setWriteLimit(kHistoryLimit);
     // Without variables.json the line starts with no variables: the control reports each one
@@ -204,6 +204,20 @@ std::shared_ptr<DataAcquisitionObject>
 LinePlatform::createSheetObject(std::shared_ptr<DataAcquisitionSink> sink) {
     return std::make_shared<SheetDataAcquisition>(m_loop, sheetSources().create(), std::move(sink),
                                                   m_sheetDiagnostics.get());
+}
+
+std::filesystem::path LinePlatform::panelLog() const {
+    const std::filesystem::path log = errorLogFile();
+    for (const auto& file : {log, std::filesystem::path(log.string() + ".1")}) {
+        if (!staysBelow(m_lineDir, file)) {
+            (m_use.errors != nullptr ? *m_use.errors : std::cerr)
+                << "rotavist: '" << file.string()
+                << "' is a link that leads out of the line; the log goes to standard error "
+                   "only\n";
+            return {};
+        }
+    }
+    return log;
 }
 
 void LinePlatform::setHistoryLimit(std::size_t limit) {
