@@ -13,8 +13,8 @@
 #include "rotavist/qt/qt_event_loop.h"
 #include "rotavist/qt/shift_report.h"
 
-#include <array>
-#include <cstdio>
+#include <QProcess>
+
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -105,16 +105,14 @@ private:
     const Texts& m_texts;
 };
 
-std::string output(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    std::array<char, 4096> buffer{};
-    while (const auto n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        out.append(buffer.data(), n);
-    pclose(pipe);
-    return out;
+// The text of a PDF as poppler reads it.
+std::string pdfText(const fs::path& file) {
+    QProcess pdftotext;
+    pdftotext.start(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-layout"), QString::fromStdString(file.string()), QStringLiteral("-")});
+    pdftotext.waitForFinished();
+    return pdftotext.readAllStandardOutput().toStdString();
 }
 
 class MemorySheetSourceTest : public ::testing::Test {
@@ -224,7 +222,7 @@ TEST_F(MemorySheetSourceTest, TheReportDrawsItsSheets) {
         ShiftReport report(file, QDateTime(QDate(2026, 12, 22), QTime(6, 15)));
         addShiftPages(report, {line, {}}, loop, 1, {"2", "20122601"});
         report.finish();
-        return output("pdftotext -layout '" + file.string() + "' -");
+        return pdfText(file);
     };
     const std::string expected = text(fileLine.path());
     ASSERT_NE(expected.find("Total"), std::string::npos) << expected;
