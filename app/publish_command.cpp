@@ -38,7 +38,7 @@ BrokerFeed::BrokerFeed(const std::string& line, const std::string& url, platform
     m_connection->setNoteHandler(
         [](const std::string& note) { std::cerr << "rotavist: " << note << std::endl; });
     m_publisher = std::make_unique<platform::SheetPublisher>(
-        loop, *m_connection, m_platform->sheets().locations(), std::cerr);
+        loop, *m_connection, m_platform->fileLocations(), std::cerr);
 }
 
 void addPublishCommand(CLI::App& app, PublishArguments& arguments, int& status) {

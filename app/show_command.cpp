@@ -78,13 +78,14 @@ void printSummary(platform::LineHost& host, std::ostream& out) {
     for (const auto& message : host.messages())
         out << "Message: " << message << "\n";
     if (!host.reports().empty())
-        out << "\n"
-            << host.reports().size() << " error report(s); see --json or the line's errors.log\n";
+        out << "\n" << host.reports().size() << " error report(s); see --json or --log FILE\n";
 }
 
 int runShow(const ShowArguments& arguments) {
     platform::HeadlessEventLoop loop;
-    platform::LineHost host(arguments.lineOptions(), loop);
+    platform::LineOptions options = arguments.lineOptions();
+    options.use.log = arguments.log;
+    platform::LineHost host(std::move(options), loop);
     // One run prints everything that happened in it.
     host.platform().setHistoryLimit(platform::LinePlatform::kUnbounded);
     const auto actions = arguments.operatorActions();
@@ -113,6 +114,9 @@ void addShowCommand(CLI::App& app, ShowArguments& arguments, int& status) {
     arguments.addDoOption(*command);
     arguments.addBrokerOptions(*command);
     command->add_flag("--json", arguments.json, "print every object, message, report and write");
+    command->add_option("--log", arguments.log,
+                        "also append the log lines (reports, notes) to FILE; show never writes "
+                        "the line's errors.log");
     command->footer("Examples:\n"
                     "  rotavist show\n"
                     "  rotavist show --line /srv/line2 --do press:3 --do language:de\n"

@@ -8,6 +8,7 @@ namespace rotavist::app {
 
 struct ShowArguments : LineArguments {
     bool json = false;
+    std::string log; // --log FILE: the log lines in a file as well as on standard error
 };
 
 void addShowCommand(CLI::App& app, ShowArguments& arguments, int& status);

@@ -2,9 +2,9 @@
 // travelling through the headless loop to OnNewData, and a whole change on sheets of 400 B to
 // 8 MB.
 #include "rotavist/platform/acquisition/sheet.h"
-#include "rotavist/platform/acquisition/sheet_acquisition_factory.h"
 #include "rotavist/platform/acquisition/sheet_data_acquisition.h"
 #include "rotavist/platform/events/headless_event_loop.h"
+#include "rotavist/platform/line/file_sheet_sources.h"
 #include "support/counting_sink.h"
 #include "support/temporary_directory.h"
 
@@ -118,9 +118,10 @@ void BM_SheetChange(benchmark::State& state) {
     writeFile(sheet, sheetText(0, extraLines));
     HeadlessEventLoop loop;
     CountingSink sink;
-    SheetAcquisitionFactory factory(loop, {directory.path(), directory.path()});
-    const auto shift = factory.create(shared(sink));
-    const auto data = factory.create(shared(sink));
+    FileSheetSources sources(loop, {directory.path(), directory.path()},
+                             SheetReading::kDefaultSettle);
+    const auto shift = std::make_shared<SheetDataAcquisition>(loop, sources.create(), shared(sink));
+    const auto data = std::make_shared<SheetDataAcquisition>(loop, sources.create(), shared(sink));
     shift->Open("VRX1_1d!B7,B8-C8", 0, 5000);
     data->Open("VRX1_1d!D13-E22", 0, 5000);
     loop.runUntilIdle();

@@ -63,7 +63,7 @@ private:
 struct ShownLine {
     ShownLine() : host({line.path(), {}}, loop) {
         host.platform().setAcquisitionFactory([this](std::shared_ptr<DataAcquisitionSink> sink) {
-            return std::make_shared<KeptSink>(host.platform().sheets().create(sink), sink,
+            return std::make_shared<KeptSink>(host.platform().createSheetObject(sink), sink,
                                               production, alternates);
         });
         host.createControl();

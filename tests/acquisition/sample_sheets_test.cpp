@@ -1,9 +1,9 @@
 // The sheets of the bundled sample line read through the link texts the control builds.
-#include "rotavist/platform/acquisition/sheet_acquisition_factory.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 
 #include "rotavist/core/control/shift_record.h"
 
+#include "acquisition_test_support.h"
 #include "support/counting_sink.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ bool isTimeOfDay(const Value& value) {
 void expectReadableSheet(HeadlessEventLoop& loop, const std::string& source) {
     SCOPED_TRACE(source);
     CountingSink sink;
-    SheetAcquisitionFactory factory(loop, kLocations);
+    rotavist::testing::SheetObjects factory(loop, kLocations);
     const auto object = factory.create(rotavist::testing::shared(sink));
     // Both link texts in one: the shift data, then the production record without its "!".
     object->Open(source + record::kShiftRanges + "," + (record::kProductionRanges + 1), 0, 5000);

@@ -1,7 +1,6 @@
 #include "rotavist/platform/acquisition/sheet_data_acquisition.h"
 
 #include "rotavist/core/base/failure.h"
-#include "rotavist/platform/acquisition/sheet_acquisition_factory.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 
 #include "acquisition_test_support.h"
@@ -20,7 +19,6 @@ using rotavist::Failure;
 using rotavist::Value;
 using rotavist::platform::HeadlessEventLoop;
 using rotavist::platform::Sheet;
-using rotavist::platform::SheetAcquisitionFactory;
 using rotavist::platform::SheetLocations;
 using rotavist::testing::CountingSink;
 using rotavist::testing::expectAcquisitionFailure;
@@ -361,9 +359,9 @@ TEST_F(SheetDataAcquisition, SheetIsPolledWithoutChangeNotification) {
     EXPECT_EQ(data.at(1, 9), Value(10.0));
 }
 
-TEST_F(SheetDataAcquisition, FactoryMakesClosedObjectsOnItsLocations) {
+TEST_F(SheetDataAcquisition, SharedObjectsAreMadeClosedOnTheirLocations) {
     writeFile(sheet, sheetText(6));
-    SheetAcquisitionFactory factory(loop, locations);
+    rotavist::testing::SheetObjects factory(loop, locations);
     const auto made = factory.create(rotavist::testing::shared(sink));
     Value data;
     expectAcquisitionFailure([&] { made->ReadRange(0, data, -1, 1, 0); }, err::kObjectNotSet,
@@ -378,7 +376,7 @@ TEST_F(SheetDataAcquisition, FactoryMakesClosedObjectsOnItsLocations) {
 // The shift data and the production data of one shift are two objects on one sheet.
 TEST_F(SheetDataAcquisition, ObjectsOnOneSheetShareOneReadPerChange) {
     writeFile(sheet, sheetText(1, "2026-12-21"));
-    SheetAcquisitionFactory factory(loop, locations);
+    rotavist::testing::SheetObjects factory(loop, locations);
     const auto shift = factory.create(rotavist::testing::shared(sink));
     const auto data = factory.create(rotavist::testing::shared(sink));
     shift->Open(kShiftLink, 0, kInterval);
@@ -399,7 +397,7 @@ TEST_F(SheetDataAcquisition, ObjectsOnOneSheetShareOneReadPerChange) {
 
 TEST_F(SheetDataAcquisition, ObjectOpenedLaterGetsRowsPastTheFirstReadersLastRow) {
     writeFile(sheet, sheetText(7));
-    SheetAcquisitionFactory factory(loop, locations);
+    rotavist::testing::SheetObjects factory(loop, locations);
     const auto shift = factory.create(rotavist::testing::shared(sink));
     shift->Open(kShiftLink, 0, kInterval);
     loop.runUntilIdle();

@@ -112,15 +112,18 @@ TEST_F(CommandMessages, ErrorNumbersAreIntegersInTheJsonAndHexInTheLog) {
     auto variables = nlohmann::json::parse(line.read("variables.json"));
     variables.erase("Ch-1.param_client<.formatdatum>");
     line.write("variables.json", variables.dump());
-    const auto run = runRotavist("show --json" + at());
+    const testing::TemporaryDirectory elsewhere;
+    const auto log = elsewhere.path() / "show.log";
+    const auto run = runRotavist("show --json --log '" + log.string() + "'" + at());
     ASSERT_EQ(run.status, 0);
     const auto view = nlohmann::json::parse(run.out);
     ASSERT_EQ(view["reports"].size(), 1u);
     EXPECT_TRUE(view["reports"][0]["number"].is_number_integer());
     EXPECT_EQ(view["reports"][0]["number"], -2147220735);
     EXPECT_TRUE(has(run.out, "\"number\": -2147220735,")) << "no fraction";
-    EXPECT_TRUE(has(line.read("errors.log"), "\t-2147220735\t0x80040301\tVariable "))
-        << line.read("errors.log");
+    EXPECT_TRUE(has(testing::readFile(log), "\t-2147220735\t0x80040301\tVariable "))
+        << testing::readFile(log);
+    EXPECT_FALSE(std::filesystem::exists(line.path() / "errors.log")) << "show only looks";
 }
 
 TEST_F(CommandMessages, MissingLineIsNamedAlikeByEveryCommand) {

@@ -32,6 +32,7 @@ std::string sampleSheet(const std::string& name) {
 LineOptions onBroker(const std::filesystem::path& line, const std::string& url,
                      const std::string& station) {
     LineOptions options{line, {}};
+    options.use.panel = true;
     options.broker = {url, station};
     return options;
 }
@@ -147,6 +148,9 @@ TEST_F(BrokerLineTest, AWrongPasswordIsRefusedClearlyAndTheDisplayKeepsRunning) 
     MosquittoBroker broker({"panel", kSecret, false});
     TempLine line;
     line.write("credentials.json", R"({"username": "panel", "password": "wrong-Guess-9"})");
+    std::filesystem::permissions(line.path() / "credentials.json",
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::owner_write);
     line.write("line.json", R"({"mqttCredentials": "credentials.json", "mqttStartBoundMs": 300})");
     auto host = shownHost(line, broker.url(), "");
     ASSERT_TRUE(runUntil(loop, [&] { return !host->broker()->connection().notes().empty(); }));
@@ -170,6 +174,9 @@ TEST_F(BrokerLineTest, ABrokersNoteKeepsTheErrorLogBelowTheSizeOfTheLine) {
     MosquittoBroker broker({"panel", kSecret, false});
     TempLine line;
     line.write("credentials.json", R"({"username": "panel", "password": "wrong-Guess-9"})");
+    std::filesystem::permissions(line.path() / "credentials.json",
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::owner_write);
     line.write("line.json", R"({"mqttCredentials": "credentials.json", "mqttStartBoundMs": 300,
                                 "errorLogMaxBytes": 4096})");
     const std::string earlier(4000, 'x');

@@ -1,10 +1,14 @@
 #include "rotavist/platform/broker/broker_settings.h"
 #include "rotavist/platform/broker/topic_names.h"
+#include "rotavist/platform/events/headless_event_loop.h"
+#include "rotavist/platform/line/line_broker.h"
+#include "support/temp_line.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -63,16 +67,23 @@ TEST(BrokerUrlTest, TheAddressNeverShowsCredentials) {
     EXPECT_EQ(parseBrokerUrl("mqtt://broker").topic("var/x"), "var/x");
 }
 
+// As a plant keeps a secret: readable by its owner only.
+void writePrivate(const std::filesystem::path& file, const std::string& text) {
+    writeFile(file, text);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+}
+
 TEST(BrokerCredentialsTest, AFileGivesUserAndPasswordAndItsFaultsNameOnlyTheFile) {
     TemporaryDirectory dir;
     BrokerSettings settings;
-    writeFile(dir.path() / "good.json", R"({"username": "panel", "password": "s3cr3t-word"})");
+    writePrivate(dir.path() / "good.json", R"({"username": "panel", "password": "s3cr3t-word"})");
     readBrokerCredentials(dir.path() / "good.json", settings);
     EXPECT_EQ(settings.username, "panel");
     EXPECT_EQ(settings.password, "s3cr3t-word");
 
-    writeFile(dir.path() / "bad.json", R"({"username": "panel", "password": "s3cr3t-word)");
-    writeFile(dir.path() / "number.json", R"({"username": "panel", "password": 12345678})");
+    writePrivate(dir.path() / "bad.json", R"({"username": "panel", "password": "s3cr3t-word)");
+    writePrivate(dir.path() / "number.json", R"({"username": "panel", "password": 12345678})");
     for (const char* name : {"bad.json", "number.json", "missing.json"}) {
         SCOPED_TRACE(name);
         try {
@@ -84,6 +95,52 @@ TEST(BrokerCredentialsTest, AFileGivesUserAndPasswordAndItsFaultsNameOnlyTheFile
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(BrokerCredentialsTest, AFileOthersMayReadOrOneOutsideItsFolderIsRefusedAndNotQuoted) {
+    TemporaryDirectory dir;
+    TemporaryDirectory elsewhere;
+    const std::string secret = R"({"username": "panel", "password": "s3cr3t-word"})";
+    writeFile(dir.path() / "open.json", secret); // the umask's 0644
+    writePrivate(elsewhere.path() / "plant.json", secret);
+    std::filesystem::create_symlink(elsewhere.path() / "plant.json", dir.path() / "out.json");
+    writePrivate(dir.path() / "kept.json", secret);
+    std::filesystem::create_symlink("kept.json", dir.path() / "beside.json");
+    struct Row {
+        const char* name;
+        const char* says; // empty: taken
+    };
+    for (const Row& row :
+         {Row{"open.json", "(mode 0644); make it private: chmod 600 '"},
+          Row{"out.json", "it is a link that leads out of its folder"}, Row{"beside.json", ""}}) {
+        SCOPED_TRACE(row.name);
+        BrokerSettings settings;
+        try {
+            readBrokerCredentials(dir.path() / row.name, settings);
+            EXPECT_STREQ(row.says, "");
+            EXPECT_EQ(settings.password, "s3cr3t-word");
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(row.says), std::string::npos) << e.what();
+            EXPECT_NE(std::string(row.says), "");
+            EXPECT_EQ(std::string(e.what()).find("s3cr3t"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(BrokerCredentialsTest, SystemdPassesThemInTheCredentialsDirectory) {
+    TemporaryDirectory dir;
+    ::unsetenv("CREDENTIALS_DIRECTORY");
+    EXPECT_TRUE(systemdBrokerCredentials().empty());
+    ::setenv("CREDENTIALS_DIRECTORY", dir.path().c_str(), 1);
+    EXPECT_TRUE(systemdBrokerCredentials().empty()) << "no such credential passed";
+    writePrivate(dir.path() / kSystemdCredentialName, R"({"username": "panel"})");
+    EXPECT_EQ(systemdBrokerCredentials(), dir.path() / kSystemdCredentialName);
+    // A line that names no credentials file of its own takes them.
+    const testing::TempLine line;
+    HeadlessEventLoop loop;
+    const LinePlatform platform(line.path(), loop);
+    EXPECT_EQ(lineBrokerSettings(platform, {"mqtt://127.0.0.1:1883/plant", ""}).username, "panel");
+    ::unsetenv("CREDENTIALS_DIRECTORY");
 }
 
 TEST(BrokerCredentialsTest, TheEnvironmentGoesOverTheFile) {

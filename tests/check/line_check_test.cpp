@@ -208,6 +208,12 @@ TEST(LineCheck, EachBrokenLineShowsItsOneFault) {
         {"blank before the equals sign",
          [](const TempLine& l) { edit(l, kLayout, "F1=False\r\nF2=TRUE", "F1 =False\r\nF2=TRUE"); },
          Severity::Warning, kLayout.string(), "line "},
+        {"footer key the control does not read",
+         [](const TempLine& l) { edit(l, kLayout, "F2=true\r\n", "F2=true\r\nF12=TRUE\r\n"); },
+         Severity::Warning, kLayout.string(), "line "},
+        {"layout line without an equals sign",
+         [](const TempLine& l) { edit(l, kLayout, "F2=true\r\n", "F2=true\r\nF3 TRUE\r\n"); },
+         Severity::Warning, kLayout.string(), "line "},
         {"line ends in LF alone",
          [](const TempLine& l) {
              std::string text = l.read(kLayout);
@@ -256,6 +262,19 @@ TEST(LineCheck, EachBrokenLineShowsItsOneFault) {
          Severity::Error, "data/VRX2_5d.csv", "B8"},
         {"duration no number", [](const TempLine& l) { setCell(l, "VRX2_1d", 5, 15, "abc"); },
          Severity::Error, "data/VRX2_1d.csv", "E15"},
+        {"summary no number", [](const TempLine& l) { setCell(l, "VRX1_2d", 5, 22, "1x8.3"); },
+         Severity::Error, "data/VRX1_2d.csv", "E22"},
+        {"sheet of random bytes",
+         [](const TempLine& l) {
+             std::string bytes(4096, '\0');
+             std::uint32_t state = 2027;
+             for (char& byte : bytes) {
+                 state = state * 1664525u + 1013904223u;
+                 byte = static_cast<char>(state >> 24);
+             }
+             l.write("data/VRX1_5d.csv", bytes);
+         },
+         Severity::Error, "data/VRX1_5d.csv", ""},
         {"duration below 0", [](const TempLine& l) { setCell(l, "VRX3_2d", 5, 14, "-0.01"); },
          Severity::Warning, "data/VRX3_2d.csv", "E14"},
     };

@@ -167,7 +167,9 @@ TEST_F(BadInput, UnreadableLanguageTablesAreLeftOutAndSaidOnceAtStartUp) {
 
     ::testing::internal::CaptureStderr();
     std::optional<LineHost> host;
-    ASSERT_NO_THROW(host.emplace(LineOptions{line.path(), {}}, loop));
+    LineOptions panel{line.path(), {}};
+    panel.use.panel = true; // a panel logs to the line's errors.log
+    ASSERT_NO_THROW(host.emplace(std::move(panel), loop));
     host->createControl();
     host->show();
     loop.runUntilIdle();

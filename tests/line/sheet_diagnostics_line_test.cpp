@@ -74,7 +74,9 @@ TEST(SheetDiagnosticsOfALine, EachUnreadableSheetSaysWhyOnceAndWhenItIsBack) {
         const std::string kavrin = line.read("drives/c/TalvorVRX/Kavrin.ini");
         row.spoil(line);
         HeadlessEventLoop loop;
-        LineHost host({line.path(), {}}, loop);
+        LineOptions panel{line.path(), {}};
+        panel.use.panel = true; // a panel logs to the line's errors.log
+        LineHost host(std::move(panel), loop);
         host.createControl();
         host.show();
         loop.runUntilIdle();

@@ -41,8 +41,10 @@ TEST_F(ShiftSheetTimes, RefusesWhatHoldsNoShift) {
 
 TEST_F(ShiftSheetTimes, CurrentSheetsComeFromTheMachinesTopic) {
     LinePlatform platform(line.path(), loop);
-    EXPECT_EQ(currentShiftSheet(platform, 2, 3), (line.path() / "data/VRX2_3d.csv").string());
-    expectFailure([&] { currentShiftSheet(platform, 7, 1); }, 5, "Machine 7 has no topic");
+    EXPECT_EQ(currentShiftSourcePart(platform, 2, 3), "VRX2_3d");
+    EXPECT_EQ(platform.sheetSources().where(currentShiftSourcePart(platform, 2, 3)),
+              (line.path() / "data/VRX2_3d.csv").string());
+    expectFailure([&] { currentShiftSourcePart(platform, 7, 1); }, 5, "Machine 7 has no topic");
 }
 
 TEST_F(ShiftSheetTimes, ThePickerOfTheSampleLineIsLabelledFromItsSheets) {

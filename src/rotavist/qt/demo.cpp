@@ -130,6 +130,7 @@ int runDemo(int argc, char** argv, const DemoOptions& options) {
         const std::filesystem::path lineDir = options.line.lineDir;
         QtEventLoop loop;
         platform::LineOptions line = options.line;
+        line.use.panel = true;
         if (noDisplay.empty())
             line.reportPrefix = platform::journalPrefix(platform::Priority::Error);
         platform::LineHost host(std::move(line), loop);

@@ -36,6 +36,7 @@ QSize windowSize(const QSize& frame, const QScreen& screen) {
 int showLine(QApplication& app, QScreen& screen, const RunOptions& options) {
     QtEventLoop loop;
     platform::LineOptions line = options.line;
+    line.use.panel = true;
     line.reportPrefix = platform::journalPrefix(platform::Priority::Error);
     platform::LineHost host(std::move(line), loop);
     RotavistWidget::Options widgetOptions;

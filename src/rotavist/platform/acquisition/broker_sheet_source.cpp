@@ -30,6 +30,10 @@ BrokerSheetSource::~BrokerSheetSource() {
     unwatch();
 }
 
+void BrokerSheetSource::acceptName(const std::string& sourcePart) const {
+    checkPlainFileName(sourcePart, "Source part " + quotedText(sourcePart));
+}
+
 void BrokerSheetSource::watch(const std::string& sourcePart, int /*lastRow*/,
                               std::chrono::milliseconds /*pollInterval*/,
                               std::function<void()> changed) {

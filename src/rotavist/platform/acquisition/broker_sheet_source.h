@@ -51,6 +51,8 @@ public:
     std::uint64_t readNumber() const override { return m_reads; }
     // The topic.
     std::string where() const override { return m_topic; }
+    // A plain file name, as the sheet's file had.
+    void acceptName(const std::string& sourcePart) const override;
 
 private:
     void onMessage(const BrokerConnection::Message& message);

@@ -1,5 +1,7 @@
 #include "rotavist/platform/acquisition/file_sheet_source.h"
 
+#include "rotavist/platform/acquisition/link_text.h"
+
 #include <utility>
 
 namespace rotavist::platform {
@@ -47,6 +49,10 @@ void FileSheetSource::unwatch() {
 
 const Sheet& FileSheetSource::read() {
     return m_sheet->read();
+}
+
+void FileSheetSource::acceptName(const std::string& sourcePart) const {
+    checkPlainFileName(sourcePart, "Source part " + quotedText(sourcePart));
 }
 
 std::uint64_t FileSheetSource::readNumber() const {

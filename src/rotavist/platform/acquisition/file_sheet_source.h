@@ -37,6 +37,8 @@ public:
     const Sheet& read() override;
     std::uint64_t readNumber() const override;
     std::string where() const override { return m_file.string(); }
+    // A plain file name.
+    void acceptName(const std::string& sourcePart) const override;
 
     // The file the source part names (valid while watched).
     const std::filesystem::path& file() const { return m_file; }

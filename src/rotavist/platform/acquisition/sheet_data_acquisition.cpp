@@ -17,10 +17,10 @@ std::string sourceOf(const std::string& link) {
 }
 
 // Why the sheet of a link that failed to open cannot be read: the source part's own fault
-// when it has one, which is the same for every link on it, else the link's.
-std::string refusal(const std::string& source, const Failure& failure) {
+// when the source refuses it, which is the same for every link on it, else the link's.
+std::string refusal(const SheetSource& sheets, const std::string& source, const Failure& failure) {
     try {
-        checkPlainFileName(source, "Source part " + quotedText(source));
+        sheets.acceptName(source);
     } catch (const Failure& refused) {
         return refused.description();
     }
@@ -93,7 +93,7 @@ void SheetDataAcquisition::Open(const std::string& link, std::int32_t /*mode*/,
         const std::string source = sourceOf(link);
         diagnose(source);
         if (m_diagnostics != nullptr) {
-            m_diagnostics->failed(source, failure.number(), refusal(source, failure));
+            m_diagnostics->failed(source, failure.number(), refusal(*m_source, source, failure));
         }
         throw;
     }

@@ -34,10 +34,16 @@ public:
     // says why it cannot be read (53 when it does not exist, 75 when it cannot be read, 5 when
     // it is too large or malformed), the same until the next change.
     virtual const Sheet& read() = 0;
-    // Counts the reads: what a reader made from an earlier read is out of date.
+    // Counts the reads, the failed ones too: it changes with each read() that reads anew (after
+    // a change, or the first), and only then. A reader keeps the number of the read it made
+    // its cells from, or told the diagnostics of: when the number differs after a read(),
+    // whether it succeeded or threw, that read is new to the reader.
     virtual std::uint64_t readNumber() const = 0;
     // The sheet's place, as messages and diagnostics name it (valid while watched).
     virtual std::string where() const = 0;
+    // Throws Failure 5 saying why when no sheet of this kind can have the source part as its
+    // name, whatever the link around it; by default every name is served.
+    virtual void acceptName(const std::string& /*sourcePart*/) const {}
 };
 
 } // namespace rotavist::platform

@@ -1,11 +1,16 @@
 #include "rotavist/platform/broker/broker_settings.h"
 
+#include "rotavist/platform/profile/line_file.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
+#include <system_error>
+
+#include <sys/stat.h>
 
 namespace rotavist::platform {
 namespace {
@@ -81,14 +86,20 @@ BrokerSettings parseBrokerUrl(const std::string& url) {
 
 void readBrokerCredentials(const std::filesystem::path& file, BrokerSettings& settings) {
     const std::string name = "the broker credentials file '" + file.string() + "'";
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::invalid_argument("cannot read " + name);
-    std::string text(kLargestCredentialsFile + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kLargestCredentialsFile)
-        throw std::invalid_argument(name + " is larger than 64 KiB");
+    LineFileText read;
+    try {
+        read = readLineFile(file, kLargestCredentialsFile);
+    } catch (const LineFileRefused& refused) {
+        throw std::invalid_argument("cannot read " + name + ": it " + refused.what());
+    }
+    if ((read.mode & (S_IRWXG | S_IRWXO)) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(read.mode & 07777));
+        throw std::invalid_argument(name +
+                                    " may be read or changed by others than its owner (mode " +
+                                    mode + "); make it private: chmod 600 '" + file.string() + "'");
+    }
+    const std::string& text = read.text;
     // Parse errors are not passed on: their text may quote the secret.
     const auto json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_object())
@@ -105,6 +116,17 @@ void readBrokerCredentials(const std::filesystem::path& file, BrokerSettings& se
     textMember("password", settings.password);
     if (settings.username.empty() && !settings.password.empty())
         throw std::invalid_argument(name + " gives a password without a username");
+}
+
+std::filesystem::path systemdBrokerCredentials() {
+    const char* folder = std::getenv("CREDENTIALS_DIRECTORY");
+    if (folder == nullptr || *folder == '\0')
+        return {};
+    const std::filesystem::path file = std::filesystem::path(folder) / kSystemdCredentialName;
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(file, error))
+               ? file
+               : std::filesystem::path();
 }
 
 void takeBrokerCredentialsFromEnvironment(BrokerSettings& settings) {

@@ -32,8 +32,15 @@ struct BrokerSettings {
 BrokerSettings parseBrokerUrl(const std::string& url);
 
 // Reads {"username": "...", "password": "..."} from file into settings. Throws
-// std::invalid_argument naming the file (never its contents) when it cannot be read or used.
+// std::invalid_argument naming the file (never its contents) when it cannot be read or used:
+// also when it is a link that leads out of its folder, and when others than its owner may
+// read or write it (as ssh refuses such a key), with the chmod that mends it.
 void readBrokerCredentials(const std::filesystem::path& file, BrokerSettings& settings);
+
+// The credentials file systemd passes a unit (LoadCredential=mqtt-credentials:FILE): in
+// $CREDENTIALS_DIRECTORY, or empty when that is unset or holds no such file.
+inline constexpr const char* kSystemdCredentialName = "mqtt-credentials";
+std::filesystem::path systemdBrokerCredentials();
 
 // ROTAVIST_MQTT_USERNAME and ROTAVIST_MQTT_PASSWORD, where set, over what settings hold.
 void takeBrokerCredentialsFromEnvironment(BrokerSettings& settings);

@@ -24,6 +24,28 @@ std::string quoted(const std::string& text) {
     return "'" + text + "'";
 }
 
+// The footer key an entry "F<k>" names, or 0 for any other key.
+int footerKeyOf(const std::string& key) {
+    if (key.size() < 2 || (key[0] != 'F' && key[0] != 'f') ||
+        key.find_first_not_of("0123456789", 1) != std::string::npos || key.size() > 4)
+        return 0;
+    return std::stoi(key.substr(1));
+}
+
+bool keyReadFromLayoutFile(int number) {
+    return std::any_of(footer::kKeys.begin(), footer::kKeys.end(), [&](const footer::KeyRole& key) {
+        return key.number == number && footer::readFromLayoutFile(key);
+    });
+}
+
+std::string keysReadFromLayoutFile() {
+    std::string keys;
+    for (const footer::KeyRole& key : footer::kKeys)
+        if (footer::readFromLayoutFile(key))
+            keys += (keys.empty() ? "F" : ", F") + std::to_string(key.number);
+    return keys;
+}
+
 // Lines ending in LF alone, counted from the file's bytes.
 std::size_t loneLineFeeds(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -65,9 +87,21 @@ void checkLines(LineContext& context, const std::string& file,
                                            "; the control reads only the first");
             continue;
         }
+        if (line.starts_with(';') || line.find_first_not_of(" \t") == std::string::npos)
+            continue;
         const auto equals = line.find('=');
-        if (equals != std::string::npos && equals > 0 &&
-            (line[equals - 1] == ' ' || line[equals - 1] == '\t') && !line.starts_with(';'))
+        if (equals == std::string::npos) {
+            context.faults.warning(
+                file, where, quoted(line) + " has no '='; the control reads no entry from it");
+            continue;
+        }
+        if (const int key = footerKeyOf(line.substr(0, equals));
+            key != 0 && !keyReadFromLayoutFile(key))
+            context.faults.warning(file, where,
+                                   quoted(line) + ": the control reads no footer key F" +
+                                       std::to_string(key) + " from the layout file (only " +
+                                       keysReadFromLayoutFile() + "); the entry does nothing");
+        if (equals > 0 && (line[equals - 1] == ' ' || line[equals - 1] == '\t'))
             context.faults.warning(file, where,
                                    quoted(line) +
                                        ": a blank before '=' makes it no entry the control "

@@ -28,6 +28,22 @@ std::string durationCell(int r) {
     return cellName(record::kDurationSheetColumn - 'A' + 1, record::kFirstSheetRow + r);
 }
 
+// A text cell holding a control character other than the tab: the sheet's bytes are no text.
+bool holdsBinary(const Value& cells) {
+    for (int column = 0; column < cells.columns(); ++column)
+        for (int row = 0; row < cells.rows(); ++row) {
+            const Value& cell = cells.at(column, row);
+            if (cell.kind() != Value::Kind::Text)
+                continue;
+            for (const char c : cell.toText()) {
+                const auto code = static_cast<unsigned char>(c);
+                if ((code < 0x20 && c != '\t') || code == 0x7F)
+                    return true;
+            }
+        }
+    return false;
+}
+
 bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() &&
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -45,7 +61,7 @@ class SheetCheck {
 public:
     SheetCheck(LineContext& context, const std::string& link)
         : m_context(context), m_link(link),
-          m_object(context.line.sheets().create(std::make_shared<QuietSink>())) {}
+          m_object(context.line.createSheetObject(std::make_shared<QuietSink>())) {}
 
     void check() {
         try {
@@ -57,6 +73,13 @@ public:
         }
         if (const auto* sheet = dynamic_cast<const SheetDataAcquisition*>(m_object.get()))
             m_file = m_context.relative(sheet->sheetFile());
+        if (isBinary()) {
+            m_context.faults.error(m_file, "",
+                                   "holds control characters, not text: it is no sheet; this "
+                                   "shift shows no figures the operator can use, and its date "
+                                   "and times none");
+            return;
+        }
         if (endsWith(m_link, record::kShiftRanges))
             checkShift();
         else if (endsWith(m_link, record::kProductionRanges))
@@ -65,6 +88,27 @@ public:
 
 private:
     std::string parseSource() const { return m_link.substr(0, m_link.rfind('!')); }
+
+    // Whether the sheet's cells as far as the record reaches hold random or binary bytes: no
+    // sheet, not cells to judge one by one.
+    bool isBinary() {
+        const auto probe = m_context.line.createSheetObject(std::make_shared<QuietSink>());
+        try {
+            probe->Open(parseSource() + "!A1-" + durationCell(record::kSummaryRow), 0, 0);
+        } catch (const Failure&) {
+            return false;
+        }
+        Value cells;
+        bool binary = false;
+        try {
+            probe->ReadRange(0, cells, -1, 1, 0);
+            binary = holdsBinary(cells);
+        } catch (const Failure&) {
+            // Why it cannot be read is the fault of the ranges' own reads.
+        }
+        probe->Close();
+        return binary;
+    }
 
     // The range, or nothing when the sheet cannot be read; the first failure is its fault.
     std::optional<Value> read(int index) {
@@ -153,8 +197,22 @@ private:
                 added = false;
             }
         }
+        checkSummary(*record);
         if (added)
             placeTexts(*record, total);
+    }
+
+    // The display compares the summary figure with 0 to show or hide it.
+    void checkSummary(const Value& record) {
+        const Value& summary = record.at(record::kSummaryColumn, record::kSummaryRow);
+        try {
+            summary.compareWith(0);
+        } catch (const Failure& failure) {
+            m_context.faults.error(m_file, durationCell(record::kSummaryRow),
+                                   shown(summary) + " is no number (" + failure.description() +
+                                       "); the summary figure is hidden and each new data "
+                                       "reports it");
+        }
     }
 
     // In the label's own font, or in the font of each language when it follows the language.

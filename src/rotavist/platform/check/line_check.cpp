@@ -6,6 +6,7 @@
 #include "rotavist/platform/variables/memory_variable_server.h"
 
 #include <memory>
+#include <ostream>
 #include <system_error>
 
 namespace rotavist::platform {
@@ -53,8 +54,11 @@ LineCheck checkLine(const fs::path& lineDir) {
     FaultList faults;
     HeadlessEventLoop loop;
     std::unique_ptr<LinePlatform> line;
+    // The line's log lines (why a sheet cannot be read) are faults of the check's own.
+    std::ostream quiet(nullptr);
     try {
-        line = std::make_unique<LinePlatform>(lineDir, loop);
+        line = std::make_unique<LinePlatform>(lineDir, loop,
+                                              LineUse{.panel = false, .log = {}, .errors = &quiet});
     } catch (const LineError& error) {
         std::error_code ec;
         if (!fs::is_directory(lineDir, ec))

@@ -219,7 +219,8 @@ void ShiftSelectComponent::list() {
 
 std::optional<ArchiveListing> ShiftSelectComponent::archived(std::string* problem) const {
     if (m_sheets.listArchive)
-        return m_sheets.listArchive(m_machineName, m_dateFormat);
+        if (auto listing = m_sheets.listArchive(m_machineName, m_dateFormat))
+            return listing;
     if (m_archiveDirectory.empty()) {
         *problem = "No archive directory set";
         return std::nullopt;

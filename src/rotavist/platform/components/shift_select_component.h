@@ -32,8 +32,10 @@ struct ShiftSelectSources {
     // The date and times of the sheet there; throws Failure naming why it cannot be read.
     std::function<ShiftTimes(const std::string& sheet)> readTimes;
     // The archived shifts of a machine where no archive folder holds them (a broker does);
-    // unset, the folder ArchiveDirectory names is listed. Never throws but for lack of memory.
-    std::function<ArchiveListing(std::string_view machineName, int dateFormat)> listArchive;
+    // unset or giving none, the folder ArchiveDirectory names is listed. Never throws but for
+    // lack of memory.
+    std::function<std::optional<ArchiveListing>(std::string_view machineName, int dateFormat)>
+        listArchive;
     // The caption of shift key k, empty when it has none.
     std::function<std::string(int k)> keyCaption;
     std::shared_ptr<LanguageService> languages;

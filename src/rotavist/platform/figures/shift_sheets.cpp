@@ -115,10 +115,6 @@ ShiftSheets::ShiftSheets(LinePlatform& platform, std::int16_t machine)
                                " has no Topic in section [" + names::machineSection(n) + "]");
 }
 
-std::filesystem::path ShiftSheets::archiveDir() const {
-    return m_platform.sheets().locations().archiveDir();
-}
-
 ReadShift ShiftSheets::current(int key) {
     if (key < 1 || key > child::kShiftKeys)
         throw ShiftChoiceError("shift " + std::to_string(key) + " is no shift key: write 1 to " +
@@ -141,7 +137,7 @@ ReadShift ShiftSheets::read(std::string shift, const std::string& source) {
     ReadShift result;
     result.shift = std::move(shift);
     try {
-        result.sheet = matchFileName(sheetPath(m_platform.sheets().locations(), source));
+        result.sheet = m_platform.sheetSources().where(source);
     } catch (const Failure& failure) {
         throw UnreadableShift("shift " + result.shift + ": " + failure.description());
     }
@@ -153,58 +149,30 @@ ReadShift ShiftSheets::read(std::string shift, const std::string& source) {
     result.figures = shiftFigures(production[0].cells, times[0].cells, times[1].cells,
                                   m_platform.settings().decimalPoint);
     if (result.figures.recordFaulty)
-        throw UnreadableShift(shiftName + "sheet '" + result.sheet.string() +
+        throw UnreadableShift(shiftName + "sheet '" + result.sheet +
                               "' holds no production record: cell D" +
                               std::to_string(record::kFirstSheetRow) + " is empty");
     return result;
 }
 
 ArchiveScan ShiftSheets::archive(std::optional<Day> from, std::optional<Day> to) const {
+    ArchiveContents contents = m_platform.sheetSources().archive();
     ArchiveScan scan;
-    std::filesystem::path folder;
-    if (!m_platform.archiveNames()) {
-        try {
-            folder = archiveDir();
-        } catch (const Failure& failure) {
-            scan.problems.push_back("the archive folder cannot be used: " + failure.description());
-            return scan;
-        }
-    }
+    scan.problems = std::move(contents.problems);
     const std::string prefix = "d" + ascii::lowered(m_designation) + "_";
-    const auto take = [&](const std::string& name, const std::string& shown, bool sheet) {
-        if (ascii::lowered(name).rfind(prefix, 0) != 0)
-            return; // another machine's, or no archived sheet at all
-        auto shift = parseArchivedShiftName(name, m_designation);
-        if (!shift || !sheet) {
-            scan.problems.push_back("'" + shown + "' is no archived shift (d" + m_designation +
-                                    "_YYMMDD_SS.csv); left out");
-            return;
+    for (const ArchivedSheet& sheet : contents.sheets) {
+        if (ascii::lowered(sheet.fileName).rfind(prefix, 0) != 0)
+            continue; // another machine's, or no archived sheet at all
+        auto shift = parseArchivedShiftName(sheet.fileName, m_designation);
+        if (!shift || !sheet.isSheet) {
+            scan.problems.push_back("'" + sheet.shownName + "' is no archived shift (d" +
+                                    m_designation + "_YYMMDD_SS.csv); left out");
+            continue;
         }
         const Day day{shift->year, shift->month, shift->day};
         if ((from && day < *from) || (to && day > *to))
-            return;
+            continue;
         scan.shifts.push_back(std::move(*shift));
-    };
-    if (m_platform.archiveNames()) {
-        for (const std::string& name : m_platform.archiveNames()())
-            take(name + ".csv", name, true);
-    } else {
-        std::error_code error;
-        std::filesystem::directory_iterator it(folder, error);
-        if (error) {
-            scan.problems.push_back("archive folder '" + folder.string() +
-                                    "' cannot be read: " + error.message());
-            return scan;
-        }
-        for (const std::filesystem::directory_iterator end; !error && it != end;
-             it.increment(error)) {
-            std::error_code typeError;
-            take(it->path().filename().string(), it->path().string(),
-                 it->is_regular_file(typeError));
-        }
-        if (error)
-            scan.problems.push_back("reading archive folder '" + folder.string() +
-                                    "' stopped: " + error.message());
     }
     const auto key = [](const ArchivedShiftName& s) {
         return std::tie(s.year, s.month, s.day, s.shift);

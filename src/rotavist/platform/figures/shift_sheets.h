@@ -30,7 +30,7 @@ public:
 
 struct ReadShift {
     std::string shift; // "1".."8", or the archive text DDMMYYSS
-    std::filesystem::path sheet;
+    std::string sheet; // where it is: a file, a topic
     ShiftFigures figures;
 };
 
@@ -62,15 +62,14 @@ public:
     std::int16_t machine() const { return m_machine; }
     const std::string& designation() const { return m_designation; }
     const std::string& topic() const { return m_topic; }
-    // The archive folder; throws Failure when the configured one cannot be used.
-    std::filesystem::path archiveDir() const;
 
     // Shift key 1..8 (ShiftChoiceError outside). Throws UnreadableShift naming the sheet.
     ReadShift current(int key);
     // An archived shift by its selection text DDMMYYSS (ShiftChoiceError when malformed).
     // Throws UnreadableShift naming the sheet.
     ReadShift archived(const std::string& selection);
-    // The archived shifts of the machine between the days (both included), newest first.
+    // The archived shifts of the machine between the days (both included), newest first, as
+    // the line's sheet sources hold them.
     ArchiveScan archive(std::optional<Day> from, std::optional<Day> to) const;
 
 private:

@@ -1,8 +1,7 @@
 #include "rotavist/platform/line/line_broker.h"
 
-#include "rotavist/platform/acquisition/broker_sheet_source.h"
-#include "rotavist/platform/acquisition/sheet_data_acquisition.h"
-#include "rotavist/platform/broker/topic_names.h"
+#include "rotavist/platform/line/broker_sheet_sources.h"
+#include "rotavist/platform/variables/local_writes_variable_server.h"
 
 #include <unistd.h>
 
@@ -35,6 +34,8 @@ BrokerSettings lineBrokerSettings(const LinePlatform& platform, const BrokerChoi
         BrokerSettings settings = parseBrokerUrl(url);
         if (!line.mqttCredentials.empty())
             readBrokerCredentials(line.mqttCredentials, settings);
+        else if (const auto passed = systemdBrokerCredentials(); !passed.empty())
+            readBrokerCredentials(passed, settings);
         takeBrokerCredentialsFromEnvironment(settings);
         settings.caFile = line.mqttCa;
         // A broker drops a connection when another takes its id: a process with several
@@ -67,7 +68,12 @@ LineBroker::LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoi
     m_variables =
         std::make_shared<BrokerVariableServer>(*m_connection, platform.variables(), choice.station);
     const bool started = m_variables->start(bound);
-    platform.setVariableServer(m_variables);
+    // A host that only looks keeps its writes, the start-up's included, to itself.
+    if (platform.isPanel())
+        platform.setVariableServer(m_variables);
+    else
+        platform.setVariableServer(
+            std::make_shared<LocalWritesVariableServer>(m_variables, platform.variables()));
     // After the variables, which the many archived sheets must not hold up; waited for here,
     // outside the control, so that its shift selection never waits. A broker that did not
     // answer in time is not waited for twice: the times then come as the loop runs.
@@ -76,37 +82,13 @@ LineBroker::LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoi
         m_connection->note("The sheets of the broker " + m_connection->settings().address() +
                            " did not arrive within " + std::to_string(bound.count()) +
                            " ms; the shift selection offers them as they come");
-    platform.setArchiveNames([this, bound] { return archivedSheets(bound); });
-    platform.setAcquisitionFactory(
-        [&loop, connection = m_connection.get(),
-         diagnostics = &platform.sheetDiagnostics()](std::shared_ptr<DataAcquisitionSink> sink) {
-            return std::make_shared<SheetDataAcquisition>(
-                loop, std::make_unique<BrokerSheetSource>(loop, *connection, false),
-                std::move(sink), diagnostics);
-        });
+    platform.useSheetSources(
+        std::make_shared<BrokerSheetSources>(loop, *m_connection, *m_heldTimes, bound));
 }
 
 LineBroker::~LineBroker() {
     m_platform.setVariableServer(nullptr);
-    m_platform.setAcquisitionFactory({});
-    m_platform.setArchiveNames({});
-}
-
-std::vector<std::string> LineBroker::archivedSheets(std::chrono::milliseconds bound) {
-    const std::string base = m_connection->settings().topic("archive/");
-    std::map<std::string, bool> held;
-    const auto subscription =
-        m_connection->subscribe(base + "+", [&](const BrokerConnection::Message& message) {
-            held[decodeTopicLevel(std::string_view(message.topic).substr(base.size()))] =
-                !message.payload.empty();
-        });
-    m_connection->settle(bound);
-    m_connection->unsubscribe(subscription);
-    std::vector<std::string> names;
-    for (const auto& [name, present] : held)
-        if (present)
-            names.push_back(name);
-    return names;
+    m_platform.useSheetSources(nullptr);
 }
 
 nlohmann::json LineBroker::describe() const {

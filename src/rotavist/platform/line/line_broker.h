@@ -45,9 +45,6 @@ public:
     BrokerVariableServer& variables() { return *m_variables; }
     // The dates and times of the sheets the broker holds, for the shift selection.
     const HeldShiftTimes& heldTimes() const { return *m_heldTimes; }
-    // The names of the archived sheets the broker holds ("<prefix>/archive/<name>"), waiting
-    // up to bound for them.
-    std::vector<std::string> archivedSheets(std::chrono::milliseconds bound);
     // {"address", "station", "connected", "notes"} for show --json.
     nlohmann::json describe() const;
 

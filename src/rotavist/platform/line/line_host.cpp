@@ -19,8 +19,7 @@
 namespace rotavist::platform {
 namespace {
 
-ComponentEnvironment environmentOf(LinePlatform& platform, LineBroker* broker,
-                                   std::function<void(std::int16_t)> footer,
+ComponentEnvironment environmentOf(LinePlatform& platform, std::function<void(std::int16_t)> footer,
                                    std::function<std::string(int)> keyCaption) {
     ComponentEnvironment environment;
     environment.languagesDir = platform.languagesDir();
@@ -36,10 +35,7 @@ ComponentEnvironment environmentOf(LinePlatform& platform, LineBroker* broker,
         return drives.map(path).string();
     };
     environment.onFooterKeyNumber = std::move(footer);
-    environment.shiftSelectSources = broker
-                                         ? brokerShiftSelectSources(platform, broker->heldTimes(),
-                                                                    broker->connection().settings())
-                                         : fileShiftSelectSources(platform);
+    environment.shiftSelectSources = shiftSelectSources(platform);
     environment.shiftSelectSources.keyCaption = std::move(keyCaption);
     environment.defaultLanguage = platform.settings().language;
     return environment;
@@ -48,7 +44,8 @@ ComponentEnvironment environmentOf(LinePlatform& platform, LineBroker* broker,
 } // namespace
 
 LineHost::LineHost(LineOptions options, EventLoop& loop)
-    : m_platform(std::make_unique<LinePlatform>(std::move(options.lineDir), loop)) {
+    : m_platform(std::make_unique<LinePlatform>(std::move(options.lineDir), loop,
+                                                std::move(options.use))) {
     if (!options.broker.url.empty() || !m_platform->settings().mqtt.empty())
         m_broker = std::make_unique<LineBroker>(*m_platform, loop, options.broker);
     else if (!options.broker.station.empty())
@@ -60,7 +57,7 @@ LineHost::LineHost(LineOptions options, EventLoop& loop)
     }
     m_platform->setReportPrefix(options.reportPrefix);
     m_factory = std::make_unique<LineComponentFactory>(environmentOf(
-        *m_platform, m_broker.get(),
+        *m_platform,
         [this](std::int16_t number) {
             if (m_footerKeyHook)
                 m_footerKeyHook(number);

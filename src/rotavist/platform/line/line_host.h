@@ -40,6 +40,8 @@ struct LineOptions {
     std::string reportPrefix = {};
     // The plant's broker, when the options or line.json name one.
     BrokerChoice broker = {};
+    // Whether the host is a panel, which writes its line's log and publishes; else it only looks.
+    LineUse use = {};
 };
 
 class LineHost {

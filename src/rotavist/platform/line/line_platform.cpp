@@ -5,7 +5,11 @@
 #include "rotavist/core/services/module_context.h"
 #include "rotavist/platform/components/error_message_component.h"
 #include "rotavist/platform/framework/picture_file.h"
+#include "rotavist/platform/line/file_sheet_sources.h"
+#include "rotavist/platform/line/sheet_source_kinds.h"
+#include "rotavist/platform/profile/case_insensitive_path.h"
 #include "rotavist/platform/profile/file_text_file.h"
+#include "rotavist/platform/profile/line_file.h"
 #include "rotavist/platform/profile/line_path_resolver.h"
 #include "rotavist/platform/profile/remembering_path_resolver.h"
 #include "rotavist/platform/variables/watched_variable_server.h"
@@ -15,7 +19,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <fstream>
+#include <iostream>
 #include <system_error>
 
 namespace rotavist::platform {
@@ -72,18 +76,16 @@ std::uintmax_t wholeSetting(const nlohmann::json& json, const char* key, std::ui
 
 LineSettings readSettings(const std::filesystem::path& file) {
     LineSettings settings;
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
-        return settings;
-    checkRegularFile(file);
-    if (std::filesystem::file_size(file, error) > kLargestSettingsFile)
-        throw LineError("'" + file.string() + "' is larger than " +
-                        std::to_string(kLargestSettingsFile) + " bytes");
-    std::ifstream in(file);
-    if (!in)
-        throw LineError("cannot read '" + file.string() + "'");
+    LineFileText read;
     try {
-        const auto json = nlohmann::json::parse(in);
+        read = readLineFile(file, kLargestSettingsFile);
+    } catch (const LineFileRefused& refused) {
+        if (refused.missing())
+            return settings;
+        throw LineError("'" + file.string() + "' " + refused.what());
+    }
+    try {
+        const auto json = nlohmann::json::parse(read.text);
         if (!json.is_object())
             throw LineError("'" + file.string() + "' must hold one JSON object");
         settings.twipsPerPixel = json.value("twipsPerPixel", settings.twipsPerPixel);
@@ -101,6 +103,7 @@ LineSettings readSettings(const std::filesystem::path& file) {
         settings.errorLogMaxBytes =
             wholeSetting(json, "errorLogMaxBytes", settings.errorLogMaxBytes, 4096,
                          std::uintmax_t(1) << 40, file);
+        settings.sheetSource = json.value("sheetSource", settings.sheetSource);
         settings.mqtt = json.value("mqtt", settings.mqtt);
         const auto lineFile = [&](const char* key) {
             const std::filesystem::path named = json.value(key, std::string());
@@ -152,12 +155,14 @@ void requireLineDirectory(const std::filesystem::path& lineDir) {
                         "' does not exist or is not a directory");
 }
 
-LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop)
-    : m_lineDir(checkedLineDir(std::move(lineDir))),
+LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop, LineUse use)
+    : m_lineDir(checkedLineDir(std::move(lineDir))), m_use(std::move(use)),
       m_settings(readSettings(m_lineDir / "line.json")), m_drives(DriveMap::forLine(m_lineDir)),
       m_profile(m_drives, {m_lineDir}), m_variables(std::make_shared<MemoryVariableServer>()),
+      m_fileLocations(m_lineDir / "data", archiveFolder(m_profile, m_drives)),
       m_twipsX(m_settings.twipsPerPixel), m_twipsY(m_settings.twipsPerPixel), m_loop(loop) {
-    m_log = std::make_shared<LogFile>(errorLogFile(), m_settings.errorLogMaxBytes);
+    m_log = std::make_shared<LogFile>(m_use.panel ? panelLog() : m_use.log,
+                                      m_settings.errorLogMaxBytes, m_use.errors);
     m_variables->setWriteLimit(kHistoryLimit);
     // Without variables.json the line starts with no variables: the control reports each one
     // it cannot read. An HMI's own server usually replaces them anyway.
@@ -179,10 +184,41 @@ LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop)
             m_log->append(
                 ErrorMessageComponent::formatLine(std::chrono::system_clock::now(), line));
         });
-    m_sheets = std::make_unique<SheetAcquisitionFactory>(
-        loop, SheetLocations{m_lineDir / "data", archiveFolder(m_profile, m_drives)},
-        SheetReading{std::chrono::milliseconds(m_settings.sheetSettleMs),
-                     m_sheetDiagnostics.get()});
+    m_chosenSources = chosenSources();
+}
+
+std::shared_ptr<SheetSources> LinePlatform::chosenSources() {
+    const std::string& kind = m_settings.sheetSource;
+    if (kind == kFileSheetSources)
+        return std::make_shared<FileSheetSources>(
+            m_loop, m_fileLocations, std::chrono::milliseconds(m_settings.sheetSettleMs));
+    if (const SheetSourceKind make = findSheetSourceKind(kind))
+        return make(*this);
+    std::string known;
+    for (const std::string& name : sheetSourceKindNames())
+        known += (known.empty() ? "'" : ", '") + name + "'";
+    throw LineError("'" + (m_lineDir / "line.json").string() + "': sheetSource '" + kind +
+                    "' is no kind of sheet source: write " + known);
+}
+
+std::shared_ptr<DataAcquisitionObject>
+LinePlatform::createSheetObject(std::shared_ptr<DataAcquisitionSink> sink) {
+    return std::make_shared<SheetDataAcquisition>(m_loop, sheetSources().create(), std::move(sink),
+                                                  m_sheetDiagnostics.get());
+}
+
+std::filesystem::path LinePlatform::panelLog() const {
+    const std::filesystem::path log = errorLogFile();
+    for (const auto& file : {log, std::filesystem::path(log.string() + ".1")}) {
+        if (!staysBelow(m_lineDir, file)) {
+            (m_use.errors != nullptr ? *m_use.errors : std::cerr)
+                << "rotavist: '" << file.string()
+                << "' is a link that leads out of the line; the log goes to standard error "
+                   "only\n";
+            return {};
+        }
+    }
+    return log;
 }
 
 void LinePlatform::setHistoryLimit(std::size_t limit) {
@@ -220,7 +256,7 @@ std::shared_ptr<DataAcquisitionObject>
 LinePlatform::createDataAcquisitionObject(std::shared_ptr<DataAcquisitionSink> sink) {
     if (m_acquisitionFactory)
         return m_acquisitionFactory(std::move(sink));
-    return m_sheets->create(std::move(sink));
+    return createSheetObject(std::move(sink));
 }
 
 std::shared_ptr<VariableServer> LinePlatform::createVariableServer() {

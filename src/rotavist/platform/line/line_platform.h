@@ -4,12 +4,14 @@
 #pragma once
 
 #include "rotavist/core/outside/platform_services.h"
-#include "rotavist/platform/acquisition/sheet_acquisition_factory.h"
+#include "rotavist/platform/acquisition/sheet_data_acquisition.h"
 #include "rotavist/platform/acquisition/sheet_diagnostics.h"
+#include "rotavist/platform/acquisition/sheet_locations.h"
 #include "rotavist/platform/components/error_report_record.h"
 #include "rotavist/platform/components/log_file.h"
 #include "rotavist/platform/events/event_loop.h"
 #include "rotavist/platform/line/remembered_pictures.h"
+#include "rotavist/platform/line/sheet_sources.h"
 #include "rotavist/platform/profile/drive_map.h"
 #include "rotavist/platform/profile/windows_profile.h"
 #include "rotavist/platform/variables/history.h"
@@ -22,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,9 +43,9 @@ void requireLineDirectory(const std::filesystem::path& lineDir);
 // Host settings of a line (line.json): twips per pixel, the number format, the language and
 // the installed fonts that stand in for the line's font names (a line's own table replaces
 // the default one), the size of the error log, the settle time of sheets written in place,
-// and the plant's broker (its address, the files of its credentials and CA, the start-up
-// bound, in ms, for the retained process variables); relative files are taken from the line
-// directory.
+// the kind of sheet source (sheet_source_kinds.h), and the plant's broker (its address, the files
+// of its credentials and CA, the start-up bound, in ms, for the retained process variables);
+// relative files are taken from the line directory.
 struct LineSettings {
     float twipsPerPixel = 15;
     char decimalPoint = '.';
@@ -57,10 +60,23 @@ struct LineSettings {
     std::uintmax_t errorLogMaxBytes = LogFile::kDefaultMaxBytes;
     // A sheet written in place is read once it has stayed the same this long.
     std::uintmax_t sheetSettleMs = SheetReading::kDefaultSettle.count();
+    std::string sheetSource = "files";
     std::string mqtt;
     std::filesystem::path mqttCredentials;
     std::filesystem::path mqttCa;
     std::uintmax_t mqttStartBoundMs = 2000;
+};
+
+// What a host may change of its line. A panel (run, demo) logs to the line's errors.log and
+// publishes its process-variable writes on the plant's broker. Any other host only looks (show,
+// check, snapshot, export, report): it leaves the line's files, its log and the broker as it
+// found them; its log lines go to standard error, and to `log` when one is given, and its
+// variable writes stay in the process.
+struct LineUse {
+    bool panel = false;
+    std::filesystem::path log; // of a host that only looks; none when empty
+    // Where the log lines are copied besides the file; standard error when null.
+    std::ostream* errors = nullptr;
 };
 
 class LinePlatform : public PlatformServices {
@@ -69,7 +85,7 @@ public:
     using PictureLoader = std::function<std::shared_ptr<AutomationObject>(const std::string&)>;
 
     // Reads line.json and variables.json, both optional; throws LineError naming the problem.
-    LinePlatform(std::filesystem::path lineDir, EventLoop& loop);
+    LinePlatform(std::filesystem::path lineDir, EventLoop& loop, LineUse use = {});
 
     const std::filesystem::path& lineDir() const { return m_lineDir; }
     const LineSettings& settings() const { return m_settings; }
@@ -77,6 +93,8 @@ public:
     std::filesystem::path componentsDir() const { return m_lineDir / "components"; }
     std::filesystem::path languagesDir() const { return m_lineDir / "languages"; }
     std::filesystem::path errorLogFile() const { return m_lineDir / "errors.log"; }
+    // Whether the host is a panel, which may write to its line and publish (LineUse).
+    bool isPanel() const { return m_use.panel; }
     MemoryVariableServer& variables() { return *m_variables; }
 
     // Hooks of the host. Every message box is recorded before the hook runs (the headless
@@ -88,7 +106,7 @@ public:
         m_twipsY = y;
     }
     // Wraps or replaces the line's data-acquisition objects (benchmarks, tests); by default
-    // they read the line's sheets.
+    // they are createSheetObject's.
     using AcquisitionFactory =
         std::function<std::shared_ptr<DataAcquisitionObject>(std::shared_ptr<DataAcquisitionSink>)>;
     void setAcquisitionFactory(AcquisitionFactory factory) {
@@ -99,19 +117,25 @@ public:
     void setVariableServer(std::shared_ptr<VariableServer> server) {
         m_variableServer = std::move(server);
     }
-    // The factory of the line's sheet-reading objects.
-    SheetAcquisitionFactory& sheets() { return *m_sheets; }
+    // Where every reader of the line's sheets gets them: the kind line.json chose, or the
+    // broker's while a panel is connected to one.
+    SheetSources& sheetSources() { return m_pluggedSources ? *m_pluggedSources : *m_chosenSources; }
+    // Replaces the chosen kind until called with null (the broker's connection does).
+    void useSheetSources(std::shared_ptr<SheetSources> sources) {
+        m_pluggedSources = std::move(sources);
+    }
+    // A new sheet-reading object on sheetSources(), its failures told to sheetDiagnostics().
+    std::shared_ptr<DataAcquisitionObject>
+    createSheetObject(std::shared_ptr<DataAcquisitionSink> sink);
+    // Where the line's sheet files are, whatever kind serves the sheets (the publisher reads
+    // them).
+    const SheetLocations& fileLocations() const { return m_fileLocations; }
     // Why the sheets in use cannot be read; each change is also a line of the error log whose
     // source field is kDiagnosticsSource and whose procedure field is the sheet's source part.
     static constexpr const char* kDiagnosticsSource = "DataAcquisition";
     const SheetDiagnostics& sheetDiagnostics() const { return *m_sheetDiagnostics; }
     // The loop the line's objects raise their events through.
     EventLoop& loop() { return m_loop; }
-    // The archived sheets' names where they are not the archive folder's files (a broker
-    // holds them); unset, the folder is listed.
-    using ArchiveNames = std::function<std::vector<std::string>()>;
-    void setArchiveNames(ArchiveNames names) { m_archiveNames = std::move(names); }
-    const ArchiveNames& archiveNames() const { return m_archiveNames; }
     SheetDiagnostics& sheetDiagnostics() { return *m_sheetDiagnostics; }
     void setReportListener(std::function<void(const ErrorReport&)> listener) {
         m_reportListener = std::move(listener);
@@ -156,16 +180,24 @@ public:
     std::shared_ptr<AutomationObject> createErrorMessageComponent() override;
 
 private:
+    // errors.log, or none (said on standard error) when it or the file it is moved to is a link
+    // that leads out of the line.
+    std::filesystem::path panelLog() const;
+    // The kind line.json names; throws LineError for a name no kind has.
+    std::shared_ptr<SheetSources> chosenSources();
+
     std::filesystem::path m_lineDir;
+    LineUse m_use;
     LineSettings m_settings;
     DriveMap m_drives;
     WindowsProfile m_profile;
     std::shared_ptr<MemoryVariableServer> m_variables;
     std::shared_ptr<VariableServer> m_variableServer;
     std::unique_ptr<SheetDiagnostics> m_sheetDiagnostics;
-    std::unique_ptr<SheetAcquisitionFactory> m_sheets;
+    SheetLocations m_fileLocations;
+    std::shared_ptr<SheetSources> m_chosenSources;
+    std::shared_ptr<SheetSources> m_pluggedSources;
     AcquisitionFactory m_acquisitionFactory;
-    ArchiveNames m_archiveNames;
     MessageBox m_messageBoxHook;
     PictureLoader m_pictureLoader;
     RememberedPictures m_pictures;

@@ -1,17 +1,12 @@
-// Where a line's shift selection finds its sheets: the line's data folder and the archive folder
-// the control names, or, on the plant's broker, the sheets the broker holds.
+// Where a line's shift selection finds its sheets: it asks the line's one kind of sheet source.
 #pragma once
 
 #include "rotavist/platform/components/shift_select_component.h"
-#include "rotavist/platform/line/held_shift_times.h"
 #include "rotavist/platform/line/line_platform.h"
 
 namespace rotavist::platform {
 
-// The platform must outlive the sources.
-ShiftSelectSources fileShiftSelectSources(LinePlatform& platform);
-// The platform and the held times (with their connection) must outlive the sources.
-ShiftSelectSources brokerShiftSelectSources(LinePlatform& platform, const HeldShiftTimes& held,
-                                            const BrokerSettings& settings);
+// The platform must outlive the sources; they ask whichever kind it serves at the time.
+ShiftSelectSources shiftSelectSources(LinePlatform& platform);
 
 } // namespace rotavist::platform

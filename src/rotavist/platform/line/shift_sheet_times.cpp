@@ -5,7 +5,6 @@
 #include "rotavist/core/control/shift_record.h"
 #include "rotavist/core/control/source_part.h"
 #include "rotavist/platform/acquisition/sheet.h"
-#include "rotavist/platform/acquisition/sheet_locations.h"
 #include "rotavist/platform/line/machine_topic.h"
 
 #include <cmath>
@@ -55,12 +54,6 @@ std::string currentShiftSourcePart(LinePlatform& platform, int machine, int shif
         throw Failure(err::kInvalidProcedureCall,
                       "Machine " + std::to_string(machine) + " has no topic");
     return record::currentSourcePart(topic, std::to_string(shift));
-}
-
-std::string currentShiftSheet(LinePlatform& platform, int machine, int shift) {
-    return matchFileName(platform.lineDir() / "data" /
-                         (currentShiftSourcePart(platform, machine, shift) + ".csv"))
-        .string();
 }
 
 } // namespace rotavist::platform

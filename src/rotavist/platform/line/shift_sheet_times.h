@@ -1,5 +1,5 @@
 // The date and times of a shift as its sheet holds them (B7, B8, C8), for the shift selection
-// to label its entries, and where a machine's current shift sheets lie.
+// to label its entries, and the source part of a machine's current shift sheets.
 #pragma once
 
 #include "rotavist/platform/acquisition/sheet.h"
@@ -19,9 +19,5 @@ ShiftTimes shiftTimesOf(const Sheet& sheet);
 // "<topic>_<shift>d", the topic from section "M0<machine>" of Kavrin.ini; throws Failure 5 when
 // the machine has no topic.
 std::string currentShiftSourcePart(LinePlatform& platform, int machine, int shift);
-
-// <line>/data/<topic>_<shift>d.csv, the topic from section "M0<machine>" of Kavrin.ini; throws
-// Failure 5 when the machine has no topic.
-std::string currentShiftSheet(LinePlatform& platform, int machine, int shift);
 
 } // namespace rotavist::platform

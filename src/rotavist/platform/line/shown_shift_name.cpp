@@ -4,12 +4,12 @@
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/rotavist_control.h"
 #include "rotavist/core/control/source_part.h"
-#include "rotavist/platform/acquisition/sheet_locations.h"
 #include "rotavist/platform/components/archive_listing.h"
 #include "rotavist/platform/components/key_component.h"
 #include "rotavist/platform/components/shift_naming.h"
 #include "rotavist/platform/framework/component_host.h"
 #include "rotavist/platform/line/machine_topic.h"
+#include "rotavist/platform/line/sheet_sources.h"
 #include "rotavist/platform/line/shift_sheet_times.h"
 
 namespace rotavist::platform {
@@ -36,19 +36,17 @@ std::string shownShiftName(LineHost& host) {
     const bool archived =
         s.AngewaehlteSchicht == child::kArchiveKey && s.DateForArchive.size() == 8;
     try {
-        std::string sheet, caption;
+        std::string sourcePart, caption;
         if (archived) {
             const std::string machine = Value(s.AktuelleMaschine).toText();
-            sheet = matchFileName(
-                        sheetPath(platform.sheets().locations(),
-                                  record::archivedSourcePart(machineTopic(platform, machine),
-                                                             s.MaschinenBez, s.DateForArchive)))
-                        .string();
+            sourcePart = record::archivedSourcePart(machineTopic(platform, machine), s.MaschinenBez,
+                                                    s.DateForArchive);
         } else {
-            sheet = currentShiftSheet(platform, s.AktuelleMaschine, s.AngewaehlteSchicht);
+            sourcePart = currentShiftSourcePart(platform, s.AktuelleMaschine, s.AngewaehlteSchicht);
             caption = keyCaption(host, s.AngewaehlteSchicht);
         }
-        const ShiftTimes times = readShiftTimes(sheet);
+        SheetSources& sources = platform.sheetSources();
+        const ShiftTimes times = sources.shiftTimes(sources.where(sourcePart));
         return shiftName(caption, formatShiftDate(times.year, times.month, times.day, kDayFirst),
                          times.start, times.end);
     } catch (const Failure&) {

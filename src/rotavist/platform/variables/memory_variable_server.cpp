@@ -1,6 +1,7 @@
 #include "rotavist/platform/variables/memory_variable_server.h"
 
 #include "rotavist/core/base/failure.h"
+#include "rotavist/platform/profile/line_file.h"
 #include "rotavist/platform/variables/value_json.h"
 
 #include <nlohmann/json.hpp>
@@ -55,18 +56,19 @@ std::string variableKey(std::string_view name) {
 }
 
 void MemoryVariableServer::loadFile(const std::filesystem::path& file) {
-    std::error_code ec;
     const std::string name = file.string();
+    std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         throw Failure(err::kFileNotFound, "File not found: '" + name + "'");
-    const auto size = std::filesystem::file_size(file, ec);
-    if (!ec && size > kMaxFileSize)
-        throw badFile(name, "is larger than " + std::to_string(kMaxFileSize) + " bytes");
-    std::ifstream in(file, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    if (!in && !in.eof())
-        throw Failure(err::kFileNotFound, "File not found: '" + name + "' cannot be read");
-    loadText(text, name);
+    LineFileText read;
+    try {
+        read = readLineFile(file, kMaxFileSize);
+    } catch (const LineFileRefused& refused) {
+        if (refused.missing())
+            throw Failure(err::kFileNotFound, "File not found: '" + name + "'");
+        throw badFile(name, refused.what());
+    }
+    loadText(read.text, name);
 }
 
 void MemoryVariableServer::loadText(std::string_view text, std::string_view origin) {
