@@ -144,7 +144,7 @@ TEST_F(BrokerLineTest, AWrongPasswordIsRefusedClearlyAndTheDisplayKeepsRunning) 
     ASSERT_TRUE(runUntil(loop, [&] { return !host->broker()->connection().notes().empty(); }));
     const std::string note = host->broker()->connection().notes().front();
     EXPECT_NE(note.find("refused the connection"), std::string::npos) << note;
-    EXPECT_NE(note.find("not authorised"), std::string::npos) << note;
+    EXPECT_NE(note.find("Not authorized"), std::string::npos) << note;
     loop.runFor(std::chrono::milliseconds(1200)); // a retry, refused again: said once
     EXPECT_EQ(countOf(log(line), "refused the connection"), 1u) << log(line);
 

@@ -124,8 +124,12 @@ TEST_F(BrokerSheetAcquisitionTest, NothingArrivesAfterClose) {
 }
 
 TEST_F(BrokerSheetAcquisitionTest, GarbageAndHugePayloadsAreRefusedAndSaidOnce) {
+    // Over MQTT 3.1.1 the broker sends a payload however large: it is refused by its length.
+    auto settings = testing::settingsFor(*broker, "old-panel");
+    settings.mqtt5 = false;
+    BrokerConnection oldPanel(loop, settings);
     SheetDataAcquisition object =
-        onBroker(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));
+        onBroker(loop, oldPanel, sink, nullptr, std::chrono::milliseconds(100));
     object.Open(kLink, 0, 5000);
     loop.runUntilIdle();
     struct Case {
@@ -140,18 +144,49 @@ TEST_F(BrokerSheetAcquisitionTest, GarbageAndHugePayloadsAreRefusedAndSaidOnce) 
     long events = sink.events;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto notes = panel->notes().size();
+        const auto notes = oldPanel.notes().size();
         logger->publish(kTopic, c.payload);
         ASSERT_TRUE(runUntil(loop, [&] { return sink.events == events + 1; }));
         events = sink.events;
         EXPECT_EQ(readFailure(object), err::kInvalidProcedureCall);
-        ASSERT_EQ(panel->notes().size(), notes + 1);
-        EXPECT_NE(panel->notes().back().find(c.said), std::string::npos) << panel->notes().back();
+        ASSERT_EQ(oldPanel.notes().size(), notes + 1);
+        EXPECT_NE(oldPanel.notes().back().find(c.said), std::string::npos)
+            << oldPanel.notes().back();
     }
     // A good sheet afterwards is read again.
     logger->publish(kTopic, sampleSheet());
     ASSERT_TRUE(runUntil(loop, [&] { return sink.events == events + 1; }));
     EXPECT_EQ(readFailure(object), 0);
+}
+
+TEST_F(BrokerSheetAcquisitionTest, ASheetWithALongHistoryBelowItsRangesIsShownAsItsFileWouldBe) {
+    // A logger's history below row 22: more lines than a sheet read whole may have, nearly
+    // 8 MiB.
+    std::string sheet = sampleSheet();
+    while (sheet.size() + 12 < Sheet::kLargestFile)
+        sheet += "1,2.5,3,4,5\n";
+    SheetDataAcquisition object =
+        onBroker(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));
+    object.Open(kLink, 0, 5000);
+    logger->publish(kTopic, sheet);
+    ASSERT_TRUE(runUntil(loop, [this] { return sink.events == 1; }));
+    ASSERT_EQ(readFailure(object), 0);
+    const Value shown = readRange(object);
+    EXPECT_TRUE(shown == Sheet::parse(sampleSheet(), "sample").range(CellRange{4, 13, 5, 22}));
+}
+
+TEST_F(BrokerSheetAcquisitionTest, AnMqtt5BrokerDoesNotSendASheetLargerThanThePanelTakes) {
+    SheetDataAcquisition object =
+        onBroker(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));
+    object.Open(kLink, 0, 5000);
+    logger->publish(kTopic, sampleSheet());
+    ASSERT_TRUE(runUntil(loop, [this] { return sink.events == 1; }));
+    logger->publish(kTopic, std::string(BrokerConnection::kLargestPacket + 1, 'x'));
+    loop.runFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(sink.events, 1); // dropped by the broker: the last sheet stays
+    EXPECT_EQ(readFailure(object), 0);
+    logger->publish(kTopic, "A,B\n1,2\n");
+    ASSERT_TRUE(runUntil(loop, [this] { return sink.events == 2; }));
 }
 
 TEST_F(BrokerSheetAcquisitionTest, TheLinesDiagnosticsSayWhyASheetCannotBeRead) {

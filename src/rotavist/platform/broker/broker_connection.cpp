@@ -3,6 +3,7 @@
 #include "rotavist/platform/broker/topic_names.h"
 
 #include <mosquitto.h>
+#include <mqtt_protocol.h>
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -44,7 +45,7 @@ std::string reasonOf(int code, int savedErrno) {
 } // namespace
 
 BrokerConnection::BrokerConnection(EventLoop& loop, BrokerSettings settings)
-    : m_loop(loop), m_settings(std::move(settings)) {
+    : m_loop(loop), m_settings(std::move(settings)), m_speaksMqtt5(m_settings.mqtt5) {
     initialiseLibrary();
     m_client = mosquitto_new(m_settings.clientId.empty() ? nullptr : m_settings.clientId.c_str(),
                              true, this);
@@ -53,8 +54,11 @@ BrokerConnection::BrokerConnection(EventLoop& loop, BrokerSettings settings)
     // The library is told that another thread than ours runs its network loop, so that
     // publishing from the UI thread only queues and wakes that thread.
     mosquitto_threaded_set(m_client, true);
+    // MQTT 5, so that the broker can be told the largest packet the panel takes; a broker
+    // that speaks only 3.1.1 refuses it, and the connection falls back (see run()).
+    mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
     // Every publish goes out at once and in order, none held back behind the first 20 in
-    // flight: a subscription made after them is then answered after the broker has them all.
+    // flight (an MQTT 5 broker may still bound them: settle() waits for those).
     mosquitto_max_inflight_messages_set(m_client, 0);
     if (!m_settings.username.empty() &&
         mosquitto_username_pw_set(m_client, m_settings.username.c_str(),
@@ -159,15 +163,28 @@ void BrokerConnection::publish(const std::string& topic, std::string payload) {
     {
         std::lock_guard lock(m_mutex);
         m_unsent[topic] = Unsent{payload, -1};
+        m_publishing = true;
     }
     int mid = 0;
-    if (mosquitto_publish(m_client, &mid, topic.c_str(), static_cast<int>(payload.size()),
-                          payload.data(), kPublishQos, true) != MOSQ_ERR_SUCCESS)
-        return; // kept: sent when the broker is back
-    std::lock_guard lock(m_mutex);
-    const auto found = m_unsent.find(topic);
-    if (found != m_unsent.end() && found->second.payload == payload && found->second.mid < 0)
-        found->second.mid = mid;
+    const bool sent = mosquitto_publish(m_client, &mid, topic.c_str(),
+                                        static_cast<int>(payload.size()), payload.data(),
+                                        kPublishQos, true) == MOSQ_ERR_SUCCESS;
+    {
+        std::lock_guard lock(m_mutex);
+        m_publishing = false;
+        const bool confirmed = sent && m_earlyConfirmations.contains(mid);
+        m_earlyConfirmations.clear();
+        const auto found = m_unsent.find(topic);
+        // Not sent: kept, and sent when the broker is back.
+        if (sent && found != m_unsent.end() && found->second.payload == payload &&
+            found->second.mid < 0) {
+            if (confirmed)
+                m_unsent.erase(found);
+            else
+                found->second.mid = mid;
+        }
+    }
+    m_changed.notify_all();
 }
 
 bool BrokerConnection::settle(std::chrono::milliseconds bound) {
@@ -191,6 +208,16 @@ bool BrokerConnection::settle(std::chrono::milliseconds bound) {
     });
     if (!subscribed)
         return false;
+    // Over MQTT 5 the broker bounds the publishes in flight (its Receive Maximum), so some
+    // may still be queued here: they are waited for, as a subscription would not be answered
+    // after them.
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_changed.wait_until(lock, deadline,
+                                  [this] { return m_unsent.empty() || m_stopping; }) ||
+            m_stopping)
+            return false;
+    }
     // The broker answers in order: once a subscription made after all the others is
     // acknowledged, their retained messages have come.
     bool synced = false;
@@ -210,8 +237,7 @@ void BrokerConnection::run() {
             if (m_stopping)
                 return;
         }
-        int code = mosquitto_connect(m_client, m_settings.host.c_str(), m_settings.port,
-                                     kKeepAliveSeconds);
+        int code = connectOnce();
         int savedErrno = errno;
         if (code == MOSQ_ERR_SUCCESS) {
             for (;;) {
@@ -225,6 +251,11 @@ void BrokerConnection::run() {
         std::unique_lock lock(m_mutex);
         if (m_stopping)
             return;
+        if (m_fallBack) {
+            // The broker refused MQTT 5: again at once with 3.1.1.
+            m_fallBack = false;
+            continue;
+        }
         if (m_acceptedThisRound)
             delay = std::chrono::duration_cast<std::chrono::milliseconds>(kFirstRetry);
         m_acceptedThisRound = false;
@@ -240,12 +271,44 @@ void BrokerConnection::run() {
     }
 }
 
+int BrokerConnection::connectOnce() {
+    bool mqtt5 = false;
+    {
+        std::lock_guard lock(m_mutex);
+        mqtt5 = m_speaksMqtt5;
+    }
+    if (!mqtt5) {
+        mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+        return mosquitto_connect(m_client, m_settings.host.c_str(), m_settings.port,
+                                 kKeepAliveSeconds);
+    }
+    mosquitto_property* properties = nullptr;
+    if (mosquitto_property_add_int32(&properties, MQTT_PROP_MAXIMUM_PACKET_SIZE, kLargestPacket) !=
+        MOSQ_ERR_SUCCESS)
+        return MOSQ_ERR_NOMEM;
+    const int code = mosquitto_connect_bind_v5(m_client, m_settings.host.c_str(), m_settings.port,
+                                               kKeepAliveSeconds, nullptr, properties);
+    mosquitto_property_free_all(&properties);
+    return code;
+}
+
 void BrokerConnection::onConnectCallback(mosquitto* client, void* self, int code) {
     auto& connection = *static_cast<BrokerConnection*>(self);
     if (code != 0) {
+        bool mqtt5 = false;
+        {
+            std::lock_guard lock(connection.m_mutex);
+            mqtt5 = connection.m_speaksMqtt5;
+            if (mqtt5 && code == MQTT_RC_UNSUPPORTED_PROTOCOL_VERSION) {
+                connection.m_speaksMqtt5 = false;
+                connection.m_fallBack = true;
+                mosquitto_disconnect(client);
+                return;
+            }
+        }
         Incoming refused;
         refused.kind = Kind::Refused;
-        refused.text = mosquitto_connack_string(code);
+        refused.text = mqtt5 ? mosquitto_reason_string(code) : mosquitto_connack_string(code);
         connection.push(std::move(refused));
         return;
     }
@@ -281,7 +344,10 @@ void BrokerConnection::onMessageCallback(mosquitto*, void* self, const mosquitto
     Incoming incoming;
     incoming.kind = Kind::Message;
     incoming.message.topic = message->topic;
-    if (message->payloadlen > 0)
+    const auto length = static_cast<std::size_t>(std::max(message->payloadlen, 0));
+    if (length > kLargestPayload)
+        incoming.message.refusedLength = length;
+    else if (length > 0)
         incoming.message.payload.assign(static_cast<const char*>(message->payload),
                                         static_cast<std::size_t>(message->payloadlen));
     static_cast<BrokerConnection*>(self)->push(std::move(incoming));
@@ -296,9 +362,15 @@ void BrokerConnection::onSubscribeCallback(mosquitto*, void* self, int mid, int,
 
 void BrokerConnection::onPublishCallback(mosquitto*, void* self, int mid) {
     auto& connection = *static_cast<BrokerConnection*>(self);
-    std::lock_guard lock(connection.m_mutex);
-    std::erase_if(connection.m_unsent,
-                  [mid](const auto& entry) { return entry.second.mid == mid; });
+    {
+        std::lock_guard lock(connection.m_mutex);
+        // The broker may confirm a publish before publish() has noted its message id.
+        if (std::erase_if(connection.m_unsent,
+                          [mid](const auto& entry) { return entry.second.mid == mid; }) == 0 &&
+            connection.m_publishing)
+            connection.m_earlyConfirmations.insert(mid);
+    }
+    connection.m_changed.notify_all();
 }
 
 void BrokerConnection::push(Incoming incoming) {

@@ -11,12 +11,14 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +34,9 @@ public:
     struct Message {
         std::string topic;
         std::string payload;
+        // The length of a payload over kLargestPayload, which is not taken (payload stays
+        // empty); 0 for one taken.
+        std::size_t refusedLength = 0;
     };
     using MessageHandler = std::function<void(const Message&)>;
     using NoteHandler = std::function<void(const std::string&)>;
@@ -39,6 +44,12 @@ public:
     static constexpr std::chrono::seconds kFirstRetry{1};
     static constexpr std::chrono::seconds kLongestRetry{30};
     static constexpr int kKeepAliveSeconds = 30;
+    // The largest payload taken: that of the largest sheet. A larger one is refused by its
+    // length before it is copied, and an MQTT 5 broker is told not to send it at all.
+    static constexpr std::size_t kLargestPayload = 8 * 1024 * 1024;
+    // The largest packet the broker may send: the payload, the longest topic MQTT allows and
+    // room for the packet's header and properties.
+    static constexpr std::uint32_t kLargestPacket = kLargestPayload + 65535 + 1024;
 
     // Starts connecting in the background at once. The loop must outlive the connection.
     // Throws std::runtime_error when the client cannot be set up (TLS files that cannot be
@@ -59,8 +70,9 @@ public:
     // kept and sent when it is back. An empty payload clears the topic's retained message.
     void publish(const std::string& topic, std::string payload);
 
-    // Blocks until every subscription made so far is acknowledged and the messages retained
-    // for them have been delivered, or bound has passed. Returns whether all came in time.
+    // Blocks until every subscription made so far is acknowledged, every publish confirmed and
+    // the messages retained for the subscriptions have been delivered, or bound has passed.
+    // Returns whether all came in time.
     bool settle(std::chrono::milliseconds bound);
 
     // Whether the connection is up, as last delivered on the loop.
@@ -72,6 +84,8 @@ public:
     // Each note goes to handler too (the line's log).
     void setNoteHandler(NoteHandler handler) { m_noteHandler = std::move(handler); }
     const BrokerSettings& settings() const { return m_settings; }
+    // The loop everything received is handed on.
+    EventLoop& loop() const { return m_loop; }
 
 private:
     enum class Kind { Message, Acknowledged, Resubscribed, Connected, Refused, Lost };
@@ -98,6 +112,7 @@ private:
     static void onPublishCallback(mosquitto*, void* self, int mid);
 
     void run();
+    int connectOnce();
     void push(Incoming incoming);
     void drain();
     void handle(Incoming& incoming);
@@ -117,8 +132,12 @@ private:
     std::deque<Incoming> m_incoming;
     std::map<std::string, int> m_filters;   // subscribed filters and their subscribers
     std::map<std::string, Unsent> m_unsent; // retained publishes the broker has not confirmed
+    bool m_publishing = false;              // publish() is handing a message to the library
+    std::set<int> m_earlyConfirmations;     // confirmed meanwhile, before it noted their id
     bool m_stopping = false;
     bool m_acceptedThisRound = false; // the broker took the connection since the last loss
+    bool m_speaksMqtt5 = true;        // cleared for a broker that refused MQTT 5 (or 3.1.1 chosen)
+    bool m_fallBack = false;          // it did so just now: connect again with 3.1.1 at once
     std::thread m_thread;
 
     // The loop's own.

@@ -98,7 +98,7 @@ std::vector<std::string> LineBroker::archivedSheets(std::chrono::milliseconds bo
     const auto subscription =
         m_connection->subscribe(base + "+", [&](const BrokerConnection::Message& message) {
             held[decodeTopicLevel(std::string_view(message.topic).substr(base.size()))] =
-                !message.payload.empty();
+                !message.payload.empty() || message.refusedLength > 0;
         });
     m_connection->settle(bound);
     m_connection->unsubscribe(subscription);

@@ -11,6 +11,17 @@
 #include <utility>
 
 namespace rotavist::platform {
+namespace {
+
+// "1,873": a count in a note read by people.
+std::string withThousandsSeparators(std::size_t count) {
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+} // namespace
 
 BrokerVariableServer::BrokerVariableServer(BrokerConnection& broker, MemoryVariableServer& line,
                                            std::string station)
@@ -19,6 +30,8 @@ BrokerVariableServer::BrokerVariableServer(BrokerConnection& broker, MemoryVaria
       m_stationBase(broker.settings().topic("station/" + encodeTopicLevel(m_station) + "/var/")) {}
 
 BrokerVariableServer::~BrokerVariableServer() {
+    if (m_summaryTimer != 0)
+        m_broker.loop().stopTimer(m_summaryTimer);
     m_broker.unsubscribe(m_shared);
     m_broker.unsubscribe(m_own);
 }
@@ -93,11 +106,17 @@ void BrokerVariableServer::onMessage(const BrokerConnection::Message& message,
         return;
     }
     const auto refuse = [&](const std::string& why) {
-        if (m_refused.insert(key).second)
-            m_broker.note("Ignored the broker's value of variable '" + name + "' on " +
-                          message.topic + ": " + why);
+        this->refuse(key, "Ignored the broker's value of variable '" + name + "' on " +
+                              message.topic + ": " + why);
     };
-    if (message.payload.size() > kLongestPayload) {
+    if (!m_cache.contains(key) && m_cache.size() >= kMostNames) {
+        if (!m_fullSaid)
+            m_broker.note("The broker holds more than " + std::to_string(kMostNames) +
+                          " process variables; '" + name + "' and any further ones are ignored");
+        m_fullSaid = true;
+        return;
+    }
+    if (message.refusedLength > 0 || message.payload.size() > kLongestPayload) {
         refuse("it is larger than 64 KiB");
         return;
     }
@@ -112,6 +131,33 @@ void BrokerVariableServer::onMessage(const BrokerConnection::Message& message,
     } catch (const Failure&) {
         refuse("an array or object is no process variable's value");
     }
+}
+
+
+void BrokerVariableServer::refuse(const std::string& key, const std::string& note) {
+    if (m_refused.contains(key))
+        return;
+    if (m_refused.size() < kMostRefusalsSaid) {
+        m_refused.insert(key);
+        m_broker.note(note);
+        return;
+    }
+    ++m_furtherRefused;
+    if (m_summaryTimer == 0)
+        m_summaryTimer =
+            m_broker.loop().startTimer(kRefusalSummaryInterval, [this] { sayFurtherRefusals(); });
+}
+
+void BrokerVariableServer::sayFurtherRefusals() {
+    if (m_furtherRefused == 0) {
+        // A quiet minute: the next refusal starts the count again.
+        m_broker.loop().stopTimer(m_summaryTimer);
+        m_summaryTimer = 0;
+        return;
+    }
+    m_broker.note(withThousandsSeparators(m_furtherRefused) +
+                  (m_furtherRefused == 1 ? " further name refused" : " further names refused"));
+    m_furtherRefused = 0;
 }
 
 } // namespace rotavist::platform

@@ -8,14 +8,20 @@
 // (variables.json, a station's defaults); a station's own variable it has no value for is
 // read from the shared ones. Names match without regard to case. Writes are
 // published retained, in the case the control writes them, and kept in the cache.
+//
+// Bounded whatever is published under the prefix: at most kMostNames names are kept (one note
+// names the first refused), the refusal of a bad payload is said for at most kMostRefusalsSaid
+// names, and further refusals are counted and said at most once a minute.
 #pragma once
 
 #include "rotavist/core/base/value.h"
 #include "rotavist/core/outside/variable_server.h"
 #include "rotavist/platform/broker/broker_connection.h"
+#include "rotavist/platform/events/event_loop.h"
 #include "rotavist/platform/variables/memory_variable_server.h"
 
 #include <chrono>
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -27,6 +33,9 @@ class BrokerVariableServer : public VariableServer {
 public:
     static constexpr std::chrono::milliseconds kDefaultStartBound{2000};
     static constexpr std::size_t kLongestPayload = 64 * 1024;
+    static constexpr std::size_t kMostNames = 10000;
+    static constexpr std::size_t kMostRefusalsSaid = 100;
+    static constexpr std::chrono::seconds kRefusalSummaryInterval{60};
 
     // The connection and the line's variables must outlive the server. An empty station
     // keeps every variable under "<prefix>/var/".
@@ -55,6 +64,8 @@ public:
 
 private:
     void onMessage(const BrokerConnection::Message& message, const std::string& base, bool station);
+    void refuse(const std::string& key, const std::string& note);
+    void sayFurtherRefusals();
     static std::string cacheKey(std::string_view name, bool station);
 
     BrokerConnection& m_broker;
@@ -67,6 +78,9 @@ private:
     std::map<std::string, Value> m_cache;     // by cacheKey
     std::map<std::string, Value> m_overrides; // by cacheKey
     std::set<std::string> m_refused;          // names whose bad payload was said
+    std::size_t m_furtherRefused = 0;         // refusals past those, not said yet
+    EventLoop::Id m_summaryTimer = 0;
+    bool m_fullSaid = false; // that names past kMostNames are not kept
 };
 
 } // namespace rotavist::platform
