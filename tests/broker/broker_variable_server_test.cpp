@@ -88,6 +88,38 @@ TEST_F(BrokerVariableServerTest, StartUpWaitsForEveryRetainedValueOfALargeLine) 
         EXPECT_EQ(server.ReadVariable("parameter<.value_" + std::to_string(i) + ">").toInt32(), i);
 }
 
+TEST_F(BrokerVariableServerTest, AFloodOfNamesUnderThePrefixKeepsTheCacheAndTheNotesBounded) {
+    auto panel = connect("panel");
+    BrokerVariableServer server(*panel, line, {},
+                                {.mostNames = 5,
+                                 .mostRefusalsSaid = 2,
+                                 .refusalSummaryInterval = std::chrono::milliseconds(200)});
+    ASSERT_TRUE(server.start(std::chrono::seconds(5)));
+    for (int i = 0; i < 1004; ++i)
+        logger->connection().publish("plant/var/bad_" + std::to_string(i), "{not json");
+    for (int i = 0; i < 7; ++i)
+        logger->connection().publish("plant/var/good_" + std::to_string(i), std::to_string(i));
+    logger->connection().settle(std::chrono::seconds(5));
+    ASSERT_TRUE(runUntil(loop, [&] {
+        return !panel->notes().empty() &&
+               panel->notes().back().find("further names refused") != std::string::npos;
+    }));
+    const auto notes = panel->notes();
+    ASSERT_EQ(notes.size(), 4u) << ::testing::PrintToString(notes);
+    EXPECT_NE(notes[0].find("'bad_0'"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[1].find("'bad_1'"), std::string::npos) << notes[1];
+    EXPECT_NE(notes[2].find("more than 5 process variables; 'good_5'"), std::string::npos)
+        << notes[2];
+    EXPECT_EQ(notes[3], "1,002 further names refused");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(server.ReadVariable("good_" + std::to_string(i)).toInt32(), i);
+    EXPECT_THROW(server.ReadVariable("good_5"), Failure);
+
+    // A quiet minute says nothing more.
+    loop.runFor(std::chrono::milliseconds(500));
+    EXPECT_EQ(panel->notes().size(), 4u);
+}
+
 TEST_F(BrokerVariableServerTest, WritesArePublishedRetainedInTheCaseWritten) {
     auto panel = connect("panel");
     BrokerVariableServer server(*panel, line);

@@ -166,9 +166,9 @@ void BrokerConnection::publish(const std::string& topic, std::string payload) {
         m_publishing = true;
     }
     int mid = 0;
-    const bool sent = mosquitto_publish(m_client, &mid, topic.c_str(),
-                                        static_cast<int>(payload.size()), payload.data(),
-                                        kPublishQos, true) == MOSQ_ERR_SUCCESS;
+    const bool sent =
+        mosquitto_publish(m_client, &mid, topic.c_str(), static_cast<int>(payload.size()),
+                          payload.data(), kPublishQos, true) == MOSQ_ERR_SUCCESS;
     {
         std::lock_guard lock(m_mutex);
         m_publishing = false;

@@ -52,8 +52,8 @@ void HeldShiftTimes::onMessage(const BrokerConnection::Message& message) {
     try {
         if (message.refusedLength > 0)
             throw Sheet::tooLarge(message.topic);
-        held.times = shiftTimesOf(
-            Sheet::parseUpTo(message.payload, message.topic, record::kTimesSheetRow));
+        held.times =
+            shiftTimesOf(Sheet::parseUpTo(message.payload, message.topic, record::kTimesSheetRow));
     } catch (const Failure& failure) {
         held.failure = failure;
     }

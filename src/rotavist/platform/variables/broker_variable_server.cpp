@@ -24,8 +24,8 @@ std::string withThousandsSeparators(std::size_t count) {
 } // namespace
 
 BrokerVariableServer::BrokerVariableServer(BrokerConnection& broker, MemoryVariableServer& line,
-                                           std::string station)
-    : m_broker(broker), m_line(line), m_station(std::move(station)),
+                                           std::string station, Bounds bounds)
+    : m_broker(broker), m_line(line), m_station(std::move(station)), m_bounds(bounds),
       m_sharedBase(broker.settings().topic("var/")),
       m_stationBase(broker.settings().topic("station/" + encodeTopicLevel(m_station) + "/var/")) {}
 
@@ -109,9 +109,9 @@ void BrokerVariableServer::onMessage(const BrokerConnection::Message& message,
         this->refuse(key, "Ignored the broker's value of variable '" + name + "' on " +
                               message.topic + ": " + why);
     };
-    if (!m_cache.contains(key) && m_cache.size() >= kMostNames) {
+    if (!m_cache.contains(key) && m_cache.size() >= m_bounds.mostNames) {
         if (!m_fullSaid)
-            m_broker.note("The broker holds more than " + std::to_string(kMostNames) +
+            m_broker.note("The broker holds more than " + std::to_string(m_bounds.mostNames) +
                           " process variables; '" + name + "' and any further ones are ignored");
         m_fullSaid = true;
         return;
@@ -133,19 +133,18 @@ void BrokerVariableServer::onMessage(const BrokerConnection::Message& message,
     }
 }
 
-
 void BrokerVariableServer::refuse(const std::string& key, const std::string& note) {
     if (m_refused.contains(key))
         return;
-    if (m_refused.size() < kMostRefusalsSaid) {
+    if (m_refused.size() < m_bounds.mostRefusalsSaid) {
         m_refused.insert(key);
         m_broker.note(note);
         return;
     }
     ++m_furtherRefused;
     if (m_summaryTimer == 0)
-        m_summaryTimer =
-            m_broker.loop().startTimer(kRefusalSummaryInterval, [this] { sayFurtherRefusals(); });
+        m_summaryTimer = m_broker.loop().startTimer(m_bounds.refusalSummaryInterval,
+                                                    [this] { sayFurtherRefusals(); });
 }
 
 void BrokerVariableServer::sayFurtherRefusals() {

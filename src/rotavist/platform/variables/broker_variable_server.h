@@ -9,8 +9,8 @@
 // read from the shared ones. Names match without regard to case. Writes are
 // published retained, in the case the control writes them, and kept in the cache.
 //
-// Bounded whatever is published under the prefix: at most kMostNames names are kept (one note
-// names the first refused), the refusal of a bad payload is said for at most kMostRefusalsSaid
+// Bounded whatever is published under the prefix: at most mostNames names are kept (one note
+// names the first refused), the refusal of a bad payload is said for at most mostRefusalsSaid
 // names, and further refusals are counted and said at most once a minute.
 #pragma once
 
@@ -29,18 +29,22 @@
 
 namespace rotavist::platform {
 
+struct BrokerVariableBounds {
+    std::size_t mostNames = 10000;
+    std::size_t mostRefusalsSaid = 100;
+    std::chrono::milliseconds refusalSummaryInterval{60000};
+};
+
 class BrokerVariableServer : public VariableServer {
 public:
+    using Bounds = BrokerVariableBounds;
+
     static constexpr std::chrono::milliseconds kDefaultStartBound{2000};
     static constexpr std::size_t kLongestPayload = 64 * 1024;
-    static constexpr std::size_t kMostNames = 10000;
-    static constexpr std::size_t kMostRefusalsSaid = 100;
-    static constexpr std::chrono::seconds kRefusalSummaryInterval{60};
-
     // The connection and the line's variables must outlive the server. An empty station
     // keeps every variable under "<prefix>/var/".
     BrokerVariableServer(BrokerConnection& broker, MemoryVariableServer& line,
-                         std::string station = {});
+                         std::string station = {}, Bounds bounds = {});
     ~BrokerVariableServer() override;
     BrokerVariableServer(const BrokerVariableServer&) = delete;
     BrokerVariableServer& operator=(const BrokerVariableServer&) = delete;
@@ -71,6 +75,7 @@ private:
     BrokerConnection& m_broker;
     MemoryVariableServer& m_line;
     std::string m_station;
+    Bounds m_bounds;
     std::string m_sharedBase;  // "<prefix>/var/"
     std::string m_stationBase; // "<prefix>/station/<ID>/var/"
     BrokerConnection::Id m_shared = 0;
@@ -80,7 +85,7 @@ private:
     std::set<std::string> m_refused;          // names whose bad payload was said
     std::size_t m_furtherRefused = 0;         // refusals past those, not said yet
     EventLoop::Id m_summaryTimer = 0;
-    bool m_fullSaid = false; // that names past kMostNames are not kept
+    bool m_fullSaid = false; // that names past mostNames are not kept
 };
 
 } // namespace rotavist::platform
