@@ -36,12 +36,6 @@ void initialiseLibrary() {
     (void)once;
 }
 
-std::string reasonOf(int code, int savedErrno) {
-    if (code == MOSQ_ERR_ERRNO)
-        return std::strerror(savedErrno);
-    return mosquitto_strerror(code);
-}
-
 } // namespace
 
 BrokerConnection::BrokerConnection(EventLoop& loop, BrokerSettings settings)
@@ -76,11 +70,19 @@ BrokerConnection::BrokerConnection(EventLoop& loop, BrokerSettings settings)
             throw std::runtime_error("the broker's CA file '" + m_settings.caFile.string() +
                                      "' does not exist");
         }
-        const int code =
-            m_settings.caFile.empty()
-                ? mosquitto_tls_set(m_client, nullptr, "/etc/ssl/certs", nullptr, nullptr, nullptr)
-                : mosquitto_tls_set(m_client, m_settings.caFile.c_str(), nullptr, nullptr, nullptr,
-                                    nullptr);
+        try {
+            m_certificates = std::make_unique<CertificateCheck>(m_settings.host, m_settings.caFile);
+        } catch (...) {
+            mosquitto_destroy(m_client);
+            throw;
+        }
+        int code = m_certificates->useFor(m_client);
+        if (code == MOSQ_ERR_SUCCESS)
+            code = m_settings.caFile.empty()
+                       ? mosquitto_tls_set(m_client, nullptr, "/etc/ssl/certs", nullptr, nullptr,
+                                           nullptr)
+                       : mosquitto_tls_set(m_client, m_settings.caFile.c_str(), nullptr, nullptr,
+                                           nullptr, nullptr);
         if (code != MOSQ_ERR_SUCCESS) {
             mosquitto_destroy(m_client);
             throw std::runtime_error("TLS to the broker cannot be set up: " +
@@ -91,6 +93,7 @@ BrokerConnection::BrokerConnection(EventLoop& loop, BrokerSettings settings)
     mosquitto_message_callback_set(m_client, &BrokerConnection::onMessageCallback);
     mosquitto_subscribe_callback_set(m_client, &BrokerConnection::onSubscribeCallback);
     mosquitto_publish_callback_set(m_client, &BrokerConnection::onPublishCallback);
+    mosquitto_disconnect_v5_callback_set(m_client, &BrokerConnection::onDisconnectCallback);
 
     m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (m_wakeFd < 0) {
@@ -263,6 +266,9 @@ void BrokerConnection::run() {
         Incoming lost;
         lost.kind = Kind::Lost;
         lost.text = reasonOf(code == MOSQ_ERR_SUCCESS ? MOSQ_ERR_CONN_LOST : code, savedErrno);
+        lock.lock();
+        m_disconnectReason.clear();
+        lock.unlock();
         push(std::move(lost));
         lock.lock();
         m_changed.wait_for(lock, delay, [this] { return m_stopping; });
@@ -290,6 +296,43 @@ int BrokerConnection::connectOnce() {
                                                kKeepAliveSeconds, nullptr, properties);
     mosquitto_property_free_all(&properties);
     return code;
+}
+
+std::string BrokerConnection::reasonOf(int code, int savedErrno) {
+    switch (code) {
+    case MOSQ_ERR_ERRNO:
+        return std::strerror(savedErrno); // "Connection refused", "No route to host"
+    case MOSQ_ERR_EAI:
+        return "the host name cannot be resolved";
+    case MOSQ_ERR_KEEPALIVE:
+        return "no answer within the keep-alive time of " + std::to_string(kKeepAliveSeconds) +
+               " s";
+    case MOSQ_ERR_TLS:
+    case MOSQ_ERR_TLS_HANDSHAKE: {
+        const std::string failure = m_certificates ? m_certificates->takeFailure() : std::string();
+        if (!failure.empty())
+            return "certificate verification failed: " + failure;
+        return "the TLS handshake failed (is it a TLS port?)";
+    }
+    default: {
+        std::lock_guard lock(m_mutex);
+        if (!m_disconnectReason.empty())
+            return "the broker ended the connection: " + m_disconnectReason;
+        const std::string text = mosquitto_strerror(code);
+        return text == "Unknown error." ? "error " + std::to_string(code) + " of the client library"
+                                        : text;
+    }
+    }
+}
+
+void BrokerConnection::onDisconnectCallback(mosquitto*, void* self, int reason,
+                                            const mosquitto_property*) {
+    auto& connection = *static_cast<BrokerConnection*>(self);
+    std::lock_guard lock(connection.m_mutex);
+    // Over MQTT 5 a broker that ends the connection says why (a session taken over, the
+    // server shutting down); over 3.1.1 the reason is the library's own code.
+    if (connection.m_speaksMqtt5 && reason > 0 && reason < 256)
+        connection.m_disconnectReason = mosquitto_reason_string(reason);
 }
 
 void BrokerConnection::onConnectCallback(mosquitto* client, void* self, int code) {

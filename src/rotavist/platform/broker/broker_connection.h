@@ -7,6 +7,7 @@
 #pragma once
 
 #include "rotavist/platform/broker/broker_settings.h"
+#include "rotavist/platform/broker/certificate_check.h"
 #include "rotavist/platform/events/event_loop.h"
 
 #include <chrono>
@@ -25,6 +26,7 @@
 
 struct mosquitto;
 struct mosquitto_message;
+typedef struct mqtt5__property mosquitto_property;
 
 namespace rotavist::platform {
 
@@ -110,9 +112,12 @@ private:
     static void onMessageCallback(mosquitto*, void* self, const mosquitto_message* message);
     static void onSubscribeCallback(mosquitto*, void* self, int mid, int count, const int*);
     static void onPublishCallback(mosquitto*, void* self, int mid);
+    static void onDisconnectCallback(mosquitto*, void* self, int reason, const mosquitto_property*);
 
     void run();
     int connectOnce();
+    // What a failure of the library means, in words for the note (network thread).
+    std::string reasonOf(int code, int savedErrno);
     void push(Incoming incoming);
     void drain();
     void handle(Incoming& incoming);
@@ -123,6 +128,7 @@ private:
     EventLoop& m_loop;
     BrokerSettings m_settings;
     mosquitto* m_client = nullptr;
+    std::unique_ptr<CertificateCheck> m_certificates; // with TLS
     int m_wakeFd = -1;
     EventLoop::Id m_wakeWatch = 0;
 
@@ -137,6 +143,7 @@ private:
     bool m_stopping = false;
     bool m_acceptedThisRound = false; // the broker took the connection since the last loss
     bool m_speaksMqtt5 = true;        // cleared for a broker that refused MQTT 5 (or 3.1.1 chosen)
+    std::string m_disconnectReason;   // said by the broker as it ended the connection
     bool m_fallBack = false;          // it did so just now: connect again with 3.1.1 at once
     std::thread m_thread;
 
