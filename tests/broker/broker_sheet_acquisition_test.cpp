@@ -33,6 +33,15 @@ Value readRange(DataAcquisitionObject& object, int index = 0) {
     return data;
 }
 
+std::string readFailureText(DataAcquisitionObject& object) {
+    try {
+        readRange(object);
+    } catch (const Failure& failure) {
+        return failure.description();
+    }
+    return {};
+}
+
 std::int32_t readFailure(DataAcquisitionObject& object) {
     try {
         readRange(object);
@@ -109,6 +118,28 @@ TEST_F(BrokerSheetAcquisitionTest, AMissingSheetIsAnnouncedOnceAfterTheBoundAndF
     logger->publish(kTopic, "");
     ASSERT_TRUE(runUntil(loop, [this] { return sink.events == 3; }));
     EXPECT_EQ(readFailure(object), err::kFileNotFound);
+}
+
+TEST_F(BrokerSheetAcquisitionTest, ASheetChosenWhileTheBrokerIsAwayWaitsForItNotMissing) {
+    logger->publish(kTopic, sampleSheet());
+    logger.reset();
+    broker->stop(); // the sheet is kept in its persistence
+    ASSERT_TRUE(runUntil(loop, [this] { return !panel->connected(); }));
+    SheetDataAcquisition object =
+        onBroker(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));
+    object.Open(kLink, 0, 5000);
+    loop.runUntilIdle();
+    ASSERT_EQ(sink.events, 1);
+    EXPECT_EQ(readFailure(object), err::kFileNotFound); // the figures are hidden...
+    EXPECT_NE(readFailureText(object).find("is waiting for the broker mqtt://"), std::string::npos)
+        << readFailureText(object); // ...but it is not said to be missing
+    loop.runFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(sink.events, 1);
+
+    // Back: the bound runs from the broker's taking the subscription, which brings the sheet.
+    broker->start();
+    ASSERT_TRUE(runUntil(loop, [this] { return sink.events == 2; }));
+    EXPECT_EQ(readFailure(object), 0);
 }
 
 TEST_F(BrokerSheetAcquisitionTest, NothingArrivesAfterClose) {
