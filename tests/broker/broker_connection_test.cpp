@@ -27,7 +27,7 @@ std::string firstNote(HeadlessEventLoop& loop, const BrokerSettings& settings) {
 
 TEST(BrokerConnectionTest, AFailedConnectionSaysItsRealReason) {
     ROTAVIST_SKIP_UNLESS_BROKER();
-    MosquittoBroker broker({"", "", true});
+    MosquittoBroker broker({"", "", true, true});
     HeadlessEventLoop loop;
     struct Case {
         const char* what;

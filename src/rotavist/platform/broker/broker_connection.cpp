@@ -143,6 +143,16 @@ BrokerConnection::Id BrokerConnection::subscribe(const std::string& filter,
     return id;
 }
 
+BrokerConnection::Id BrokerConnection::onReconnected(EventLoop::Task task) {
+    const Id id = m_nextId++;
+    m_reconnectedHandlers.emplace(id, std::move(task));
+    return id;
+}
+
+void BrokerConnection::removeReconnectedHandler(Id handler) {
+    m_reconnectedHandlers.erase(handler);
+}
+
 void BrokerConnection::unsubscribe(Id subscription) {
     const auto found = m_subscriptions.find(subscription);
     if (found == m_subscriptions.end())
@@ -474,13 +484,27 @@ void BrokerConnection::handle(Incoming& incoming) {
         acknowledge(filter);
         break;
     }
-    case Kind::Connected:
+    case Kind::Connected: {
         m_connected = true;
         m_lastRefusal.clear();
         if (m_lossSaid)
             say("The broker " + m_settings.address() + " is back");
         m_lossSaid = false;
+        const bool again = m_everConnected;
+        m_everConnected = true;
+        if (again) {
+            std::vector<Id> handlers;
+            for (const auto& [id, task] : m_reconnectedHandlers)
+                handlers.push_back(id);
+            for (const Id id : handlers)
+                if (const auto found = m_reconnectedHandlers.find(id);
+                    found != m_reconnectedHandlers.end()) {
+                    const EventLoop::Task task = found->second;
+                    task();
+                }
+        }
         break;
+    }
     case Kind::Refused:
         if (incoming.text != m_lastRefusal)
             say("The broker " + m_settings.address() + " refused the connection: " + incoming.text);

@@ -77,6 +77,11 @@ public:
     // Returns whether all came in time.
     bool settle(std::chrono::milliseconds bound);
 
+    // Runs task on the loop each time the connection comes back after a loss (not the first
+    // time it is made): a broker restarted without its state must be given it again.
+    Id onReconnected(EventLoop::Task task);
+    void removeReconnectedHandler(Id handler);
+
     // Whether the connection is up, as last delivered on the loop.
     bool connected() const { return m_connected; }
     // The losses, returns and refusals, as said to the note handler (bounded).
@@ -152,6 +157,8 @@ private:
     std::map<Id, Subscription> m_subscriptions;
     std::map<int, std::string> m_pendingAcks; // subscribe message id to filter
     bool m_connected = false;
+    bool m_everConnected = false;
+    std::map<Id, EventLoop::Task> m_reconnectedHandlers;
     bool m_lossSaid = false;
     std::string m_lastRefusal;
     std::vector<std::string> m_notes;

@@ -32,12 +32,23 @@ BrokerVariableServer::BrokerVariableServer(BrokerConnection& broker, MemoryVaria
 BrokerVariableServer::~BrokerVariableServer() {
     if (m_summaryTimer != 0)
         m_broker.loop().stopTimer(m_summaryTimer);
+    if (m_resendTimer != 0)
+        m_broker.loop().stopTimer(m_resendTimer);
+    m_broker.removeReconnectedHandler(m_reconnected);
     m_broker.unsubscribe(m_shared);
     m_broker.unsubscribe(m_own);
 }
 
 bool BrokerVariableServer::start(std::chrono::milliseconds bound) {
+    m_startBound = bound;
     if (m_shared == 0) {
+        m_reconnected = m_broker.onReconnected([this] {
+            for (auto& [key, write] : m_ownWrites)
+                write.arrived = false;
+            if (m_resendTimer != 0)
+                m_broker.loop().stopTimer(m_resendTimer);
+            m_resendTimer = m_broker.loop().startTimer(m_startBound, [this] { resendOwnWrites(); });
+        });
         m_shared = m_broker.subscribe(m_sharedBase + "+", [this](const auto& message) {
             onMessage(message, m_sharedBase, false);
         });
@@ -73,6 +84,7 @@ void BrokerVariableServer::WriteVariable(const std::string& name, const Value& v
     const bool station = isStationVariable(name);
     m_cache[cacheKey(name, station)] = value;
     m_overrides.erase(cacheKey(name, station));
+    m_ownWrites[cacheKey(name, station)] = OwnWrite{name, value, false};
     m_line.WriteVariable(name, value);
     m_broker.publish(topicOf(name), valueToJson(value).dump());
 }
@@ -126,11 +138,26 @@ void BrokerVariableServer::onMessage(const BrokerConnection::Message& message,
         return;
     }
     try {
-        m_cache[key] = valueFromJson(json);
+        Value value = valueFromJson(json);
+        if (const auto own = m_ownWrites.find(key); own != m_ownWrites.end()) {
+            own->second.arrived = true;
+            // Another's later write to a shared variable is the last one now.
+            if (!station && !(own->second.value == value))
+                m_ownWrites.erase(own);
+        }
+        m_cache[key] = std::move(value);
         m_refused.erase(key);
     } catch (const Failure&) {
         refuse("an array or object is no process variable's value");
     }
+}
+
+void BrokerVariableServer::resendOwnWrites() {
+    m_broker.loop().stopTimer(m_resendTimer);
+    m_resendTimer = 0;
+    for (const auto& [key, write] : m_ownWrites)
+        if (key.starts_with("station:") || !write.arrived)
+            m_broker.publish(topicOf(write.name), valueToJson(write.value).dump());
 }
 
 void BrokerVariableServer::refuse(const std::string& key, const std::string& note) {

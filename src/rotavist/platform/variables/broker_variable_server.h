@@ -12,6 +12,12 @@
 // Bounded whatever is published under the prefix: at most mostNames names are kept (one note
 // names the first refused), the refusal of a bad payload is said for at most mostRefusalsSaid
 // names, and further refusals are counted and said at most once a minute.
+//
+// A broker restarted without its state is given it again: each time the connection comes back,
+// once the retained values have had the start-up bound to arrive, the server publishes again
+// each of its station's variables it wrote, and each shared one it wrote last for which
+// nothing arrived. Two panels that do so both send their own last value; the last one wins,
+// as for any write to a shared variable.
 #pragma once
 
 #include "rotavist/core/base/value.h"
@@ -69,6 +75,7 @@ public:
 private:
     void onMessage(const BrokerConnection::Message& message, const std::string& base, bool station);
     void refuse(const std::string& key, const std::string& note);
+    void resendOwnWrites();
     void sayFurtherRefusals();
     static std::string cacheKey(std::string_view name, bool station);
 
@@ -82,8 +89,17 @@ private:
     BrokerConnection::Id m_own = 0;
     std::map<std::string, Value> m_cache;     // by cacheKey
     std::map<std::string, Value> m_overrides; // by cacheKey
-    std::set<std::string> m_refused;          // names whose bad payload was said
-    std::size_t m_furtherRefused = 0;         // refusals past those, not said yet
+    struct OwnWrite {
+        std::string name; // as written
+        Value value;
+        bool arrived = false; // the broker sent a value since the connection came back
+    };
+    std::map<std::string, OwnWrite> m_ownWrites; // by cacheKey: this panel's last writes
+    std::chrono::milliseconds m_startBound = kDefaultStartBound;
+    BrokerConnection::Id m_reconnected = 0;
+    EventLoop::Id m_resendTimer = 0;
+    std::set<std::string> m_refused;  // names whose bad payload was said
+    std::size_t m_furtherRefused = 0; // refusals past those, not said yet
     EventLoop::Id m_summaryTimer = 0;
     bool m_fullSaid = false; // that names past mostNames are not kept
 };
