@@ -174,13 +174,14 @@ TEST_F(BrokerLineTest, ABrokerThatLostItsStateIsGivenItAgainByTheLoggerAndThePan
     ASSERT_EQ(std::get<2>(beforeA), 41u);
 
     broker.kill();
+    ASSERT_TRUE(runUntil(loop, [&] { return !feed.connected(); }));
     broker.start(); // empty
     ASSERT_TRUE(runUntil(loop, [&] {
         return feed.connected() && a->broker()->connection().connected() &&
                b->broker()->connection().connected();
     }));
     // The panels' start-up bound, and the archived sheets at their bounded rate.
-    loop.runFor(std::chrono::milliseconds(1500));
+    loop.runFor(std::chrono::milliseconds(800));
     EXPECT_EQ(seen("A"), beforeA);
     EXPECT_EQ(seen("B"), beforeB);
     EXPECT_EQ(errors.str(), "");

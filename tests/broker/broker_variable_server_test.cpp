@@ -189,5 +189,46 @@ TEST_F(BrokerVariableServerTest, AWriteWhileTheBrokerIsGoneIsPublishedWhenItIsBa
     EXPECT_TRUE(seenOnBroker("plant/var/tr1<.dateforarchive>", "\"last\""));
 }
 
+TEST(BrokerVariableServerRestartTest, APanelGivesABrokerThatLostItsStateItsOwnLastWrites) {
+    ROTAVIST_SKIP_UNLESS_BROKER();
+    MosquittoBroker broker({"", "", false, false}); // without persistence
+    HeadlessEventLoop loop;
+    const auto panel = [&](const std::string& id, MemoryVariableServer& line,
+                           const std::string& station) {
+        auto connection =
+            std::make_unique<BrokerConnection>(loop, testing::settingsFor(broker, id));
+        auto server = std::make_unique<BrokerVariableServer>(*connection, line, station);
+        server->start(std::chrono::milliseconds(300));
+        return std::make_pair(std::move(connection), std::move(server));
+    };
+    MemoryVariableServer lineA;
+    MemoryVariableServer lineB;
+    auto [connectionA, a] = panel("a", lineA, "A");
+    auto [connectionB, b] = panel("b", lineB, "B");
+    a->WriteVariable("Ch-1.intern<.angewaehlteschicht>", Value(std::int16_t{3}));
+    a->WriteVariable("parameter<.only_a>", Value(std::int16_t{7}));
+    a->WriteVariable("parameter<.both>", Value(std::int16_t{1}));
+    ASSERT_TRUE(connectionA->settle(std::chrono::seconds(5)));
+    b->WriteVariable("parameter<.both>", Value(std::int16_t{2})); // the last write
+    ASSERT_TRUE(connectionB->settle(std::chrono::seconds(5)));
+    ASSERT_TRUE(runUntil(loop, [&] { return a->ReadVariable("parameter<.both>").toInt32() == 2; }));
+
+    broker.kill();
+    ASSERT_TRUE(
+        runUntil(loop, [&] { return !connectionA->connected() && !connectionB->connected(); }));
+    broker.start();
+    ASSERT_TRUE(
+        runUntil(loop, [&] { return connectionA->connected() && connectionB->connected(); }));
+    loop.runFor(std::chrono::milliseconds(800)); // past the start-up bound
+
+    MemoryVariableServer lineC;
+    auto [connectionC, c] = panel("c", lineC, "A");
+    EXPECT_EQ(c->ReadVariable("Ch-1.intern<.angewaehlteschicht>").toInt32(), 3);
+    EXPECT_EQ(c->ReadVariable("parameter<.only_a>").toInt32(), 7);
+    EXPECT_EQ(c->ReadVariable("parameter<.both>").toInt32(), 2);
+    // A's older value of the shared variable was not sent over B's later one.
+    EXPECT_EQ(a->ReadVariable("parameter<.both>").toInt32(), 2);
+}
+
 } // namespace
 } // namespace rotavist::platform

@@ -84,7 +84,7 @@ void BrokerVariableServer::WriteVariable(const std::string& name, const Value& v
     const bool station = isStationVariable(name);
     m_cache[cacheKey(name, station)] = value;
     m_overrides.erase(cacheKey(name, station));
-    m_ownWrites[cacheKey(name, station)] = OwnWrite{name, value, false};
+    m_ownWrites[cacheKey(name, station)] = OwnWrite{name, value, true, false};
     m_line.WriteVariable(name, value);
     m_broker.publish(topicOf(name), valueToJson(value).dump());
 }
@@ -141,9 +141,9 @@ void BrokerVariableServer::onMessage(const BrokerConnection::Message& message,
         Value value = valueFromJson(json);
         if (const auto own = m_ownWrites.find(key); own != m_ownWrites.end()) {
             own->second.arrived = true;
-            // Another's later write to a shared variable is the last one now.
-            if (!station && !(own->second.value == value))
-                m_ownWrites.erase(own);
+            // The broker sends in order: unless this is our write coming back, another's was
+            // later.
+            own->second.last = own->second.value == value;
         }
         m_cache[key] = std::move(value);
         m_refused.erase(key);
@@ -156,7 +156,7 @@ void BrokerVariableServer::resendOwnWrites() {
     m_broker.loop().stopTimer(m_resendTimer);
     m_resendTimer = 0;
     for (const auto& [key, write] : m_ownWrites)
-        if (key.starts_with("station:") || !write.arrived)
+        if (key.starts_with("station:") || (write.last && !write.arrived))
             m_broker.publish(topicOf(write.name), valueToJson(write.value).dump());
 }
 

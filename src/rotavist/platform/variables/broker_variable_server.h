@@ -92,6 +92,7 @@ private:
     struct OwnWrite {
         std::string name; // as written
         Value value;
+        bool last = true;     // the broker's last value sent was this one (or none came)
         bool arrived = false; // the broker sent a value since the connection came back
     };
     std::map<std::string, OwnWrite> m_ownWrites; // by cacheKey: this panel's last writes
