@@ -95,7 +95,7 @@ public:
         std::string config =
             "listener " + std::to_string(m_port) + " 127.0.0.1\n" +
             (m_options.persistence ? "persistence true\n" : "persistence false\n") +
-            "persistence_location " + dir.string() + "/\nlog_dest file " +
+            "set_tcp_nodelay true\npersistence_location " + dir.string() + "/\nlog_dest file " +
             (dir / "broker.log").string() + "\n";
         // Run as root (CI), the broker would switch to its own user, who cannot use the folder.
         if (const passwd* user = ::getpwuid(::getuid()); user != nullptr)

@@ -51,6 +51,9 @@ BrokerConnection::BrokerConnection(EventLoop& loop, BrokerSettings settings)
     // MQTT 5, so that the broker can be told the largest packet the panel takes; a broker
     // that speaks only 3.1.1 refuses it, and the connection falls back (see run()).
     mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+    // A sheet's last segment goes out at once rather than waiting for the broker's delayed
+    // acknowledgement of the one before (up to 40 ms on Linux).
+    mosquitto_int_option(m_client, MOSQ_OPT_TCP_NODELAY, 1);
     // Every publish goes out at once and in order, none held back behind the first 20 in
     // flight (an MQTT 5 broker may still bound them: settle() waits for those).
     mosquitto_max_inflight_messages_set(m_client, 0);
