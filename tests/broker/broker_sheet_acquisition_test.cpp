@@ -159,6 +159,7 @@ TEST_F(BrokerSheetAcquisitionTest, GarbageAndHugePayloadsAreRefusedAndSaidOnce) 
     auto settings = testing::settingsFor(*broker, "old-panel");
     settings.mqtt5 = false;
     BrokerConnection oldPanel(loop, settings);
+    ASSERT_TRUE(runUntil(loop, [&] { return oldPanel.connected(); }));
     SheetDataAcquisition object =
         onBroker(loop, oldPanel, sink, nullptr, std::chrono::milliseconds(100));
     object.Open(kLink, 0, 5000);
@@ -180,7 +181,7 @@ TEST_F(BrokerSheetAcquisitionTest, GarbageAndHugePayloadsAreRefusedAndSaidOnce) 
         ASSERT_TRUE(runUntil(loop, [&] { return sink.events == events + 1; }));
         events = sink.events;
         EXPECT_EQ(readFailure(object), err::kInvalidProcedureCall);
-        ASSERT_EQ(oldPanel.notes().size(), notes + 1);
+        ASSERT_EQ(oldPanel.notes().size(), notes + 1) << ::testing::PrintToString(oldPanel.notes());
         EXPECT_NE(oldPanel.notes().back().find(c.said), std::string::npos)
             << oldPanel.notes().back();
     }
