@@ -27,7 +27,7 @@ std::string firstNote(HeadlessEventLoop& loop, const BrokerSettings& settings) {
 
 TEST(BrokerConnectionTest, AFailedConnectionSaysItsRealReason) {
     ROTAVIST_SKIP_UNLESS_BROKER();
-    MosquittoBroker broker({"", "", true, true});
+    MosquittoBroker broker({"", "", true});
     HeadlessEventLoop loop;
     struct Case {
         const char* what;
@@ -56,6 +56,23 @@ TEST(BrokerConnectionTest, AFailedConnectionSaysItsRealReason) {
     closed.port = testing::freeLocalPort();
     const std::string note = firstNote(loop, closed);
     EXPECT_NE(note.find("cannot be reached (Connection refused)"), std::string::npos) << note;
+}
+
+TEST(BrokerConnectionTest, APayloadTheBrokerWillNotTakeIsSaidAndNotWaitedFor) {
+    ROTAVIST_SKIP_UNLESS_BROKER();
+    MosquittoBroker broker({"", "", false, true, "max_packet_size 1000\n"});
+    HeadlessEventLoop loop;
+    BrokerConnection connection(loop, testing::settingsFor(broker, "logger"));
+    ASSERT_TRUE(runUntil(loop, [&] { return connection.connected(); }));
+    connection.publish("plant/sheet/big", std::string(2000, 'x'));
+    connection.publish("plant/sheet/small", "A,B\n");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(connection.settle(std::chrono::seconds(5)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    ASSERT_EQ(connection.notes().size(), 1u);
+    EXPECT_NE(connection.notes()[0].find("was not sent plant/sheet/big: Packet larger"),
+              std::string::npos)
+        << connection.notes()[0];
 }
 
 // A broker that speaks only MQTT 3.1.1: it refuses a CONNECT of another protocol level as

@@ -86,6 +86,7 @@ public:
         bool tls = false;
         // false: a restarted broker holds nothing of what it had
         bool persistence = true;
+        const char* moreConfiguration = "";
     };
 
     MosquittoBroker() : MosquittoBroker(Options{}) {}
@@ -115,7 +116,7 @@ public:
                       (dir / "server.crt").string() + "\nkeyfile " + (dir / "server.key").string() +
                       "\n";
         }
-        writeFile(dir / "mosquitto.conf", config);
+        writeFile(dir / "mosquitto.conf", config + m_options.moreConfiguration);
         start();
     }
     ~MosquittoBroker() { stop(); }

@@ -182,25 +182,31 @@ void BrokerConnection::publish(const std::string& topic, std::string payload) {
         m_publishing = true;
     }
     int mid = 0;
-    const bool sent =
+    const int code =
         mosquitto_publish(m_client, &mid, topic.c_str(), static_cast<int>(payload.size()),
-                          payload.data(), kPublishQos, true) == MOSQ_ERR_SUCCESS;
+                          payload.data(), kPublishQos, true);
+    const int savedErrno = errno;
+    // Not connected: kept, and sent when the broker is back. Any other failure (a payload
+    // larger than the broker takes) would fail again: said, and not kept.
+    const bool sent = code == MOSQ_ERR_SUCCESS;
+    const bool hopeless = !sent && code != MOSQ_ERR_NO_CONN;
     {
         std::lock_guard lock(m_mutex);
         m_publishing = false;
         const bool confirmed = sent && m_earlyConfirmations.contains(mid);
         m_earlyConfirmations.clear();
         const auto found = m_unsent.find(topic);
-        // Not sent: kept, and sent when the broker is back.
-        if (sent && found != m_unsent.end() && found->second.payload == payload &&
-            found->second.mid < 0) {
-            if (confirmed)
+        if (found != m_unsent.end() && found->second.payload == payload && found->second.mid < 0) {
+            if (confirmed || hopeless)
                 m_unsent.erase(found);
-            else
+            else if (sent)
                 found->second.mid = mid;
         }
     }
     m_changed.notify_all();
+    if (hopeless)
+        say("The broker " + m_settings.address() + " was not sent " + topic + ": " +
+            reasonOf(code, savedErrno));
 }
 
 bool BrokerConnection::settle(std::chrono::milliseconds bound) {

@@ -69,7 +69,8 @@ public:
     // Nothing of the subscription arrives after this.
     void unsubscribe(Id subscription);
     // Publishes retained at QoS 1; while the broker is gone the last payload of each topic is
-    // kept and sent when it is back. An empty payload clears the topic's retained message.
+    // kept and sent when it is back. An empty payload clears the topic's retained message. A
+    // payload the broker will not take (larger than it accepts) is said and dropped.
     void publish(const std::string& topic, std::string payload);
 
     // Blocks until every subscription made so far is acknowledged, every publish confirmed and
@@ -121,7 +122,7 @@ private:
 
     void run();
     int connectOnce();
-    // What a failure of the library means, in words for the note (network thread).
+    // What a failure of the library means, in words for a note.
     std::string reasonOf(int code, int savedErrno);
     void push(Incoming incoming);
     void drain();
