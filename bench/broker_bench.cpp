@@ -1,21 +1,30 @@
 // The plant's broker on loopback: a sheet published by the data logger until OnNewData at
 // 1 and 100 panels (one connection each, in this process), median and 99th percentile over
-// every panel's event; and the CPU a shown panel spends on a quiet broker in 30 s.
+// every panel's event; the CPU a shown panel spends on a quiet broker in 30 s; the rise of a
+// panel's peak memory when a 128 MiB sheet is published (MQTT 5 and 3.1.1); and an 8 MB sheet
+// with a long history shown from the broker against the same file renamed on disk.
 #include "rotavist/platform/acquisition/broker_sheet_source.h"
+#include "rotavist/platform/acquisition/file_sheet_source.h"
 #include "rotavist/platform/acquisition/sheet_data_acquisition.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "rotavist/platform/line/line_host.h"
 #include "support/counting_sink.h"
 #include "support/mosquitto_broker.h"
 #include "support/temp_line.h"
+#include "support/temporary_directory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -130,6 +139,185 @@ void BM_IdlePanelCpuPer30s(benchmark::State& state) {
     state.counters["cpu_s"] = spent;
 }
 BENCHMARK(BM_IdlePanelCpuPer30s)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The peak resident memory of this process in KiB since resetPeak().
+double peakKib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:"))
+            return std::stod(line.substr(6));
+    return 0;
+}
+
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A data logger in a child process, so that its copies of a payload do not count in this
+// one's peak: for each byte written to it, it publishes the next of `payloads` retained on
+// topic, then a small marker on "plant/marker". Forked before this process starts threads.
+class ForkedLogger {
+public:
+    ForkedLogger(const testing::MosquittoBroker& broker, const std::string& topic,
+                 const std::function<std::string(int)>& payloads) {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            throw std::runtime_error("no pipe");
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(fds[1]);
+            HeadlessEventLoop loop;
+            BrokerConnection connection(loop, settingsFor(broker, "forked-logger"));
+            std::string next = payloads(0);
+            char byte = 0;
+            for (int round = 1; ::read(fds[0], &byte, 1) == 1; ++round) {
+                connection.publish(topic, std::move(next));
+                connection.publish("plant/marker", std::to_string(round));
+                connection.settle(std::chrono::seconds(60));
+                next = payloads(round);
+            }
+            ::_exit(0);
+        }
+        ::close(fds[0]);
+        m_go = fds[1];
+    }
+    ~ForkedLogger() {
+        ::close(m_go);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+    }
+    void publishNext() { [[maybe_unused]] const auto written = ::write(m_go, "x", 1); }
+
+private:
+    pid_t m_pid = -1;
+    int m_go = -1;
+};
+
+// Arg 1: MQTT 5, the broker told the largest packet the panel takes; 0: MQTT 3.1.1, where
+// the library takes the whole packet in before the panel can refuse it.
+void BM_HugeSheetPeakMemoryRise(benchmark::State& state) {
+    if (testing::mosquittoProgram().empty()) {
+        state.SkipWithError("mosquitto is not installed");
+        return;
+    }
+    testing::MosquittoBroker broker;
+    ForkedLogger logger(broker, "plant/sheet/VRX1_1d",
+                        [](int) { return std::string(128 * 1024 * 1024, 'x'); });
+    HeadlessEventLoop loop;
+    auto settings = settingsFor(broker, "panel");
+    settings.mqtt5 = state.range(0) != 0;
+    BrokerConnection panel(loop, settings);
+    testing::CountingSink sink;
+    SheetDataAcquisition object(loop, std::make_unique<BrokerSheetSource>(loop, panel, true),
+                                rotavist::testing::shared(sink));
+    std::string marker;
+    panel.subscribe("plant/marker",
+                    [&](const BrokerConnection::Message& message) { marker = message.payload; });
+    object.Open("VRX1_1d!D13-E22", 0, 5000);
+    loop.runUntilIdle();
+    double riseMib = 0;
+    int round = 0;
+    for (auto _ : state) {
+        resetPeak();
+        const double before = peakKib();
+        logger.publishNext();
+        const std::string expected = std::to_string(++round);
+        runUntil(loop, [&] { return marker == expected; });
+        riseMib = std::max(riseMib, (peakKib() - before) / 1024);
+    }
+    state.counters["peak_rise_MiB"] = riseMib;
+}
+BENCHMARK(BM_HugeSheetPeakMemoryRise)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A sheet of nearly 8 MB: the figures, then a logger's history of more lines than a sheet
+// read whole may have.
+std::string longHistorySheet(int round) {
+    std::string text = sheetText(round);
+    for (int line = 0; text.size() + 64 < 8 * 1024 * 1024; ++line)
+        text += "log," + std::to_string(line) + ",2026-12-22 06:00:00,12.5\r\n";
+    return text;
+}
+
+// From a new sheet handed over to OnNewData: arg 1 published to the broker by a logger in a
+// child process, arg 0 written beside the old one and renamed over it (the rename alone
+// timed, and the write and rename together). The time is the median; peak_rise_MiB is the
+// largest rise of this process's peak memory over one round.
+void BM_LongHistorySheetShown(benchmark::State& state) {
+    const bool broker = state.range(0) != 0;
+    if (broker && testing::mosquittoProgram().empty()) {
+        state.SkipWithError("mosquitto is not installed");
+        return;
+    }
+    std::unique_ptr<testing::MosquittoBroker> server;
+    std::unique_ptr<ForkedLogger> logger;
+    if (broker) {
+        server = std::make_unique<testing::MosquittoBroker>();
+        logger = std::make_unique<ForkedLogger>(*server, "plant/sheet/VRX1_1d", longHistorySheet);
+    }
+    testing::TemporaryDirectory directory;
+    const std::filesystem::path sheet = directory.path() / "VRX1_1d.csv";
+    HeadlessEventLoop loop;
+    std::unique_ptr<BrokerConnection> panel;
+    std::unique_ptr<SheetSource> source;
+    if (broker) {
+        panel = std::make_unique<BrokerConnection>(loop, settingsFor(*server, "panel"));
+        source = std::make_unique<BrokerSheetSource>(loop, *panel, true);
+    } else {
+        testing::writeFile(sheet, longHistorySheet(0));
+        source = std::make_unique<FileSheetSource>(
+            loop, SheetLocations{directory.path(), directory.path()}, std::chrono::milliseconds(0));
+    }
+    testing::CountingSink sink;
+    long events = 0;
+    sink.onEvent = [&] { ++events; };
+    SheetDataAcquisition object(loop, std::move(source), rotavist::testing::shared(sink));
+    object.Open("VRX1_1d!D13-E22", 0, 5000);
+    loop.runUntilIdle();
+    std::vector<double> shown;
+    std::vector<double> writtenAndShown;
+    double riseMib = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const long expected = events + 1;
+        const std::string next = broker ? std::string() : longHistorySheet(++round);
+        resetPeak();
+        const double before = peakKib();
+        const auto start = Clock::now();
+        Clock::time_point renamed = start;
+        if (broker) {
+            logger->publishNext();
+        } else {
+            testing::writeFile(directory.path() / "next.tmp", next);
+            renamed = Clock::now();
+            std::filesystem::rename(directory.path() / "next.tmp", sheet);
+        }
+        runUntil(loop, [&] { return events >= expected; });
+        const auto end = Clock::now();
+        shown.push_back(std::chrono::duration<double, std::milli>(end - renamed).count());
+        writtenAndShown.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(end - renamed).count());
+        riseMib = std::max(riseMib, (peakKib() - before) / 1024);
+        Value data;
+        object.ReadRange(0, data, -1, 1, 0);
+        if (!data.isArray()) {
+            state.SkipWithError("the sheet was not shown");
+            return;
+        }
+    }
+    state.counters["median_ms"] = percentile(shown, 0.5);
+    state.counters["p10_ms"] = percentile(shown, 0.1);
+    state.counters["p90_ms"] = percentile(shown, 0.9);
+    if (!broker)
+        state.counters["written_median_ms"] = percentile(writtenAndShown, 0.5);
+    state.counters["peak_rise_MiB"] = riseMib;
+}
+BENCHMARK(BM_LongHistorySheetShown)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(21)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

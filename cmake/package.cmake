@@ -20,6 +20,6 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, fo
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME rotavist-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "rotavist (= ${PROJECT_VERSION}), qt6-base-dev, nlohmann-json3-dev, libxlsxwriter-dev, libmosquitto-dev, pkg-config")
+    "rotavist (= ${PROJECT_VERSION}), qt6-base-dev, nlohmann-json3-dev, libxlsxwriter-dev, libmosquitto-dev, libssl-dev, pkg-config")
 
 include(CPack)

@@ -11,7 +11,7 @@ packages=(
     fonts-dejavu-core fonts-dejavu-extra
     dpkg-dev file
     clang libclang-rt-dev
-    libmosquitto-dev mosquitto openssl
+    libmosquitto-dev mosquitto openssl libssl-dev
 )
 
 missing=()

@@ -3,12 +3,16 @@
 #include "broker_test_support.h"
 #include "rotavist/core/control/rotavist_control.h"
 #include "support/sample_shift.h"
+#include "rotavist/platform/line/sheet_publisher.h"
 #include "support/temp_line.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace rotavist::platform {
 namespace {
@@ -144,6 +148,54 @@ TEST_F(BrokerLineTest, ABrokerRestartIsSaidOnceAndLosesNoLaterUpdate) {
     EXPECT_EQ(countOf(log(line), "is back"), back + 1) << log(line);
 }
 
+TEST_F(BrokerLineTest, ABrokerThatLostItsStateIsGivenItAgainByTheLoggerAndThePanels) {
+    MosquittoBroker broker({"", "", false, false}); // without persistence
+    TempLine logged;                                // the data logger's files
+    BrokerConnection feed(loop, testing::settingsFor(broker, "feed"));
+    std::ostringstream errors;
+    SheetPublisher publisher(
+        loop, feed, {logged.path() / "data", logged.path() / "drives/d/Archiv/VRX"}, errors);
+    ASSERT_TRUE(feed.settle(std::chrono::seconds(10)));
+    const auto panel = [&](const std::string& station) {
+        auto line = std::make_unique<TempLine>();
+        std::filesystem::remove_all(line->path() / "data"); // nothing comes from the files
+        line->write("line.json", R"({"mqttStartBoundMs": 300})");
+        auto host = shownHost(*line, broker.url(), station);
+        return std::make_pair(std::move(line), std::move(host));
+    };
+    auto [lineA, a] = panel("A");
+    auto [lineB, b] = panel("B");
+    a->perform(parseOperatorAction("press:3"));
+    b->perform(parseOperatorAction("press:2"));
+    loop.runUntilIdle();
+    ASSERT_TRUE(a->broker()->connection().settle(std::chrono::seconds(5)));
+    ASSERT_TRUE(b->broker()->connection().settle(std::chrono::seconds(5)));
+    const auto seen = [&](const std::string& station) {
+        auto [line, host] = panel(station);
+        return std::make_tuple(host->control()->state().AngewaehlteSchicht,
+                               caption(*host, "DrehGesammt"),
+                               host->broker()->heldTimes().archived().size());
+    };
+    const auto beforeA = seen("A");
+    const auto beforeB = seen("B");
+    ASSERT_EQ(std::get<0>(beforeA), 3);
+    ASSERT_EQ(std::get<0>(beforeB), 2);
+    ASSERT_EQ(std::get<2>(beforeA), 41u);
+
+    broker.kill();
+    ASSERT_TRUE(runUntil(loop, [&] { return !feed.connected(); }));
+    broker.start(); // empty
+    ASSERT_TRUE(runUntil(loop, [&] {
+        return feed.connected() && a->broker()->connection().connected() &&
+               b->broker()->connection().connected();
+    }));
+    // The panels' start-up bound, and the archived sheets at their bounded rate.
+    loop.runFor(std::chrono::milliseconds(800));
+    EXPECT_EQ(seen("A"), beforeA);
+    EXPECT_EQ(seen("B"), beforeB);
+    EXPECT_EQ(errors.str(), "");
+}
+
 TEST_F(BrokerLineTest, AWrongPasswordIsRefusedClearlyAndTheDisplayKeepsRunning) {
     MosquittoBroker broker({"panel", kSecret, false});
     TempLine line;
@@ -156,7 +208,7 @@ TEST_F(BrokerLineTest, AWrongPasswordIsRefusedClearlyAndTheDisplayKeepsRunning) 
     ASSERT_TRUE(runUntil(loop, [&] { return !host->broker()->connection().notes().empty(); }));
     const std::string note = host->broker()->connection().notes().front();
     EXPECT_NE(note.find("refused the connection"), std::string::npos) << note;
-    EXPECT_NE(note.find("not authorised"), std::string::npos) << note;
+    EXPECT_NE(note.find("Not authorized"), std::string::npos) << note;
     loop.runFor(std::chrono::milliseconds(1200)); // a retry, refused again: said once
     EXPECT_EQ(countOf(log(line), "refused the connection"), 1u) << log(line);
 

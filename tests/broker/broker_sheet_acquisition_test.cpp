@@ -33,6 +33,15 @@ Value readRange(DataAcquisitionObject& object, int index = 0) {
     return data;
 }
 
+std::string readFailureText(DataAcquisitionObject& object) {
+    try {
+        readRange(object);
+    } catch (const Failure& failure) {
+        return failure.description();
+    }
+    return {};
+}
+
 std::int32_t readFailure(DataAcquisitionObject& object) {
     try {
         readRange(object);
@@ -111,6 +120,28 @@ TEST_F(BrokerSheetAcquisitionTest, AMissingSheetIsAnnouncedOnceAfterTheBoundAndF
     EXPECT_EQ(readFailure(object), err::kFileNotFound);
 }
 
+TEST_F(BrokerSheetAcquisitionTest, ASheetChosenWhileTheBrokerIsAwayWaitsForItNotMissing) {
+    logger->publish(kTopic, sampleSheet());
+    logger.reset();
+    broker->stop(); // the sheet is kept in its persistence
+    ASSERT_TRUE(runUntil(loop, [this] { return !panel->connected(); }));
+    SheetDataAcquisition object =
+        onBroker(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));
+    object.Open(kLink, 0, 5000);
+    loop.runUntilIdle();
+    ASSERT_EQ(sink.events, 1);
+    EXPECT_EQ(readFailure(object), err::kFileNotFound); // the figures are hidden...
+    EXPECT_NE(readFailureText(object).find("is waiting for the broker mqtt://"), std::string::npos)
+        << readFailureText(object); // ...but it is not said to be missing
+    loop.runFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(sink.events, 1);
+
+    // Back: the bound runs from the broker's taking the subscription, which brings the sheet.
+    broker->start();
+    ASSERT_TRUE(runUntil(loop, [this] { return sink.events == 2; }));
+    EXPECT_EQ(readFailure(object), 0);
+}
+
 TEST_F(BrokerSheetAcquisitionTest, NothingArrivesAfterClose) {
     SheetDataAcquisition object =
         onBroker(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));
@@ -124,8 +155,13 @@ TEST_F(BrokerSheetAcquisitionTest, NothingArrivesAfterClose) {
 }
 
 TEST_F(BrokerSheetAcquisitionTest, GarbageAndHugePayloadsAreRefusedAndSaidOnce) {
+    // Over MQTT 3.1.1 the broker sends a payload however large: it is refused by its length.
+    auto settings = testing::settingsFor(*broker, "old-panel");
+    settings.mqtt5 = false;
+    BrokerConnection oldPanel(loop, settings);
+    ASSERT_TRUE(runUntil(loop, [&] { return oldPanel.connected(); }));
     SheetDataAcquisition object =
-        onBroker(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));
+        onBroker(loop, oldPanel, sink, nullptr, std::chrono::milliseconds(100));
     object.Open(kLink, 0, 5000);
     loop.runUntilIdle();
     struct Case {
@@ -140,18 +176,49 @@ TEST_F(BrokerSheetAcquisitionTest, GarbageAndHugePayloadsAreRefusedAndSaidOnce) 
     long events = sink.events;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto notes = panel->notes().size();
+        const auto notes = oldPanel.notes().size();
         logger->publish(kTopic, c.payload);
         ASSERT_TRUE(runUntil(loop, [&] { return sink.events == events + 1; }));
         events = sink.events;
         EXPECT_EQ(readFailure(object), err::kInvalidProcedureCall);
-        ASSERT_EQ(panel->notes().size(), notes + 1);
-        EXPECT_NE(panel->notes().back().find(c.said), std::string::npos) << panel->notes().back();
+        ASSERT_EQ(oldPanel.notes().size(), notes + 1) << ::testing::PrintToString(oldPanel.notes());
+        EXPECT_NE(oldPanel.notes().back().find(c.said), std::string::npos)
+            << oldPanel.notes().back();
     }
     // A good sheet afterwards is read again.
     logger->publish(kTopic, sampleSheet());
     ASSERT_TRUE(runUntil(loop, [&] { return sink.events == events + 1; }));
     EXPECT_EQ(readFailure(object), 0);
+}
+
+TEST_F(BrokerSheetAcquisitionTest, ASheetWithALongHistoryBelowItsRangesIsShownAsItsFileWouldBe) {
+    // A logger's history below row 22: more lines than a sheet read whole may have, nearly
+    // 8 MiB.
+    std::string sheet = sampleSheet();
+    while (sheet.size() + 12 < Sheet::kLargestFile)
+        sheet += "1,2.5,3,4,5\n";
+    SheetDataAcquisition object =
+        onBroker(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));
+    object.Open(kLink, 0, 5000);
+    logger->publish(kTopic, sheet);
+    ASSERT_TRUE(runUntil(loop, [this] { return sink.events == 1; }));
+    ASSERT_EQ(readFailure(object), 0);
+    const Value shown = readRange(object);
+    EXPECT_TRUE(shown == Sheet::parse(sampleSheet(), "sample").range(CellRange{4, 13, 5, 22}));
+}
+
+TEST_F(BrokerSheetAcquisitionTest, AnMqtt5BrokerDoesNotSendASheetLargerThanThePanelTakes) {
+    SheetDataAcquisition object =
+        onBroker(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));
+    object.Open(kLink, 0, 5000);
+    logger->publish(kTopic, sampleSheet());
+    ASSERT_TRUE(runUntil(loop, [this] { return sink.events == 1; }));
+    logger->publish(kTopic, std::string(BrokerConnection::kLargestPacket + 1, 'x'));
+    loop.runFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(sink.events, 1); // dropped by the broker: the last sheet stays
+    EXPECT_EQ(readFailure(object), 0);
+    logger->publish(kTopic, "A,B\n1,2\n");
+    ASSERT_TRUE(runUntil(loop, [this] { return sink.events == 2; }));
 }
 
 TEST_F(BrokerSheetAcquisitionTest, TheLinesDiagnosticsSayWhyASheetCannotBeRead) {

@@ -88,6 +88,38 @@ TEST_F(BrokerVariableServerTest, StartUpWaitsForEveryRetainedValueOfALargeLine) 
         EXPECT_EQ(server.ReadVariable("parameter<.value_" + std::to_string(i) + ">").toInt32(), i);
 }
 
+TEST_F(BrokerVariableServerTest, AFloodOfNamesUnderThePrefixKeepsTheCacheAndTheNotesBounded) {
+    auto panel = connect("panel");
+    BrokerVariableServer server(*panel, line, {},
+                                {.mostNames = 5,
+                                 .mostRefusalsSaid = 2,
+                                 .refusalSummaryInterval = std::chrono::milliseconds(200)});
+    ASSERT_TRUE(server.start(std::chrono::seconds(5)));
+    for (int i = 0; i < 1004; ++i)
+        logger->connection().publish("plant/var/bad_" + std::to_string(i), "{not json");
+    for (int i = 0; i < 7; ++i)
+        logger->connection().publish("plant/var/good_" + std::to_string(i), std::to_string(i));
+    logger->connection().settle(std::chrono::seconds(5));
+    ASSERT_TRUE(runUntil(loop, [&] {
+        return !panel->notes().empty() &&
+               panel->notes().back().find("further names refused") != std::string::npos;
+    }));
+    const auto notes = panel->notes();
+    ASSERT_EQ(notes.size(), 4u) << ::testing::PrintToString(notes);
+    EXPECT_NE(notes[0].find("'bad_0'"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[1].find("'bad_1'"), std::string::npos) << notes[1];
+    EXPECT_NE(notes[2].find("more than 5 process variables; 'good_5'"), std::string::npos)
+        << notes[2];
+    EXPECT_EQ(notes[3], "1,002 further names refused");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(server.ReadVariable("good_" + std::to_string(i)).toInt32(), i);
+    EXPECT_THROW(server.ReadVariable("good_5"), Failure);
+
+    // A quiet minute says nothing more.
+    loop.runFor(std::chrono::milliseconds(500));
+    EXPECT_EQ(panel->notes().size(), 4u);
+}
+
 TEST_F(BrokerVariableServerTest, WritesArePublishedRetainedInTheCaseWritten) {
     auto panel = connect("panel");
     BrokerVariableServer server(*panel, line);
@@ -155,6 +187,47 @@ TEST_F(BrokerVariableServerTest, AWriteWhileTheBrokerIsGoneIsPublishedWhenItIsBa
     logger->connection().subscribe(
         "plant/#", [this](const BrokerConnection::Message& m) { seen[m.topic] = m.payload; });
     EXPECT_TRUE(seenOnBroker("plant/var/tr1<.dateforarchive>", "\"last\""));
+}
+
+TEST(BrokerVariableServerRestartTest, APanelGivesABrokerThatLostItsStateItsOwnLastWrites) {
+    ROTAVIST_SKIP_UNLESS_BROKER();
+    MosquittoBroker broker({"", "", false, false}); // without persistence
+    HeadlessEventLoop loop;
+    const auto panel = [&](const std::string& id, MemoryVariableServer& line,
+                           const std::string& station) {
+        auto connection =
+            std::make_unique<BrokerConnection>(loop, testing::settingsFor(broker, id));
+        auto server = std::make_unique<BrokerVariableServer>(*connection, line, station);
+        server->start(std::chrono::milliseconds(300));
+        return std::make_pair(std::move(connection), std::move(server));
+    };
+    MemoryVariableServer lineA;
+    MemoryVariableServer lineB;
+    auto [connectionA, a] = panel("a", lineA, "A");
+    auto [connectionB, b] = panel("b", lineB, "B");
+    a->WriteVariable("Ch-1.intern<.angewaehlteschicht>", Value(std::int16_t{3}));
+    a->WriteVariable("parameter<.only_a>", Value(std::int16_t{7}));
+    a->WriteVariable("parameter<.both>", Value(std::int16_t{1}));
+    ASSERT_TRUE(connectionA->settle(std::chrono::seconds(5)));
+    b->WriteVariable("parameter<.both>", Value(std::int16_t{2})); // the last write
+    ASSERT_TRUE(connectionB->settle(std::chrono::seconds(5)));
+    ASSERT_TRUE(runUntil(loop, [&] { return a->ReadVariable("parameter<.both>").toInt32() == 2; }));
+
+    broker.kill();
+    ASSERT_TRUE(
+        runUntil(loop, [&] { return !connectionA->connected() && !connectionB->connected(); }));
+    broker.start();
+    ASSERT_TRUE(
+        runUntil(loop, [&] { return connectionA->connected() && connectionB->connected(); }));
+    loop.runFor(std::chrono::milliseconds(800)); // past the start-up bound
+
+    MemoryVariableServer lineC;
+    auto [connectionC, c] = panel("c", lineC, "A");
+    EXPECT_EQ(c->ReadVariable("Ch-1.intern<.angewaehlteschicht>").toInt32(), 3);
+    EXPECT_EQ(c->ReadVariable("parameter<.only_a>").toInt32(), 7);
+    EXPECT_EQ(c->ReadVariable("parameter<.both>").toInt32(), 2);
+    // A's older value of the shared variable was not sent over B's later one.
+    EXPECT_EQ(a->ReadVariable("parameter<.both>").toInt32(), 2);
 }
 
 } // namespace

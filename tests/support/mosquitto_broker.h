@@ -84,15 +84,20 @@ public:
         std::string user;
         std::string password;
         bool tls = false;
+        // false: a restarted broker holds nothing of what it had
+        bool persistence = true;
+        const char* moreConfiguration = "";
     };
 
     MosquittoBroker() : MosquittoBroker(Options{}) {}
     explicit MosquittoBroker(Options options)
         : m_options(std::move(options)), m_port(freeLocalPort()) {
         const auto& dir = m_dir.path();
-        std::string config = "listener " + std::to_string(m_port) + " 127.0.0.1\n" +
-                             "persistence true\npersistence_location " + dir.string() +
-                             "/\nlog_dest file " + (dir / "broker.log").string() + "\n";
+        std::string config =
+            "listener " + std::to_string(m_port) + " 127.0.0.1\n" +
+            (m_options.persistence ? "persistence true\n" : "persistence false\n") +
+            "set_tcp_nodelay true\npersistence_location " + dir.string() + "/\nlog_dest file " +
+            (dir / "broker.log").string() + "\n";
         // Run as root (CI), the broker would switch to its own user, who cannot use the folder.
         if (const passwd* user = ::getpwuid(::getuid()); user != nullptr)
             config += std::string("user ") + user->pw_name + "\n";
@@ -111,7 +116,7 @@ public:
                       (dir / "server.crt").string() + "\nkeyfile " + (dir / "server.key").string() +
                       "\n";
         }
-        writeFile(dir / "mosquitto.conf", config);
+        writeFile(dir / "mosquitto.conf", config + m_options.moreConfiguration);
         start();
     }
     ~MosquittoBroker() { stop(); }
@@ -145,17 +150,21 @@ public:
             throw std::runtime_error("mosquitto cannot be started");
         waitUntilListening();
     }
-    // Stops it as an operator would (SIGTERM: retained messages are saved).
-    void stop() {
+    // Stops it as an operator would (SIGTERM: retained messages are saved, with persistence).
+    void stop() { end(SIGTERM); }
+    // Kills it before it can save anything.
+    void kill() { end(SIGKILL); }
+
+private:
+    void end(int signal) {
         if (m_pid <= 0)
             return;
-        ::kill(m_pid, SIGTERM);
+        ::kill(m_pid, signal);
         int status = 0;
         ::waitpid(m_pid, &status, 0);
         m_pid = 0;
     }
 
-private:
     void waitUntilListening() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {

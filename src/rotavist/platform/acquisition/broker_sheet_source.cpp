@@ -5,9 +5,14 @@
 #include "rotavist/platform/acquisition/sheet_locations.h"
 #include "rotavist/platform/broker/topic_names.h"
 
+#include <functional>
+#include <string_view>
 #include <utility>
 
 namespace rotavist::platform {
+
+// One size limit for a sheet, whether it is a file or a broker's payload.
+static_assert(Sheet::kLargestFile == BrokerConnection::kLargestPayload);
 
 std::string brokerSheetTopic(const BrokerSettings& settings, const std::string& sourcePart) {
     const std::string archived = archivedShiftName(sourcePart);
@@ -18,6 +23,13 @@ std::string brokerSheetTopic(const BrokerSettings& settings, const std::string& 
 Failure sheetNotOnBroker(const std::string& topic, const BrokerSettings& settings) {
     return Failure(err::kFileNotFound,
                    "Sheet " + quotedText(topic) + " not found on the broker " + settings.address(),
+                   kAcquisitionSource);
+}
+
+Failure sheetWaitingForBroker(const std::string& topic, const BrokerSettings& settings) {
+    return Failure(err::kFileNotFound,
+                   "Sheet " + quotedText(topic) + " is waiting for the broker " +
+                       settings.address(),
                    kAcquisitionSource);
 }
 
@@ -34,18 +46,21 @@ void BrokerSheetSource::acceptName(const std::string& sourcePart) const {
     checkPlainFileName(sourcePart, "Source part " + quotedText(sourcePart));
 }
 
-void BrokerSheetSource::watch(const std::string& sourcePart, int /*lastRow*/,
+void BrokerSheetSource::watch(const std::string& sourcePart, int lastRow,
                               std::chrono::milliseconds /*pollInterval*/,
                               std::function<void()> changed) {
     std::string topic = brokerSheetTopic(m_broker.settings(), sourcePart);
     unwatch();
     m_topic = std::move(topic);
+    m_lastRow = lastRow;
     m_changed = std::move(changed);
-    m_payload.reset();
+    m_payloadSeen.reset();
     m_sheet.reset();
-    m_failure = notFound();
+    m_failure = sheetWaitingForBroker(m_topic, m_broker.settings());
     m_saidFailure.clear();
     m_known = false;
+    m_acknowledged = false;
+    m_answered = false;
     m_watchToken = std::make_shared<int>(0);
     m_expecting = true;
     m_loop.expectWork();
@@ -60,9 +75,9 @@ void BrokerSheetSource::watch(const std::string& sourcePart, int /*lastRow*/,
             if (!token.expired())
                 onAcknowledged();
         });
-    // With the broker gone no acknowledgement comes soon: the bound runs from now.
-    if (!m_broker.connected())
-        startBound();
+    // Started again when the broker takes the subscription; should it not within the bound
+    // (it is gone), the sheet is told to be waiting for it.
+    startBound();
 }
 
 void BrokerSheetSource::unwatch() {
@@ -74,7 +89,7 @@ void BrokerSheetSource::unwatch() {
     stopExpecting();
     m_watchToken.reset();
     m_changed = nullptr;
-    m_payload.reset();
+    m_payloadSeen.reset();
     m_sheet.reset();
     m_failure.reset();
 }
@@ -87,19 +102,25 @@ const Sheet& BrokerSheetSource::read() {
 
 void BrokerSheetSource::onMessage(const BrokerConnection::Message& message) {
     stopBound();
+    m_answered = true;
+    const std::pair<std::size_t, std::size_t> seen{
+        message.refusedLength > 0 ? message.refusedLength : message.payload.size(),
+        std::hash<std::string_view>{}(message.payload)};
     // The same sheet again (a second subscriber made the broker resend it) changes nothing.
-    if (m_payload && *m_payload == message.payload)
+    if (m_payloadSeen == seen)
         return;
-    m_payload = message.payload;
+    m_payloadSeen = seen;
     m_sheet.reset();
     m_failure.reset();
     ++m_reads;
-    if (message.payload.empty()) {
+    if (message.refusedLength > 0) {
+        refused(Sheet::tooLarge(m_topic));
+    } else if (message.payload.empty()) {
         // A cleared retained message: the sheet is gone, and what was shown from it.
         m_failure = notFound();
     } else {
         try {
-            m_sheet = Sheet::parse(message.payload, m_topic);
+            m_sheet = Sheet::parseUpTo(message.payload, m_topic, m_lastRow);
             m_saidFailure.clear();
         } catch (const Failure& failure) {
             refused(failure);
@@ -109,21 +130,31 @@ void BrokerSheetSource::onMessage(const BrokerConnection::Message& message) {
 }
 
 void BrokerSheetSource::onAcknowledged() {
-    if (!m_known && m_boundTimer == 0)
+    m_acknowledged = true;
+    if (!m_answered)
         startBound();
+}
+
+void BrokerSheetSource::onBound() {
+    stopBound();
+    if (m_answered)
+        return;
+    if (m_acknowledged) {
+        m_answered = true; // nothing retained: known to be missing
+        m_failure = notFound();
+    } else if (m_known) {
+        return; // still waiting for the broker, as told
+    }
+    ++m_reads;
+    tell();
 }
 
 void BrokerSheetSource::startBound() {
     stopBound();
     m_boundTimer =
         m_loop.startTimer(m_retainedBound, [this, token = std::weak_ptr<int>(m_watchToken)] {
-            if (token.expired())
-                return;
-            stopBound();
-            if (!m_known) {
-                ++m_reads; // nothing retained: known to be missing
-                tell();
-            }
+            if (!token.expired())
+                onBound();
         });
 }
 

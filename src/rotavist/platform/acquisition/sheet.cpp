@@ -23,9 +23,13 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // A path is shown whole: a cut one would not say which file it is.
 constexpr std::size_t kWholePath = 4096;
 
+Failure unreadable(std::int32_t number, const std::string& name, const std::string& why) {
+    return Failure(number, "Sheet " + quotedText(name, kWholePath) + " cannot be read: " + why,
+                   kAcquisitionSource);
+}
+
 [[noreturn]] void cannotRead(std::int32_t number, const std::string& name, const std::string& why) {
-    throw Failure(number, "Sheet " + quotedText(name, kWholePath) + " cannot be read: " + why,
-                  kAcquisitionSource);
+    throw unreadable(number, name, why);
 }
 
 // Where an open file is, its links resolved; empty when the system cannot say.
@@ -60,10 +64,34 @@ std::string unescaped(std::string_view quoted) {
 
 } // namespace
 
+Failure Sheet::tooLarge(const std::string& name) {
+    return unreadable(err::kInvalidProcedureCall, name, "it is larger than 8 MiB");
+}
+
+Sheet Sheet::parseUpTo(std::string_view text, const std::string& name, int lastRow) {
+    if (text.size() > kLargestFile) {
+        throw tooLarge(name);
+    }
+    std::size_t end = text.size();
+    if (lastRow < kLastRow) {
+        std::size_t lineEnds = 0;
+        for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+             at = text.find('\n', at + 1)) {
+            if (++lineEnds == static_cast<std::size_t>(lastRow)) {
+                end = at + 1;
+                break;
+            }
+        }
+    }
+    Sheet sheet = parse(std::string(text.substr(0, end)), name, lastRow);
+    sheet.m_whole = sheet.m_whole && end == text.size();
+    return sheet;
+}
+
 Sheet Sheet::parse(std::string text, const std::string& name, int lastRow) {
     Sheet sheet;
     if (text.size() > kLargestFile) {
-        cannotRead(err::kInvalidProcedureCall, name, "it is larger than 8 MiB");
+        throw tooLarge(name);
     }
     sheet.m_text = std::move(text);
     const std::string_view all(sheet.m_text);
@@ -172,7 +200,7 @@ Sheet Sheet::load(const std::filesystem::path& path, int lastRow) {
         cannotRead(err::kPathFileAccessError, name, "it is not a file");
     }
     if (static_cast<std::uintmax_t>(info.st_size) > kLargestFile) {
-        cannotRead(err::kInvalidProcedureCall, name, "it is larger than 8 MiB");
+        throw tooLarge(name);
     }
     // Chunk by chunk until line lastRow is complete or the file ends; at most one chunk past
     // the size limit, as the file may have grown since it was measured.

@@ -2,6 +2,7 @@
 // memory. Lines are split into fields when it is read; a cell's value is made when asked for.
 #pragma once
 
+#include "rotavist/core/base/failure.h"
 #include "rotavist/core/base/value.h"
 #include "rotavist/platform/acquisition/link_text.h"
 
@@ -27,6 +28,11 @@ public:
     // more than 65536 lines, a quote that is not closed on its line or text after a closing
     // quote.
     static Sheet parse(std::string text, const std::string& name, int lastRow = kLastRow);
+    // The same for text held elsewhere (a broker's payload), of which only the lines up to
+    // lastRow are copied; larger than 8 MiB it is refused whole, as a file is.
+    static Sheet parseUpTo(std::string_view text, const std::string& name, int lastRow);
+    // That a sheet is larger than 8 MiB (5).
+    static Failure tooLarge(const std::string& name);
     // Opens the file, takes its size from the open file and reads it only as far as line
     // lastRow, then parses that. Throws Failure 53 when it does not exist, 75 when it is no
     // file or cannot be read, 5 when it is larger than 8 MiB or its lines cannot be parsed.

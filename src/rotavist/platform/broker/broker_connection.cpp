@@ -3,6 +3,7 @@
 #include "rotavist/platform/broker/topic_names.h"
 
 #include <mosquitto.h>
+#include <mqtt_protocol.h>
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -35,16 +36,10 @@ void initialiseLibrary() {
     (void)once;
 }
 
-std::string reasonOf(int code, int savedErrno) {
-    if (code == MOSQ_ERR_ERRNO)
-        return std::strerror(savedErrno);
-    return mosquitto_strerror(code);
-}
-
 } // namespace
 
 BrokerConnection::BrokerConnection(EventLoop& loop, BrokerSettings settings)
-    : m_loop(loop), m_settings(std::move(settings)) {
+    : m_loop(loop), m_settings(std::move(settings)), m_speaksMqtt5(m_settings.mqtt5) {
     initialiseLibrary();
     m_client = mosquitto_new(m_settings.clientId.empty() ? nullptr : m_settings.clientId.c_str(),
                              true, this);
@@ -53,8 +48,14 @@ BrokerConnection::BrokerConnection(EventLoop& loop, BrokerSettings settings)
     // The library is told that another thread than ours runs its network loop, so that
     // publishing from the UI thread only queues and wakes that thread.
     mosquitto_threaded_set(m_client, true);
+    // MQTT 5, so that the broker can be told the largest packet the panel takes; a broker
+    // that speaks only 3.1.1 refuses it, and the connection falls back (see run()).
+    mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+    // A sheet's last segment goes out at once rather than waiting for the broker's delayed
+    // acknowledgement of the one before (up to 40 ms on Linux).
+    mosquitto_int_option(m_client, MOSQ_OPT_TCP_NODELAY, 1);
     // Every publish goes out at once and in order, none held back behind the first 20 in
-    // flight: a subscription made after them is then answered after the broker has them all.
+    // flight (an MQTT 5 broker may still bound them: settle() waits for those).
     mosquitto_max_inflight_messages_set(m_client, 0);
     if (!m_settings.username.empty() &&
         mosquitto_username_pw_set(m_client, m_settings.username.c_str(),
@@ -72,11 +73,19 @@ BrokerConnection::BrokerConnection(EventLoop& loop, BrokerSettings settings)
             throw std::runtime_error("the broker's CA file '" + m_settings.caFile.string() +
                                      "' does not exist");
         }
-        const int code =
-            m_settings.caFile.empty()
-                ? mosquitto_tls_set(m_client, nullptr, "/etc/ssl/certs", nullptr, nullptr, nullptr)
-                : mosquitto_tls_set(m_client, m_settings.caFile.c_str(), nullptr, nullptr, nullptr,
-                                    nullptr);
+        try {
+            m_certificates = std::make_unique<CertificateCheck>(m_settings.host, m_settings.caFile);
+        } catch (...) {
+            mosquitto_destroy(m_client);
+            throw;
+        }
+        int code = m_certificates->useFor(m_client);
+        if (code == MOSQ_ERR_SUCCESS)
+            code = m_settings.caFile.empty()
+                       ? mosquitto_tls_set(m_client, nullptr, "/etc/ssl/certs", nullptr, nullptr,
+                                           nullptr)
+                       : mosquitto_tls_set(m_client, m_settings.caFile.c_str(), nullptr, nullptr,
+                                           nullptr, nullptr);
         if (code != MOSQ_ERR_SUCCESS) {
             mosquitto_destroy(m_client);
             throw std::runtime_error("TLS to the broker cannot be set up: " +
@@ -87,6 +96,7 @@ BrokerConnection::BrokerConnection(EventLoop& loop, BrokerSettings settings)
     mosquitto_message_callback_set(m_client, &BrokerConnection::onMessageCallback);
     mosquitto_subscribe_callback_set(m_client, &BrokerConnection::onSubscribeCallback);
     mosquitto_publish_callback_set(m_client, &BrokerConnection::onPublishCallback);
+    mosquitto_disconnect_v5_callback_set(m_client, &BrokerConnection::onDisconnectCallback);
 
     m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (m_wakeFd < 0) {
@@ -136,6 +146,16 @@ BrokerConnection::Id BrokerConnection::subscribe(const std::string& filter,
     return id;
 }
 
+BrokerConnection::Id BrokerConnection::onReconnected(EventLoop::Task task) {
+    const Id id = m_nextId++;
+    m_reconnectedHandlers.emplace(id, std::move(task));
+    return id;
+}
+
+void BrokerConnection::removeReconnectedHandler(Id handler) {
+    m_reconnectedHandlers.erase(handler);
+}
+
 void BrokerConnection::unsubscribe(Id subscription) {
     const auto found = m_subscriptions.find(subscription);
     if (found == m_subscriptions.end())
@@ -159,15 +179,34 @@ void BrokerConnection::publish(const std::string& topic, std::string payload) {
     {
         std::lock_guard lock(m_mutex);
         m_unsent[topic] = Unsent{payload, -1};
+        m_publishing = true;
     }
     int mid = 0;
-    if (mosquitto_publish(m_client, &mid, topic.c_str(), static_cast<int>(payload.size()),
-                          payload.data(), kPublishQos, true) != MOSQ_ERR_SUCCESS)
-        return; // kept: sent when the broker is back
-    std::lock_guard lock(m_mutex);
-    const auto found = m_unsent.find(topic);
-    if (found != m_unsent.end() && found->second.payload == payload && found->second.mid < 0)
-        found->second.mid = mid;
+    const int code =
+        mosquitto_publish(m_client, &mid, topic.c_str(), static_cast<int>(payload.size()),
+                          payload.data(), kPublishQos, true);
+    const int savedErrno = errno;
+    // Not connected: kept, and sent when the broker is back. Any other failure (a payload
+    // larger than the broker takes) would fail again: said, and not kept.
+    const bool sent = code == MOSQ_ERR_SUCCESS;
+    const bool hopeless = !sent && code != MOSQ_ERR_NO_CONN;
+    {
+        std::lock_guard lock(m_mutex);
+        m_publishing = false;
+        const bool confirmed = sent && m_earlyConfirmations.contains(mid);
+        m_earlyConfirmations.clear();
+        const auto found = m_unsent.find(topic);
+        if (found != m_unsent.end() && found->second.payload == payload && found->second.mid < 0) {
+            if (confirmed || hopeless)
+                m_unsent.erase(found);
+            else if (sent)
+                found->second.mid = mid;
+        }
+    }
+    m_changed.notify_all();
+    if (hopeless)
+        say("The broker " + m_settings.address() + " was not sent " + topic + ": " +
+            reasonOf(code, savedErrno));
 }
 
 bool BrokerConnection::settle(std::chrono::milliseconds bound) {
@@ -191,6 +230,16 @@ bool BrokerConnection::settle(std::chrono::milliseconds bound) {
     });
     if (!subscribed)
         return false;
+    // Over MQTT 5 the broker bounds the publishes in flight (its Receive Maximum), so some
+    // may still be queued here: they are waited for, as a subscription would not be answered
+    // after them.
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_changed.wait_until(lock, deadline,
+                                  [this] { return m_unsent.empty() || m_stopping; }) ||
+            m_stopping)
+            return false;
+    }
     // The broker answers in order: once a subscription made after all the others is
     // acknowledged, their retained messages have come.
     bool synced = false;
@@ -210,8 +259,7 @@ void BrokerConnection::run() {
             if (m_stopping)
                 return;
         }
-        int code = mosquitto_connect(m_client, m_settings.host.c_str(), m_settings.port,
-                                     kKeepAliveSeconds);
+        int code = connectOnce();
         int savedErrno = errno;
         if (code == MOSQ_ERR_SUCCESS) {
             for (;;) {
@@ -225,6 +273,11 @@ void BrokerConnection::run() {
         std::unique_lock lock(m_mutex);
         if (m_stopping)
             return;
+        if (m_fallBack) {
+            // The broker refused MQTT 5: again at once with 3.1.1.
+            m_fallBack = false;
+            continue;
+        }
         if (m_acceptedThisRound)
             delay = std::chrono::duration_cast<std::chrono::milliseconds>(kFirstRetry);
         m_acceptedThisRound = false;
@@ -232,6 +285,9 @@ void BrokerConnection::run() {
         Incoming lost;
         lost.kind = Kind::Lost;
         lost.text = reasonOf(code == MOSQ_ERR_SUCCESS ? MOSQ_ERR_CONN_LOST : code, savedErrno);
+        lock.lock();
+        m_disconnectReason.clear();
+        lock.unlock();
         push(std::move(lost));
         lock.lock();
         m_changed.wait_for(lock, delay, [this] { return m_stopping; });
@@ -240,12 +296,81 @@ void BrokerConnection::run() {
     }
 }
 
+int BrokerConnection::connectOnce() {
+    bool mqtt5 = false;
+    {
+        std::lock_guard lock(m_mutex);
+        mqtt5 = m_speaksMqtt5;
+    }
+    if (!mqtt5) {
+        mosquitto_int_option(m_client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+        return mosquitto_connect(m_client, m_settings.host.c_str(), m_settings.port,
+                                 kKeepAliveSeconds);
+    }
+    mosquitto_property* properties = nullptr;
+    if (mosquitto_property_add_int32(&properties, MQTT_PROP_MAXIMUM_PACKET_SIZE, kLargestPacket) !=
+        MOSQ_ERR_SUCCESS)
+        return MOSQ_ERR_NOMEM;
+    const int code = mosquitto_connect_bind_v5(m_client, m_settings.host.c_str(), m_settings.port,
+                                               kKeepAliveSeconds, nullptr, properties);
+    mosquitto_property_free_all(&properties);
+    return code;
+}
+
+std::string BrokerConnection::reasonOf(int code, int savedErrno) {
+    switch (code) {
+    case MOSQ_ERR_ERRNO:
+        return std::strerror(savedErrno); // "Connection refused", "No route to host"
+    case MOSQ_ERR_EAI:
+        return "the host name cannot be resolved";
+    case MOSQ_ERR_KEEPALIVE:
+        return "no answer within the keep-alive time of " + std::to_string(kKeepAliveSeconds) +
+               " s";
+    case MOSQ_ERR_TLS:
+    case MOSQ_ERR_TLS_HANDSHAKE: {
+        const std::string failure = m_certificates ? m_certificates->takeFailure() : std::string();
+        if (!failure.empty())
+            return "certificate verification failed: " + failure;
+        return "the TLS handshake failed (is it a TLS port?)";
+    }
+    default: {
+        std::lock_guard lock(m_mutex);
+        if (!m_disconnectReason.empty())
+            return "the broker ended the connection: " + m_disconnectReason;
+        const std::string text = mosquitto_strerror(code);
+        return text == "Unknown error." ? "error " + std::to_string(code) + " of the client library"
+                                        : text;
+    }
+    }
+}
+
+void BrokerConnection::onDisconnectCallback(mosquitto*, void* self, int reason,
+                                            const mosquitto_property*) {
+    auto& connection = *static_cast<BrokerConnection*>(self);
+    std::lock_guard lock(connection.m_mutex);
+    // Over MQTT 5 a broker that ends the connection says why (a session taken over, the
+    // server shutting down); over 3.1.1 the reason is the library's own code.
+    if (connection.m_speaksMqtt5 && reason > 0 && reason < 256)
+        connection.m_disconnectReason = mosquitto_reason_string(reason);
+}
+
 void BrokerConnection::onConnectCallback(mosquitto* client, void* self, int code) {
     auto& connection = *static_cast<BrokerConnection*>(self);
     if (code != 0) {
+        bool mqtt5 = false;
+        {
+            std::lock_guard lock(connection.m_mutex);
+            mqtt5 = connection.m_speaksMqtt5;
+            if (mqtt5 && code == MQTT_RC_UNSUPPORTED_PROTOCOL_VERSION) {
+                connection.m_speaksMqtt5 = false;
+                connection.m_fallBack = true;
+                mosquitto_disconnect(client);
+                return;
+            }
+        }
         Incoming refused;
         refused.kind = Kind::Refused;
-        refused.text = mosquitto_connack_string(code);
+        refused.text = mqtt5 ? mosquitto_reason_string(code) : mosquitto_connack_string(code);
         connection.push(std::move(refused));
         return;
     }
@@ -281,7 +406,10 @@ void BrokerConnection::onMessageCallback(mosquitto*, void* self, const mosquitto
     Incoming incoming;
     incoming.kind = Kind::Message;
     incoming.message.topic = message->topic;
-    if (message->payloadlen > 0)
+    const auto length = static_cast<std::size_t>(std::max(message->payloadlen, 0));
+    if (length > kLargestPayload)
+        incoming.message.refusedLength = length;
+    else if (length > 0)
         incoming.message.payload.assign(static_cast<const char*>(message->payload),
                                         static_cast<std::size_t>(message->payloadlen));
     static_cast<BrokerConnection*>(self)->push(std::move(incoming));
@@ -296,9 +424,15 @@ void BrokerConnection::onSubscribeCallback(mosquitto*, void* self, int mid, int,
 
 void BrokerConnection::onPublishCallback(mosquitto*, void* self, int mid) {
     auto& connection = *static_cast<BrokerConnection*>(self);
-    std::lock_guard lock(connection.m_mutex);
-    std::erase_if(connection.m_unsent,
-                  [mid](const auto& entry) { return entry.second.mid == mid; });
+    {
+        std::lock_guard lock(connection.m_mutex);
+        // The broker may confirm a publish before publish() has noted its message id.
+        if (std::erase_if(connection.m_unsent,
+                          [mid](const auto& entry) { return entry.second.mid == mid; }) == 0 &&
+            connection.m_publishing)
+            connection.m_earlyConfirmations.insert(mid);
+    }
+    connection.m_changed.notify_all();
 }
 
 void BrokerConnection::push(Incoming incoming) {
@@ -359,13 +493,27 @@ void BrokerConnection::handle(Incoming& incoming) {
         acknowledge(filter);
         break;
     }
-    case Kind::Connected:
+    case Kind::Connected: {
         m_connected = true;
         m_lastRefusal.clear();
         if (m_lossSaid)
             say("The broker " + m_settings.address() + " is back");
         m_lossSaid = false;
+        const bool again = m_everConnected;
+        m_everConnected = true;
+        if (again) {
+            std::vector<Id> handlers;
+            for (const auto& [id, task] : m_reconnectedHandlers)
+                handlers.push_back(id);
+            for (const Id id : handlers)
+                if (const auto found = m_reconnectedHandlers.find(id);
+                    found != m_reconnectedHandlers.end()) {
+                    const EventLoop::Task task = found->second;
+                    task();
+                }
+        }
         break;
+    }
     case Kind::Refused:
         if (incoming.text != m_lastRefusal)
             say("The broker " + m_settings.address() + " refused the connection: " + incoming.text);

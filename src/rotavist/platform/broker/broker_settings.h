@@ -19,6 +19,8 @@ struct BrokerSettings {
     std::string password;
     std::filesystem::path caFile; // empty: the system's certificates
     std::string clientId;
+    // MQTT 5, falling back to 3.1.1 for a broker that refuses it; false: 3.1.1 from the start.
+    bool mqtt5 = true;
 
     // "mqtts://host:8883/prefix": never the user name or password.
     std::string address() const;

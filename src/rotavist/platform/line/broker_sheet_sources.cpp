@@ -32,7 +32,7 @@ ArchiveContents BrokerSheetSources::archive() {
     const auto subscription =
         m_broker.subscribe(base + "+", [&](const BrokerConnection::Message& message) {
             held[decodeTopicLevel(std::string_view(message.topic).substr(base.size()))] =
-                !message.payload.empty();
+                !message.payload.empty() || message.refusedLength > 0;
         });
     m_broker.settle(m_archiveBound);
     m_broker.unsubscribe(subscription);

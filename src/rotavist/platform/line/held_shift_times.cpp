@@ -12,20 +12,6 @@
 #include <utility>
 
 namespace rotavist::platform {
-namespace {
-
-// The lines up to the times' row, which is all the times are read from.
-std::string headOf(const std::string& payload) {
-    std::size_t end = 0;
-    for (int row = 0; row < record::kTimesSheetRow && end != std::string::npos; ++row) {
-        end = payload.find('\n', end);
-        if (end != std::string::npos)
-            ++end;
-    }
-    return end == std::string::npos ? payload : payload.substr(0, end);
-}
-
-} // namespace
 
 HeldShiftTimes::HeldShiftTimes(BrokerConnection& broker, std::size_t mostSheets)
     : m_broker(broker), m_mostSheets(mostSheets),
@@ -41,7 +27,7 @@ HeldShiftTimes::~HeldShiftTimes() {
 }
 
 void HeldShiftTimes::onMessage(const BrokerConnection::Message& message) {
-    if (message.payload.empty()) {
+    if (message.payload.empty() && message.refusedLength == 0) {
         m_held.erase(message.topic); // the retained sheet was cleared
         return;
     }
@@ -56,17 +42,18 @@ void HeldShiftTimes::onMessage(const BrokerConnection::Message& message) {
         m_full = true;
         return;
     }
-    const std::size_t hash = std::hash<std::string>{}(message.payload);
+    const std::size_t hash = message.refusedLength > 0
+                                 ? message.refusedLength
+                                 : std::hash<std::string_view>{}(message.payload);
     if (found != m_held.end() && found->second.hash == hash)
         return; // the same sheet again: a second subscriber made the broker resend it
     Held held;
     held.hash = hash;
     try {
-        // One over the size limit is handed whole, so that it is refused as the display does.
-        std::string text = message.payload.size() > Sheet::kLargestFile ? message.payload
-                                                                        : headOf(message.payload);
+        if (message.refusedLength > 0)
+            throw Sheet::tooLarge(message.topic);
         held.times =
-            shiftTimesOf(Sheet::parse(std::move(text), message.topic, record::kTimesSheetRow));
+            shiftTimesOf(Sheet::parseUpTo(message.payload, message.topic, record::kTimesSheetRow));
     } catch (const Failure& failure) {
         held.failure = failure;
     }

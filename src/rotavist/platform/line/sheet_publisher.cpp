@@ -25,10 +25,14 @@ SheetPublisher::SheetPublisher(EventLoop& loop, BrokerConnection& broker, SheetL
     : m_loop(loop), m_broker(broker), m_locations(std::move(locations)), m_errors(errors) {
     rescan();
     m_timer = m_loop.startTimer(rescanInterval, [this] { rescan(); });
+    m_reconnected = m_broker.onReconnected([this] { resendAll(); });
 }
 
 SheetPublisher::~SheetPublisher() {
+    m_broker.removeReconnectedHandler(m_reconnected);
     m_loop.stopTimer(m_timer);
+    if (m_resendTimer != 0)
+        m_loop.stopTimer(m_resendTimer);
     for (const auto& [path, watched] : m_files)
         m_loop.unwatch(watched.watch);
 }
@@ -60,6 +64,7 @@ void SheetPublisher::scanFolder(const std::filesystem::path& folder, const std::
         const std::string stem = std::filesystem::path(path).stem().string();
         Watched watched;
         watched.topic = m_broker.settings().topic(kind + encodeTopicLevel(stem));
+        watched.archived = kind == "archive/";
         watched.watch = m_loop.watchFile(
             path, [this, path] { publishFile(path); }, std::chrono::milliseconds(1000));
         m_files.emplace(path, std::move(watched));
@@ -67,7 +72,31 @@ void SheetPublisher::scanFolder(const std::filesystem::path& folder, const std::
     }
 }
 
-void SheetPublisher::publishFile(const std::string& path) {
+void SheetPublisher::resendAll() {
+    m_archivedToResend.clear();
+    for (const auto& [path, watched] : m_files) {
+        if (watched.archived)
+            m_archivedToResend.push_back(path);
+        else
+            publishFile(path, true);
+    }
+    if (!m_archivedToResend.empty() && m_resendTimer == 0)
+        m_resendTimer = m_loop.startTimer(kArchivedResendInterval, [this] { resendArchived(); });
+}
+
+void SheetPublisher::resendArchived() {
+    for (std::size_t sent = 0; sent < kArchivedResendBatch && !m_archivedToResend.empty(); ++sent) {
+        const std::string path = std::move(m_archivedToResend.front());
+        m_archivedToResend.pop_front();
+        publishFile(path, true);
+    }
+    if (m_archivedToResend.empty()) {
+        m_loop.stopTimer(m_resendTimer);
+        m_resendTimer = 0;
+    }
+}
+
+void SheetPublisher::publishFile(const std::string& path, bool again) {
     const auto found = m_files.find(path);
     if (found == m_files.end())
         return;
@@ -92,7 +121,7 @@ void SheetPublisher::publishFile(const std::string& path) {
         return;
     }
     const std::size_t hash = std::hash<std::string>{}(text);
-    if (watched.sent && watched.hash == hash)
+    if (watched.sent && watched.hash == hash && !again)
         return;
     watched.hash = hash;
     watched.sent = true;

@@ -2,7 +2,9 @@
 // folder ("<prefix>/sheet/<name>") and archive folder ("<prefix>/archive/<name>") is published
 // retained at the start and again whenever its file changes; a removed sheet clears its topic.
 // Known files are watched through the event loop; the folders are listed again every
-// rescan interval to find new ones.
+// rescan interval to find new ones. Each time the connection comes back every sheet is sent
+// again, since the broker may have lost them (restarted without persistence): the current
+// sheets at once, the archived ones a few at a time, so that a reconnect never floods it.
 #pragma once
 
 #include "rotavist/platform/acquisition/sheet_locations.h"
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <iosfwd>
 #include <map>
@@ -21,6 +24,9 @@ namespace rotavist::platform {
 class SheetPublisher {
 public:
     static constexpr std::chrono::milliseconds kDefaultRescan{5000};
+    // Archived sheets sent again after a reconnect: this many every interval (100 a second).
+    static constexpr std::size_t kArchivedResendBatch = 10;
+    static constexpr std::chrono::milliseconds kArchivedResendInterval{100};
 
     // The loop and the connection must outlive the publisher; problems (a sheet that cannot
     // be read, an archive folder that cannot be used) are said once each on errors.
@@ -41,10 +47,13 @@ private:
         EventLoop::Id watch = 0;
         std::size_t hash = 0; // of the last payload, so an unchanged sheet is not sent again
         bool sent = false;
+        bool archived = false;
     };
 
     void scanFolder(const std::filesystem::path& folder, const std::string& kind);
-    void publishFile(const std::string& path);
+    void publishFile(const std::string& path, bool again = false);
+    void resendAll();
+    void resendArchived();
     void sayOnce(const std::string& problem);
 
     EventLoop& m_loop;
@@ -52,6 +61,9 @@ private:
     SheetLocations m_locations;
     std::ostream& m_errors;
     EventLoop::Id m_timer = 0;
+    BrokerConnection::Id m_reconnected = 0;
+    std::deque<std::string> m_archivedToResend; // paths
+    EventLoop::Id m_resendTimer = 0;
     std::map<std::string, Watched> m_files; // by path
     std::map<std::string, bool> m_said;
     std::size_t m_published = 0;
