@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace rotavist {
 namespace {
@@ -61,15 +63,26 @@ TEST_F(CommandMessages, IntervalHelpShowsItsDefault) {
     }
 }
 
+// The commands the program itself lists under "Subcommands:" in its --help.
+std::vector<std::string> listedCommands() {
+    const auto help = runRotavist("--help").out;
+    std::vector<std::string> commands;
+    std::istringstream lines(help.substr(help.find("\nSubcommands:\n") + 1));
+    std::string line;
+    std::getline(lines, line); // the heading
+    while (std::getline(lines, line) && line.starts_with("  "))
+        commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+    return commands;
+}
+
 TEST_F(CommandMessages, EveryHelpHasExamples) {
-    for (const char* command : {"show", "snapshot", "demo", "run", "simulate", "export", "report",
-                                "check", "ini-string", "ini-int"}) {
-        const auto run = runRotavist(std::string(command) + " --help");
-        if (run.status != 0)
-            continue; // a window command without the Qt host
-        EXPECT_TRUE(has(run.out, "Examples:\n  rotavist " + std::string(command)))
-            << command << ":\n"
-            << run.out;
+    const auto commands = listedCommands();
+    EXPECT_GE(commands.size(), 9u) << runRotavist("--help").out;
+    for (const auto& command : commands) {
+        const auto run = runRotavist(command + " --help");
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_TRUE(has(run.out, "Examples:\n  rotavist " + command)) << command << ":\n"
+                                                                      << run.out;
     }
 }
 
