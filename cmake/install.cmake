@@ -129,16 +129,25 @@ install(FILES packaging/rotavist-sysusers.conf DESTINATION lib/sysusers.d RENAME
 install(FILES packaging/rotavist-kiosk.pam DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/pam.d
         RENAME rotavist-kiosk COMPONENT runtime)
 
-# The archives without what a linker never reads, as dh_strip leaves them.
-install(CODE "
-    if(CMAKE_INSTALL_DO_STRIP)
-        file(GLOB archives \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ROTAVIST_INSTALL_LIBDIR}/*.a\")
-        foreach(archive IN LISTS archives)
-            execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --remove-section=.comment
-                                    --remove-section=.note --enable-deterministic-archives
-                                    \${archive} COMMAND_ERROR_IS_FATAL ANY)
-        endforeach()
-    endif()" COMPONENT development)
+# Binaries and archives without what neither the loader nor a linker reads (the compiler's
+# notes), as dh_strip leaves them; CPack's own stripping keeps those sections.
+function(rotavist_strip_installed component)
+    list(JOIN ARGN " " patterns)
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            foreach(pattern IN ITEMS ${patterns})
+                file(GLOB files \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${pattern}\")
+                foreach(file IN LISTS files)
+                    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug
+                                            --remove-section=.comment --remove-section=.note
+                                            --enable-deterministic-archives \${file}
+                                    COMMAND_ERROR_IS_FATAL ANY)
+                endforeach()
+            endforeach()
+        endif()" COMPONENT ${component})
+endfunction()
+rotavist_strip_installed(runtime ${CMAKE_INSTALL_BINDIR}/rotavist ${ROTAVIST_INSTALL_LIBDIR}/*.so)
+rotavist_strip_installed(development ${ROTAVIST_INSTALL_LIBDIR}/*.a)
 
 install(EXPORT RotavistTargets NAMESPACE Rotavist:: DESTINATION ${ROTAVIST_INSTALL_CMAKEDIR}
         COMPONENT development)

@@ -50,7 +50,7 @@ cp build/package/rotavist_*.deb build/package/rotavist-sample_*.deb build/packag
     "$scratch/debs/"
 
 echo "== lintian"
-lintian --fail-on error,warning --tag-display-limit 0 --info "$scratch"/debs/*.deb
+lintian --fail-on error,warning --tag-display-limit 0 --display-info "$scratch"/debs/*.deb
 echo "lintian: no error or warning"
 
 # What the root has before the packages: their dependencies (so apt-get resolves them from
