@@ -86,6 +86,20 @@ TEST_F(CommandMessages, EveryHelpHasExamples) {
     }
 }
 
+TEST_F(CommandMessages, RunTakesItsLineFromTheOptionOrTheEnvironmentNeverTheSample) {
+    if (runRotavist("run --help").status != 0)
+        GTEST_SKIP() << "built without the Qt host";
+    EXPECT_TRUE(has(runRotavist("run --help").out, "ROTAVIST_LINE"));
+    const std::string command = std::string("timeout 120 '") + ROTAVIST_BINARY + "' run";
+    const auto none = testing::runShell("env -u ROTAVIST_LINE " + command, Errors::Merged);
+    EXPECT_EQ(none.status, 2);
+    EXPECT_TRUE(has(none.out, "--line is required")) << none.out;
+    const auto missing = testing::runShell(
+        "env ROTAVIST_LINE=/nonexistent/line QT_QPA_PLATFORM=offscreen " + command, Errors::Merged);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(has(missing.out, "'/nonexistent/line' does not exist")) << missing.out;
+}
+
 TEST_F(CommandMessages, SnapshotWritesTheFormatOfItsExtensionOrRefusesIt) {
     if (runRotavist("snapshot --help").status != 0)
         GTEST_SKIP() << "built without the Qt host";
