@@ -106,7 +106,8 @@ in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${debs[@]}"
 echo "== units"
 in_root systemd-analyze verify /usr/lib/systemd/system/rotavist-kiosk.service
 # A user manager's lookup wants the user's runtime folder, which no session made here.
-mkdir -p -m 0700 "$root/run/user/0"
+mkdir -p "$root/run/user/0"
+chmod 0700 "$root/run/user/0"
 in_root env XDG_RUNTIME_DIR=/run/user/0 systemd-analyze --user verify \
     /usr/lib/systemd/user/rotavist.service
 in_root getent passwd rotavist >/dev/null || {
