@@ -87,9 +87,11 @@ echo "== the packages installed in a copy of the root"
 root=$scratch/root
 cp -a "$base" "$root"
 mounted=()
+# The copy is kept after a failure, to look into, and removed after a pass.
 cleanup() {
-    local point
+    local status=$? point
     for point in "${mounted[@]}"; do umount -l "$point" || true; done
+    if ((status == 0)); then rm -rf "$root"; fi
 }
 trap cleanup EXIT
 for point in proc sys dev; do
