@@ -91,7 +91,10 @@ mounted=()
 cleanup() {
     local status=$? point
     for point in "${mounted[@]}"; do umount -l "$point" || true; done
-    if ((status == 0)); then rm -rf "$root"; fi
+    # Never into a mount still there: the host's /dev, /proc or /sys.
+    if ((status == 0)) && ! grep -q " $root/" /proc/mounts; then
+        rm -rf --one-file-system "$root"
+    fi
 }
 trap cleanup EXIT
 for point in proc sys dev; do
