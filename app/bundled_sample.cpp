@@ -45,8 +45,10 @@ std::filesystem::path bundledSampleDir() {
     for (const auto& place : places)
         if (std::filesystem::is_directory(place, error))
             return place;
-    throw platform::LineError("no bundled sample line: neither '" + places[0].string() + "' nor '" +
-                              places[1].string() + "' exists; give --line");
+    throw platform::LineError("no sample line is installed (neither '" + places[0].string() +
+                              "' nor '" + places[1].string() +
+                              "' exists): give --line DIR, or install the rotavist-sample "
+                              "package for the sample line");
 }
 
 bool isBundledSample(const std::filesystem::path& lineDir) {

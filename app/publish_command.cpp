@@ -50,6 +50,9 @@ void addPublishCommand(CLI::App& app, PublishArguments& arguments, int& status) 
                      "the broker, mqtt://HOST[:PORT]/PREFIX or "
                      "mqtts://... (credentials as for show)")
         ->required();
+    command->footer("Examples:\n"
+                    "  rotavist publish --line /srv/line2 --mqtt mqtt://broker:1883/plant\n"
+                    "  rotavist publish --line /srv/line2 --mqtt mqtts://broker/plant");
     command->callback([&arguments, &status] {
         try {
             status = runPublish(arguments);

@@ -11,7 +11,11 @@ namespace rotavist::app {
 
 void addRunCommand(CLI::App& app, RunArguments& arguments, int& argc, char** argv, int& status) {
     auto* run = app.add_subcommand("run", "the control in a window on a line, for production");
-    run->add_option("--line", arguments.line.line, "line directory")->required();
+    // Production runs a named line, never the sample: a service gives it in its environment.
+    run->add_option("--line", arguments.line.line,
+                    "line directory (required; ROTAVIST_LINE when not given)")
+        ->envname("ROTAVIST_LINE")
+        ->required();
     arguments.line.addSetOption(*run);
     arguments.line.addBrokerOptions(*run);
     run->add_flag("--fullscreen", arguments.fullscreen,
@@ -26,7 +30,8 @@ void addRunCommand(CLI::App& app, RunArguments& arguments, int& argc, char** arg
                 "  rotavist run --line /srv/line2 --fullscreen --hide-cursor\n"
                 "  rotavist run --line /srv/line2 --screen 1\n"
                 "  rotavist run --line /srv/line2 --screenshot first.png\n"
-                "  rotavist run --line /srv/line2 --mqtt mqtts://broker/plant --station panel-2");
+                "  rotavist run --line /srv/line2 --mqtt mqtts://broker/plant --station panel-2\n"
+                "  ROTAVIST_LINE=/srv/line2 rotavist run --fullscreen");
     run->callback([&arguments, &argc, argv, &status] {
         std::string whyNot;
         const WindowPlugin* plugin = windowPlugin(whyNot);

@@ -1,5 +1,7 @@
 #include "window_plugin.h"
 
+#include "runtime_folder.h"
+
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -54,6 +56,7 @@ Opened open() {
 } // namespace
 
 const WindowPlugin* windowPlugin(std::string& whyNot) {
+    provideRuntimeFolder(); // before Qt starts in the plugin
     static const Opened opened = open();
     whyNot = opened.whyNot;
     return opened.plugin;

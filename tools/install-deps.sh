@@ -4,12 +4,12 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config python3
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libxkbcommon-dev
     nlohmann-json3-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libxlsxwriter-dev poppler-utils unzip python3-openpyxl
     fonts-dejavu-core fonts-dejavu-extra
-    dpkg-dev file
+    dpkg-dev file debootstrap lintian
     clang libclang-rt-dev
     libmosquitto-dev mosquitto openssl libssl-dev
 )

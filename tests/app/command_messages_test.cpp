@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace rotavist {
 namespace {
@@ -63,16 +65,41 @@ TEST_F(CommandMessages, IntervalHelpShowsItsDefault) {
     }
 }
 
+// The commands the program itself lists under "Subcommands:" in its --help.
+std::vector<std::string> listedCommands() {
+    const auto help = runRotavist("--help").out;
+    std::vector<std::string> commands;
+    std::istringstream lines(help.substr(help.find("\nSubcommands:\n") + 1));
+    std::string line;
+    std::getline(lines, line); // the heading
+    while (std::getline(lines, line) && line.starts_with("  "))
+        commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+    return commands;
+}
+
 TEST_F(CommandMessages, EveryHelpHasExamples) {
-    for (const char* command : {"show", "snapshot", "demo", "run", "simulate", "export", "report",
-                                "check", "ini-string", "ini-int"}) {
-        const auto run = runRotavist(std::string(command) + " --help");
-        if (run.status != 0)
-            continue; // a window command without the Qt host
-        EXPECT_TRUE(has(run.out, "Examples:\n  rotavist " + std::string(command)))
-            << command << ":\n"
-            << run.out;
+    const auto commands = listedCommands();
+    EXPECT_GE(commands.size(), 9u) << runRotavist("--help").out;
+    for (const auto& command : commands) {
+        const auto run = runRotavist(command + " --help");
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_TRUE(has(run.out, "Examples:\n  rotavist " + command)) << command << ":\n"
+                                                                      << run.out;
     }
+}
+
+TEST_F(CommandMessages, RunTakesItsLineFromTheOptionOrTheEnvironmentNeverTheSample) {
+    if (runRotavist("run --help").status != 0)
+        GTEST_SKIP() << "built without the Qt host";
+    EXPECT_TRUE(has(runRotavist("run --help").out, "ROTAVIST_LINE"));
+    const std::string command = std::string("timeout 120 '") + ROTAVIST_BINARY + "' run";
+    const auto none = testing::runShell("env -u ROTAVIST_LINE " + command, Errors::Merged);
+    EXPECT_EQ(none.status, 2);
+    EXPECT_TRUE(has(none.out, "--line is required")) << none.out;
+    const auto missing = testing::runShell(
+        "env ROTAVIST_LINE=/nonexistent/line QT_QPA_PLATFORM=offscreen " + command, Errors::Merged);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(has(missing.out, "'/nonexistent/line' does not exist")) << missing.out;
 }
 
 TEST_F(CommandMessages, SnapshotWritesTheFormatOfItsExtensionOrRefusesIt) {

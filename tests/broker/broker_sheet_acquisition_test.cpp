@@ -197,8 +197,9 @@ TEST_F(BrokerSheetAcquisitionTest, ASheetWithALongHistoryBelowItsRangesIsShownAs
     std::string sheet = sampleSheet();
     while (sheet.size() + 12 < Sheet::kLargestFile)
         sheet += "1,2.5,3,4,5\n";
-    SheetDataAcquisition object =
-        onBroker(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));
+    // A bound a loaded machine's 8 MiB publish cannot outlast: the sheet, not its absence, is
+    // what is shown.
+    SheetDataAcquisition object = onBroker(loop, *panel, sink, nullptr, std::chrono::seconds(5));
     object.Open(kLink, 0, 5000);
     logger->publish(kTopic, sheet);
     ASSERT_TRUE(runUntil(loop, [this] { return sink.events == 1; }));
