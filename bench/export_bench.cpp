@@ -93,5 +93,3 @@ void BM_ExportArchive(benchmark::State& state) {
 BENCHMARK(BM_ExportArchive)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();
