@@ -7,9 +7,11 @@
 #include "rotavist/platform/framework/scene_font.h"
 
 #include <QFont>
+#include <QString>
 
 class QPaintDevice;
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <tuple>
@@ -29,6 +31,10 @@ public:
     // inch: its height in pixels is points × 20 ÷ twips per pixel whatever the device.
     const QFont& font(const platform::FontAttributes& attributes, float twipsPerPixelY,
                       int deviceDpi);
+    // font(attributes, …) made as small as fitted() makes it for the text and width on the
+    // device. Kept per text and width, so that painting a caption again measures nothing.
+    const QFont& fittedFont(const platform::FontAttributes& attributes, float twipsPerPixelY,
+                            const QString& text, int width, const QPaintDevice* device);
     // A plain face of the given pixel height for the components' own texts.
     const QFont& uiFont(double pixelHeight, bool bold, int deviceDpi);
 
@@ -44,7 +50,13 @@ private:
     QFont make(const std::string& family, double pixelHeight, bool bold, int deviceDpi);
 
     using Key = std::tuple<std::string, double, bool, int>;
+    Key keyOf(const platform::FontAttributes& attributes, float twipsPerPixelY,
+              int deviceDpi) const;
     std::map<Key, QFont> m_fonts;
+    // Captions change with the figures: the fitted fonts start afresh beyond this many.
+    static constexpr std::size_t kMaxFitted = 1024;
+    using FittedKey = std::tuple<Key, QString, int>;
+    std::map<FittedKey, QFont> m_fitted;
     Substitutes m_substitutes; // by lower-case name
 };
 

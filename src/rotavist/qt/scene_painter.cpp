@@ -154,12 +154,11 @@ void ScenePainter::paintLabel(QPainter& painter, const platform::SceneLabel& lab
         painter.fillRect(rect, qtColour(label.backColor()));
     if (label.caption().empty())
         return;
-    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
     const QString caption = QString::fromStdString(label.caption());
     // The text starts at the label's top and does not wrap; one too wide for the label is
     // drawn smaller rather than cut off mid-letter.
-    painter.setFont(FontCache::fitted(m_fonts.font(label.font().attributes(), m_tpp.y, dpi),
-                                      caption, rect.width(), painter.device()));
+    painter.setFont(m_fonts.fittedFont(label.font().attributes(), m_tpp.y, caption, rect.width(),
+                                       painter.device()));
     painter.setPen(qtColour(label.foreColor()));
     painter.drawText(rect, static_cast<int>(Qt::AlignTop | labelAlignment(label.alignment())),
                      caption);
