@@ -89,7 +89,8 @@ void productionDataEventUnchanged(benchmark::State& state) {
     const double begin = wallSeconds();
     for (auto _ : state)
         shown.production->OnNewData();
-    reportStatFloor(state, shown, (wallSeconds() - begin) / static_cast<double>(state.iterations()));
+    reportStatFloor(state, shown,
+                    (wallSeconds() - begin) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(productionDataEventUnchanged);
 
@@ -111,7 +112,8 @@ void productionDataEventChanged(benchmark::State& state) {
     const double begin = wallSeconds();
     for (auto _ : state)
         shown.production->OnNewData();
-    reportStatFloor(state, shown, (wallSeconds() - begin) / static_cast<double>(state.iterations()));
+    reportStatFloor(state, shown,
+                    (wallSeconds() - begin) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(productionDataEventChanged);
 
@@ -124,7 +126,8 @@ void shiftChange(benchmark::State& state) {
         shown.loop.runUntilIdle();
         key = key == 2 ? 3 : 2;
     }
-    reportStatFloor(state, shown, (wallSeconds() - begin) / static_cast<double>(state.iterations()));
+    reportStatFloor(state, shown,
+                    (wallSeconds() - begin) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(shiftChange)->Unit(benchmark::kMicrosecond);
 

@@ -97,9 +97,7 @@ public:
     }
 
 private:
-    void rename() {
-        std::rename(m_temporary.c_str(), m_sheet.c_str());
-    }
+    void rename() { std::rename(m_temporary.c_str(), m_sheet.c_str()); }
     void read() {
         alignas(inotify_event) char buffer[4096];
         while (true) {

@@ -13,8 +13,8 @@
 #include "support/temp_line.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QEvent>
+#include <QEventLoop>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -167,7 +167,6 @@ struct SummarySheets {
     std::size_t at;
 };
 
-
 // What an operator waits for when the logger writes: from the rename of a new sheet over the
 // shown shift's sheet to the painted frame showing its summary figure, through Qt's file
 // watch and event loop, which sleeps until the kernel wakes it. Writing the new sheet is not
@@ -283,7 +282,8 @@ void BM_RenameStormCpuPerSecond(benchmark::State& state) {
             }
             writerCpu = threadCpuSeconds() - writerBegin;
             done = true;
-            QMetaObject::invokeMethod(&wakeUp, [] {}, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &wakeUp, [] {}, Qt::QueuedConnection);
         });
         while (!(done && session.widget.paintedSummary() == last) && !tooLate)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
