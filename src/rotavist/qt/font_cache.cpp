@@ -31,6 +31,7 @@ void FontCache::setSubstitutes(const Substitutes& substitutes) {
         m_substitutes[lower(name)] = installed;
     m_fonts.clear();
     m_fitted.clear();
+    m_outlines.clear();
 }
 
 std::string FontCache::familyFor(const std::string& name) const {
@@ -109,6 +110,19 @@ const QFont& FontCache::fittedFont(const platform::FontAttributes& attributes, f
         m_fitted.clear();
     QFont fittedFont = fitted(font(attributes, twipsPerPixelY, dpi), text, width, device);
     return m_fitted.emplace(std::move(key), std::move(fittedFont)).first->second;
+}
+
+const QPainterPath& FontCache::textOutline(const QFont& font, const QString& text,
+                                           const QPointF& at) {
+    OutlineKey key{font.key(), text, at.x(), at.y()};
+    const auto found = m_outlines.find(key);
+    if (found != m_outlines.end())
+        return found->second;
+    if (m_outlines.size() >= kMaxFitted)
+        m_outlines.clear();
+    QPainterPath outline;
+    outline.addText(at, font, text);
+    return m_outlines.emplace(std::move(key), std::move(outline)).first->second;
 }
 
 const QFont& FontCache::uiFont(double pixelHeight, bool bold, int deviceDpi) {

@@ -7,6 +7,8 @@
 #include "rotavist/platform/framework/scene_font.h"
 
 #include <QFont>
+#include <QPainterPath>
+#include <QPointF>
 #include <QString>
 
 class QPaintDevice;
@@ -35,6 +37,11 @@ public:
     // device. Kept per text and width, so that painting a caption again measures nothing.
     const QFont& fittedFont(const platform::FontAttributes& attributes, float twipsPerPixelY,
                             const QString& text, int width, const QPaintDevice* device);
+    // The outlines of the text's glyphs in the font, the baseline starting at the point: what
+    // QPainterPath::addText makes. Kept per font, text and point (a key's caption stays where
+    // it is): loading and hinting glyph outlines is dear, and an outlined caption is drawn on
+    // every paint of its key.
+    const QPainterPath& textOutline(const QFont& font, const QString& text, const QPointF& at);
     // A plain face of the given pixel height for the components' own texts.
     const QFont& uiFont(double pixelHeight, bool bold, int deviceDpi);
 
@@ -57,6 +64,8 @@ private:
     static constexpr std::size_t kMaxFitted = 1024;
     using FittedKey = std::tuple<Key, QString, int>;
     std::map<FittedKey, QFont> m_fitted;
+    using OutlineKey = std::tuple<QString, QString, double, double>; // font key, text, point
+    std::map<OutlineKey, QPainterPath> m_outlines;
     Substitutes m_substitutes; // by lower-case name
 };
 
