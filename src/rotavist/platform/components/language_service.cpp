@@ -5,9 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -26,20 +29,40 @@ constexpr std::uintmax_t kMaxTableBytes = 1024 * 1024;
                   std::string(kLanguageSource));
 }
 
+// The whole file, read with the system's calls: a stream's buffer costs more than a table.
 std::string readWhole(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec)
-        throw Failure(err::kFileNotFound, "Language table '" + file.string() + "' not found",
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw Failure(err::kFileNotFound,
+                      "Language table '" + file.string() +
+                          (errno == ENOENT ? "' not found" : "' cannot be opened"),
                       std::string(kLanguageSource));
-    if (size > kMaxTableBytes)
-        badTable(file, "it has " + std::to_string(size) + " bytes, more than " +
-                           std::to_string(kMaxTableBytes));
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    struct stat status {};
+    std::string text;
+    bool readable = ::fstat(fd, &status) == 0;
+    if (readable && static_cast<std::uintmax_t>(status.st_size) <= kMaxTableBytes) {
+        text.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                readable = n == 0; // 0: the file ended early, having just been shortened
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);
+    }
+    ::close(fd);
+    if (!readable)
         throw Failure(err::kFileNotFound, "Language table '" + file.string() + "' cannot be opened",
                       std::string(kLanguageSource));
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (static_cast<std::uintmax_t>(status.st_size) > kMaxTableBytes)
+        badTable(file, "it has " + std::to_string(status.st_size) + " bytes, more than " +
+                           std::to_string(kMaxTableBytes));
+    return text;
 }
 
 // Line and column (both from 1) of the byte the parser stopped at; it counts bytes from 1.
