@@ -134,7 +134,7 @@ BENCHMARK(shiftChange)->Unit(benchmark::kMicrosecond);
 // What an operator waits for when the logger writes: from the rename of a new sheet over the
 // shown one to its summary figure in the display, headless. Goal: under 100 us at the 90th
 // percentile (the painted frame in the Qt benchmark; a 60 Hz frame is 16.7 ms). Its floor, a
-// rename waking a thread blocked on inotify, is sampled between the iterations.
+// rename waking a thread blocked on inotify, is sampled before and after the iterations.
 void renameToFigureWritten(benchmark::State& state) {
     ShownLine shown;
     const auto sheet = shown.line.sheet("VRX1_1d");
@@ -147,13 +147,12 @@ void renameToFigureWritten(benchmark::State& state) {
         return;
     }
     const auto* summary = dynamic_cast<const SceneLabel*>(shown.host.scene().find("DurchZahl"));
-    bench::InotifyWakeFloor floor;
     std::vector<double> samples;
     std::vector<double> floors;
+    bench::sampleInotifyWake(floors);
     long written = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        floors.push_back(floor.sample());
         const std::string figure = std::to_string(100 + ++written % 800);
         testing::writeFile(temporary,
                            original.substr(0, at) + ",,,Average speed /min," + figure + "\r\n");
@@ -164,6 +163,7 @@ void renameToFigureWritten(benchmark::State& state) {
             shown.loop.runUntilIdle();
         samples.push_back(wallSeconds() - begin);
     }
+    bench::sampleInotifyWake(floors);
     bench::reportFloor(state, bench::median(samples), bench::median(floors));
     reportPercentiles(state, samples);
 }

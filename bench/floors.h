@@ -122,6 +122,15 @@ private:
     std::thread m_reader;
 };
 
+// Samples of the inotify floor, taken with a reader thread that is gone again afterwards: a
+// thread woken just before a timed change would share its CPU and slow it down. Taken before
+// and after a benchmark's loop, they see the same machine as the loop between them.
+inline void sampleInotifyWake(std::vector<double>& samples, int count = 51) {
+    InotifyWakeFloor floor;
+    for (int i = 0; i < count; ++i)
+        samples.push_back(floor.sample());
+}
+
 // The figure and its floor side by side: floor_us and x_floor, the figure as a multiple of it.
 inline void reportFloor(benchmark::State& state, double figureSeconds, double floorSeconds) {
     state.counters["floor_us"] = floorSeconds * 1e6;

@@ -171,8 +171,8 @@ struct SummarySheets {
 // shown shift's sheet to the painted frame showing its summary figure, through Qt's file
 // watch and event loop, which sleeps until the kernel wakes it. Writing the new sheet is not
 // timed. Goal: within one 60 Hz frame (16.7 ms) at the 90th percentile (p90_us), and within
-// twice its floor, a rename waking a thread blocked on inotify, sampled between the
-// iterations (floor_us, x_floor of the medians).
+// twice its floor, a rename waking a thread blocked on inotify, sampled before and
+// after the iterations (floor_us, x_floor of the medians).
 void BM_SheetRenameToPaintedFrame(benchmark::State& state) {
     Session session;
     const auto sheet = session.line.sheet("VRX1_1d");
@@ -188,7 +188,6 @@ void BM_SheetRenameToPaintedFrame(benchmark::State& state) {
     qt::ScenePainter painter(pictures);
     painter.setTwipsPerPixel(session.widget.twipsPerPixel());
     session.widget.watch(*summary, painter.bounds(scene, *scene.findEntry("DurchZahl")));
-    bench::InotifyWakeFloor floor;
     // Wakes the loop should a change never be painted, which ends the run as an error.
     bool tooLate = false;
     QTimer deadline;
@@ -196,11 +195,11 @@ void BM_SheetRenameToPaintedFrame(benchmark::State& state) {
     QObject::connect(&deadline, &QTimer::timeout, [&] { tooLate = true; });
     std::vector<double> samples;
     std::vector<double> floors;
+    bench::sampleInotifyWake(floors);
     long written = 0;
     for (auto _ : state) {
         state.PauseTiming();
         runEventsFor(std::chrono::milliseconds(17));
-        floors.push_back(floor.sample());
         const std::string figure = std::to_string(100 + ++written % 800);
         rotavist::testing::writeFile(temporary, sheets.withFigure(figure));
         deadline.start(2000);
@@ -215,6 +214,7 @@ void BM_SheetRenameToPaintedFrame(benchmark::State& state) {
             return;
         }
     }
+    bench::sampleInotifyWake(floors);
     bench::reportFloor(state, bench::median(samples), bench::median(floors));
     reportPercentiles(state, samples);
 }
