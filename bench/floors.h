@@ -42,27 +42,6 @@ inline double statFloor(const std::filesystem::path& file, int count = 201) {
     return median(samples);
 }
 
-// The logger's own part of a sheet change: writing the new sheet beside the old one and
-// renaming it over it, in a folder of its own.
-class RenameFloor {
-public:
-    explicit RenameFloor(std::string text) : m_text(std::move(text)) {}
-
-    // Seconds of one write and rename.
-    double sample() {
-        const double begin = wallSeconds();
-        rotavist::testing::writeFile(m_temporary, m_text);
-        std::filesystem::rename(m_temporary, m_sheet);
-        return wallSeconds() - begin;
-    }
-
-private:
-    rotavist::testing::TemporaryDirectory m_folder{"rotavist_floor_"};
-    std::filesystem::path m_sheet = m_folder.path() / "VRX1_1d.csv";
-    std::filesystem::path m_temporary = m_folder.path() / ".VRX1_1d.csv.tmp";
-    std::string m_text;
-};
-
 // The kernel's part of a change seen through change notification: a rename over a file waking
 // a thread blocked reading an inotify descriptor on its folder, the way an event loop sleeps.
 class InotifyWakeFloor {
