@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -51,30 +50,13 @@ void QtEventLoop::post(Task task) {
     if (!task)
         return;
     ++m_pending;
-    enqueue([this, task = std::move(task)] {
-        --m_pending;
-        runGuarded(task);
-    });
-}
-
-void QtEventLoop::enqueue(Task call) {
-    m_queued.push_back(std::move(call));
-    if (m_queued.size() > 1)
-        return; // the queued run takes it too
-    QMetaObject::invokeMethod(this, &QtEventLoop::runQueued, Qt::QueuedConnection);
-}
-
-void QtEventLoop::runQueued() {
-    // What was queued before this run; what these calls queue runs after Qt's events queued
-    // meanwhile, as a queued call of its own would.
-    std::deque<Task> calls;
-    calls.swap(m_queued);
-    const QPointer<QtEventLoop> alive(this); // a call may end the loop's owner
-    while (!calls.empty() && alive) {
-        const Task call = std::move(calls.front());
-        calls.pop_front();
-        call();
-    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, task = std::move(task)] {
+            --m_pending;
+            runGuarded(task);
+        },
+        Qt::QueuedConnection);
 }
 
 platform::FileState QtEventLoop::stateOf(const QString& path) {
@@ -234,7 +216,8 @@ void QtEventLoop::scheduleDelivery(Id id, Watch& watch) {
         return; // one call serves every change before it runs
     watch.deliveryPending = true;
     ++m_pending;
-    enqueue([this, id] { deliver(id); });
+    QMetaObject::invokeMethod(
+        this, [this, id] { deliver(id); }, Qt::QueuedConnection);
 }
 
 void QtEventLoop::deliver(Id id) {

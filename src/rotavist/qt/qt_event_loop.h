@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,17 +85,11 @@ private:
     void addWatcherPath(const QString& path);
     void removeWatcherPath(const QString& path);
     void scheduleDelivery(Id id, Watch& watch);
-    // Posted tasks and deliveries wait in one queue that a single queued call of Qt's runs:
-    // each call Qt queues wakes its dispatcher with a system call, and a sheet change queues
-    // several.
-    void enqueue(Task call);
-    void runQueued();
     void deliver(Id id);
 
     QFileSystemWatcher* m_watcher = nullptr;
     Id m_nextId = 1;
     int m_pending = 0;
-    std::deque<Task> m_queued; // taken by the next runQueued
     std::map<Id, Watch> m_watches;
     std::map<Id, QTimer*> m_timers;
     std::map<Id, QSocketNotifier*> m_readables;
