@@ -1,6 +1,8 @@
 // Cost of the sheet-reading data acquisition: parsing a sheet, reading a range, a sheet change
 // travelling through the headless loop to OnNewData, and a whole change on sheets of 400 B to
 // 8 MB.
+#include "floors.h"
+#include "latency_samples.h"
 #include "rotavist/platform/acquisition/sheet.h"
 #include "rotavist/platform/acquisition/sheet_data_acquisition.h"
 #include "rotavist/platform/events/headless_event_loop.h"
@@ -11,10 +13,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +42,8 @@ std::string sheetText(double summary, int extraLines = 0) {
     return text;
 }
 
+using bench::reportPercentiles;
+using bench::wallSeconds;
 using rotavist::testing::CountingSink;
 using rotavist::testing::shared;
 using rotavist::testing::TemporaryDirectory;
@@ -70,29 +76,52 @@ void BM_ReadRange(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadRange)->Arg(0)->Arg(2);
 
-// From a sheet written in place to OnNewData delivered: the notification, the loop and the
-// posted event, without the cost of writing.
+// From a sheet written in place to OnNewData delivered, waited for as the product waits: the
+// notification (or, without it, the next poll), the settle time that lets the writer finish
+// and the posted event. Writing the sheet is not timed. The time is therefore the settle time
+// (150 ms) plus what the loop adds: beyond_settle_us (median) is that addition.
 void BM_ChangeToEvent(benchmark::State& state) {
+    constexpr std::int32_t kPollMs = 20;
     TemporaryDirectory directory;
     const fs::path sheet = directory.path() / "VRX1_1d.csv";
     writeFile(sheet, sheetText(0));
     HeadlessEventLoop loop(HeadlessEventLoop::Options{state.range(0) != 0});
     CountingSink sink;
     SheetDataAcquisition object(loop, {directory.path(), directory.path()}, shared(sink));
-    object.Open("VRX1_1d!D13-E22", 0, 5000);
+    object.Open("VRX1_1d!D13-E22", 0, kPollMs);
     loop.runUntilIdle();
+    sink.onEvent = [&] { loop.quit(); };
     long written = 0;
+    std::vector<double> samples;
     for (auto _ : state) {
         state.PauseTiming();
         writeFile(sheet, sheetText(static_cast<double>(++written) + 1000));
         state.ResumeTiming();
-        loop.runUntilIdle();
+        const double begin = wallSeconds();
+        loop.runFor(std::chrono::seconds(2));
+        samples.push_back(wallSeconds() - begin);
+        if (sink.events != written + 1) {
+            state.SkipWithError("the write was not announced exactly once within 2 s");
+            return;
+        }
     }
+    // One more settle time: no late second event for the last write.
+    loop.runFor(SheetReading::kDefaultSettle * 2);
     if (sink.events != written + 1) {
-        state.SkipWithError("an event was lost or doubled");
+        state.SkipWithError("a write was announced twice");
+        return;
     }
+    reportPercentiles(state, samples);
+    std::sort(samples.begin(), samples.end());
+    const double settle = std::chrono::duration<double>(SheetReading::kDefaultSettle).count();
+    state.counters["beyond_settle_us"] = (samples[samples.size() / 2] - settle) * 1e6;
 }
-BENCHMARK(BM_ChangeToEvent)->ArgName("notification")->Arg(1)->Arg(0);
+BENCHMARK(BM_ChangeToEvent)
+    ->ArgName("notification")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(12)
+    ->Unit(benchmark::kMillisecond);
 
 // What every change writes untimed when sizes are compared: a little more than the largest
 // sheet.
@@ -107,7 +136,8 @@ constexpr std::size_t kWrittenPerChange = 8'100'000;
 // large sheet pays for the megabytes the benchmark has just written (caches it pushed out,
 // page cache being written back), not for its rows: alone, an 8 MB sheet costs about three
 // times the sample, padded the same. Goal: a 7 MB sheet (137000) within twice the padded
-// sample: only the lines up to the record's last row are read.
+// sample: only the lines up to the record's last row are read. The floor is a stat of the
+// sheet, the least a change can cost.
 void BM_SheetChange(benchmark::State& state) {
     TemporaryDirectory directory;
     TemporaryDirectory elsewhere;
@@ -129,6 +159,7 @@ void BM_SheetChange(benchmark::State& state) {
     // Made and freed untimed: freeing megabytes costs the kernel more than the change itself.
     std::string text;
     const std::string filler(kWrittenPerChange, 'f');
+    std::vector<double> samples;
     for (auto _ : state) {
         state.PauseTiming();
         text = sheetText(static_cast<double>(++written), extraLines);
@@ -140,6 +171,7 @@ void BM_SheetChange(benchmark::State& state) {
                                           filler.size() - std::min(text.size(), filler.size())));
         }
         state.ResumeTiming();
+        const double begin = wallSeconds();
         loop.runUntilIdle();
         Value date, times, record;
         shift->ReadRange(0, date, -1, 1, 0);
@@ -148,11 +180,13 @@ void BM_SheetChange(benchmark::State& state) {
         if (record.at(1, 9).toDouble() != static_cast<double>(written))
             state.SkipWithError("the record is not the one written");
         benchmark::DoNotOptimize(record);
+        samples.push_back(wallSeconds() - begin);
     }
     if (sink.events != 2 * (written + 1)) {
         state.SkipWithError("an event was lost or doubled");
     }
     state.counters["sheet_bytes"] = static_cast<double>(text.size());
+    bench::reportFloor(state, bench::median(samples), bench::statFloor(sheet));
 }
 // Extra lines 0: the sample's 400 B; 16000: 0.8 MB; 110000: 5.6 MB; 137000: 7.0 MB; 157000:
 // 8.05 MB, near the 8 MiB limit. Writing megabytes takes milliseconds untimed, so those run a
@@ -168,5 +202,3 @@ BENCHMARK(BM_SheetChange)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

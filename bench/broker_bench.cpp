@@ -72,14 +72,16 @@ void BM_PublishToOnNewData(benchmark::State& state) {
     std::vector<std::unique_ptr<SheetDataAcquisition>> objects;
     std::vector<double> latencies;
     Clock::time_point published;
+    Clock::time_point lastArrived;
     long arrived = 0;
     for (int i = 0; i < panels; ++i) {
         connections.push_back(std::make_unique<BrokerConnection>(
             loop, settingsFor(broker, "panel-" + std::to_string(i))));
         sinks.push_back(std::make_unique<testing::CountingSink>());
         sinks.back()->onEvent = [&] {
+            lastArrived = Clock::now();
             latencies.push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - published).count());
+                std::chrono::duration<double, std::milli>(lastArrived - published).count());
             ++arrived;
         };
         objects.push_back(std::make_unique<SheetDataAcquisition>(
@@ -101,12 +103,24 @@ void BM_PublishToOnNewData(benchmark::State& state) {
         published = Clock::now();
         logger.publish("plant/sheet/VRX1_1d", sheetText(++round));
         runUntil(loop, [&] { return arrived >= expected; });
+        if (arrived < expected) {
+            state.SkipWithError("a panel had no event within 10 s");
+            return;
+        }
+        // The latency of the round, not the loop's slices it waited in.
+        state.SetIterationTime(std::chrono::duration<double>(lastArrived - published).count());
     }
     state.counters["median_ms"] = percentile(latencies, 0.5);
     state.counters["p99_ms"] = percentile(latencies, 0.99);
     state.counters["events"] = static_cast<double>(latencies.size());
 }
-BENCHMARK(BM_PublishToOnNewData)->Arg(1)->Arg(100)->Iterations(300)->Unit(benchmark::kMillisecond);
+// The time is each round's latency, publish to the last panel's event.
+BENCHMARK(BM_PublishToOnNewData)
+    ->Arg(1)
+    ->Arg(100)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 double cpuSeconds() {
     rusage usage{};
@@ -320,5 +334,3 @@ BENCHMARK(BM_LongHistorySheetShown)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

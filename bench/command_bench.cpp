@@ -9,16 +9,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
 using rotavist::testing::TempLine;
 
-// Runs `rotavist show --line DIR` through child_usage; its CPU time (user and system) and
-// peak resident memory in KiB, or false when it did not end with status 0.
-bool runShow(const std::string& line, double& cpu, long& peakKiB) {
-    const std::string command = std::string("'") + ROTAVIST_CHILD_USAGE + "' '" + ROTAVIST_BINARY +
-                                "' show --line '" + line + "'";
+// Runs the command line through child_usage; its CPU time (user and system) and peak resident
+// memory in KiB, or false when it did not end with status 0.
+bool runChild(const std::string& commandLine, double& cpu, long& peakKiB) {
+    const std::string command = std::string("'") + ROTAVIST_CHILD_USAGE + "' " + commandLine;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return false;
@@ -27,9 +27,29 @@ bool runShow(const std::string& line, double& cpu, long& peakKiB) {
     return pclose(pipe) == 0 && read == 3 && status == 0;
 }
 
-// Each iteration's time is the child's CPU time; the counter is its peak memory in MiB.
+bool runShow(const std::string& line, double& cpu, long& peakKiB) {
+    return runChild(std::string("'") + ROTAVIST_BINARY + "' show --line '" + line + "'", cpu,
+                    peakKiB);
+}
+
+// The floor of a whole process: one that only starts and ends (the median CPU of a few).
+double processFloor() {
+    std::vector<double> samples;
+    for (int i = 0; i < 9; ++i) {
+        double cpu = 0;
+        long peakKiB = 0;
+        if (runChild("/bin/true", cpu, peakKiB))
+            samples.push_back(cpu);
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples.empty() ? 0 : samples[samples.size() / 2];
+}
+
+// Each iteration's time is the child's CPU time; the counters are its peak memory in MiB and
+// the floor, a process that only starts and ends, with the median as a multiple of it.
 void showProcess(benchmark::State& state, const TempLine& line) {
     long peak = 0;
+    std::vector<double> samples;
     for (auto _ : state) {
         double cpu = 0;
         long peakKiB = 0;
@@ -38,9 +58,14 @@ void showProcess(benchmark::State& state, const TempLine& line) {
             return;
         }
         state.SetIterationTime(cpu);
+        samples.push_back(cpu);
         peak = std::max(peak, peakKiB);
     }
     state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
+    std::sort(samples.begin(), samples.end());
+    const double floor = processFloor();
+    state.counters["floor_us"] = floor * 1e6;
+    state.counters["x_floor"] = floor > 0 ? samples[samples.size() / 2] / floor : 0;
 }
 
 void showOnTheSample(benchmark::State& state) {
@@ -61,5 +86,3 @@ void showOnAnEightMegabyteSheet(benchmark::State& state) {
 BENCHMARK(showOnAnEightMegabyteSheet)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

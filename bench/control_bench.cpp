@@ -1,6 +1,7 @@
 // The control's costs on the sample line: one production-data event on a sheet already read,
 // a shift change with sheets on disk, start-up to the first shown figures, and the layout
 // file reader on a 5000-line file.
+#include "floors.h"
 #include "latency_samples.h"
 #include "rotavist/core/config/ini_reader.h"
 #include "rotavist/core/control/rotavist_control.h"
@@ -77,10 +78,19 @@ struct ShownLine {
     std::vector<Value> alternates;
 };
 
+// The floor of the paths that are ours alone is a stat of the sheet, the cheapest look at the
+// file system there is; their instruction counts (callgrind) are the figure to compare.
+void reportStatFloor(benchmark::State& state, const ShownLine& shown, double secondsEach) {
+    bench::reportFloor(state, secondsEach, bench::statFloor(shown.line.sheet("VRX1_1d")));
+}
+
 void productionDataEventUnchanged(benchmark::State& state) {
     ShownLine shown;
+    const double begin = wallSeconds();
     for (auto _ : state)
         shown.production->OnNewData();
+    reportStatFloor(state, shown,
+                    (wallSeconds() - begin) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(productionDataEventUnchanged);
 
@@ -99,25 +109,32 @@ void productionDataEventChanged(benchmark::State& state) {
     first.set(1, 9, Value(143.7));
     second.set(1, 9, Value(151.2));
     shown.alternates = {first, second};
+    const double begin = wallSeconds();
     for (auto _ : state)
         shown.production->OnNewData();
+    reportStatFloor(state, shown,
+                    (wallSeconds() - begin) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(productionDataEventChanged);
 
 void shiftChange(benchmark::State& state) {
     ShownLine shown;
     int key = 2;
+    const double begin = wallSeconds();
     for (auto _ : state) {
         shown.host.perform(parseOperatorAction("press:" + std::to_string(key)));
         shown.loop.runUntilIdle();
         key = key == 2 ? 3 : 2;
     }
+    reportStatFloor(state, shown,
+                    (wallSeconds() - begin) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(shiftChange)->Unit(benchmark::kMicrosecond);
 
 // What an operator waits for when the logger writes: from the rename of a new sheet over the
 // shown one to its summary figure in the display, headless. Goal: under 100 us at the 90th
-// percentile (the painted frame in the Qt benchmark; a 60 Hz frame is 16.7 ms).
+// percentile (the painted frame in the Qt benchmark; a 60 Hz frame is 16.7 ms). Its floor, a
+// rename waking a thread blocked on inotify, is sampled before and after the iterations.
 void renameToFigureWritten(benchmark::State& state) {
     ShownLine shown;
     const auto sheet = shown.line.sheet("VRX1_1d");
@@ -131,6 +148,8 @@ void renameToFigureWritten(benchmark::State& state) {
     }
     const auto* summary = dynamic_cast<const SceneLabel*>(shown.host.scene().find("DurchZahl"));
     std::vector<double> samples;
+    std::vector<double> floors;
+    bench::sampleInotifyWake(floors);
     long written = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -144,6 +163,8 @@ void renameToFigureWritten(benchmark::State& state) {
             shown.loop.runUntilIdle();
         samples.push_back(wallSeconds() - begin);
     }
+    bench::sampleInotifyWake(floors);
+    bench::reportFloor(state, bench::median(samples), bench::median(floors));
     reportPercentiles(state, samples);
 }
 BENCHMARK(renameToFigureWritten)->Unit(benchmark::kMicrosecond);
@@ -159,6 +180,7 @@ double threadCpuSeconds() {
 
 void startUpToFirstFigures(benchmark::State& state) {
     testing::TempLine line;
+    std::vector<double> samples;
     for (auto _ : state) {
         const double begin = threadCpuSeconds();
         HeadlessEventLoop loop;
@@ -166,8 +188,10 @@ void startUpToFirstFigures(benchmark::State& state) {
         host.createControl();
         host.show();
         loop.runUntilIdle();
-        state.SetIterationTime(threadCpuSeconds() - begin);
+        samples.push_back(threadCpuSeconds() - begin);
+        state.SetIterationTime(samples.back());
     }
+    bench::reportFloor(state, bench::median(samples), bench::statFloor(line.path() / "data"));
 }
 BENCHMARK(startUpToFirstFigures)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -191,5 +215,3 @@ BENCHMARK(layoutFileOf5000Lines)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace rotavist::platform
-
-BENCHMARK_MAIN();

@@ -114,5 +114,3 @@ void BM_ExportSummary(benchmark::State& state) {
 BENCHMARK(BM_ExportSummary)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 // press travelling through the control, the sheets on disk and the event loop to the repainted
 // frame with the new shift's figures, and a sheet the logger replaces to the painted frame
 // showing its figure.
+#include "floors.h"
 #include "latency_samples.h"
 #include "rotavist/platform/framework/scene_label.h"
 #include "rotavist/platform/line/line_host.h"
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,9 +23,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -106,9 +114,18 @@ void BM_RepaintWholeWidget(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintWholeWidget)->Unit(benchmark::kMillisecond);
 
+// Lets the event loop run for a while: the next change then starts a display frame after the
+// last paint, as an operator's or a logger's changes do, and is painted at once.
+void runEventsFor(std::chrono::milliseconds duration) {
+    QEventLoop events;
+    QTimer::singleShot(duration, &events, &QEventLoop::quit);
+    events.exec();
+}
+
 // Key 2 and key 3 in turn: each press changes shift, opens the new shift's sheet, reads it when
 // its new-data event arrives and repaints what changed. Goal: under 1.3 ms from the press to
-// the repainted frame, median and 90th percentile (p50_us, p90_us).
+// the repainted frame, median and 90th percentile (p50_us, p90_us). Its floor is a stat of a
+// shift's sheet.
 void BM_ShiftKeyPressToRepaintedFrame(benchmark::State& state) {
     Session session;
     const auto* date =
@@ -117,6 +134,9 @@ void BM_ShiftKeyPressToRepaintedFrame(benchmark::State& state) {
     int paintsBefore = session.counter.paints;
     std::vector<double> samples;
     for (auto _ : state) {
+        state.PauseTiming();
+        runEventsFor(std::chrono::milliseconds(17));
+        state.ResumeTiming();
         const double begin = wallSeconds();
         session.widget.pressKey(key);
         session.loop.runUntilIdle();
@@ -125,28 +145,42 @@ void BM_ShiftKeyPressToRepaintedFrame(benchmark::State& state) {
     }
     if (date == nullptr || date->caption().empty())
         state.SkipWithError("no shift date was shown");
+    bench::reportFloor(state, bench::median(samples),
+                       bench::statFloor(session.line.sheet("VRX1_2d")));
     state.counters["paints_per_press"] =
         benchmark::Counter(static_cast<double>(session.counter.paints - paintsBefore),
                            benchmark::Counter::kAvgIterations);
     reportPercentiles(state, samples);
 }
-BENCHMARK(BM_ShiftKeyPressToRepaintedFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShiftKeyPressToRepaintedFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// The sample's current sheet with another summary figure, and the figure.
+struct SummarySheets {
+    explicit SummarySheets(const std::filesystem::path& sheet)
+        : original(rotavist::testing::readFile(sheet)), at(original.find(kLastLine)) {}
+    bool usable() const { return at != std::string::npos; }
+    std::string withFigure(const std::string& figure) const {
+        return original.substr(0, at) + ",,,Average speed /min," + figure + "\r\n";
+    }
+    static constexpr const char* kLastLine = ",,,Average speed /min,118.3";
+    std::string original;
+    std::size_t at;
+};
 
 // What an operator waits for when the logger writes: from the rename of a new sheet over the
 // shown shift's sheet to the painted frame showing its summary figure, through Qt's file
 // watch and event loop, which sleeps until the kernel wakes it. Writing the new sheet is not
-// timed. Goal: within one 60 Hz frame (16.7 ms) at the 90th percentile (p90_us; 148 us before
-// pictures and paths were kept).
+// timed. Goal: within one 60 Hz frame (16.7 ms) at the 90th percentile (p90_us), and within
+// twice its floor, a rename waking a thread blocked on inotify, sampled before and
+// after the iterations (floor_us, x_floor of the medians).
 void BM_SheetRenameToPaintedFrame(benchmark::State& state) {
     Session session;
     const auto sheet = session.line.sheet("VRX1_1d");
     const auto temporary = sheet.parent_path() / ".VRX1_1d.csv.tmp";
-    const std::string original = rotavist::testing::readFile(sheet);
-    const std::string lastLine = ",,,Average speed /min,118.3";
-    const auto at = original.find(lastLine);
+    const SummarySheets sheets(sheet);
     const auto& scene = session.host.scene();
     const auto* summary = dynamic_cast<const platform::SceneLabel*>(scene.find("DurchZahl"));
-    if (at == std::string::npos || summary == nullptr || summary->caption() != "118.3") {
+    if (!sheets.usable() || summary == nullptr || summary->caption() != "118.3") {
         state.SkipWithError("the sample sheet's summary figure is not shown");
         return;
     }
@@ -160,12 +194,14 @@ void BM_SheetRenameToPaintedFrame(benchmark::State& state) {
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, [&] { tooLate = true; });
     std::vector<double> samples;
+    std::vector<double> floors;
+    bench::sampleInotifyWake(floors);
     long written = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        runEventsFor(std::chrono::milliseconds(17));
         const std::string figure = std::to_string(100 + ++written % 800);
-        rotavist::testing::writeFile(temporary, original.substr(0, at) + ",,,Average speed /min," +
-                                                    figure + "\r\n");
+        rotavist::testing::writeFile(temporary, sheets.withFigure(figure));
         deadline.start(2000);
         state.ResumeTiming();
         const double begin = wallSeconds();
@@ -175,11 +211,97 @@ void BM_SheetRenameToPaintedFrame(benchmark::State& state) {
         samples.push_back(wallSeconds() - begin);
         if (tooLate) {
             state.SkipWithError("a new figure was not painted within 2 s");
-            break;
+            return;
         }
     }
+    bench::sampleInotifyWake(floors);
+    bench::reportFloor(state, bench::median(samples), bench::median(floors));
     reportPercentiles(state, samples);
 }
-BENCHMARK(BM_SheetRenameToPaintedFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SheetRenameToPaintedFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+double processCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A logger gone wild: the shown sheet replaced 200 times a second for 2 s, by a thread whose
+// own CPU time is not counted. The time is the panel's CPU per second of the storm (goal:
+// under 60 ms); paints_per_s shows the paints coalesced to at most one a display frame, and the
+// run fails unless the last figure written is the one painted.
+void BM_RenameStormCpuPerSecond(benchmark::State& state) {
+    constexpr int kRenamesPerSecond = 200;
+    constexpr auto kStorm = std::chrono::seconds(2);
+    Session session;
+    const auto sheet = session.line.sheet("VRX1_1d");
+    const auto temporary = sheet.parent_path() / ".VRX1_1d.csv.tmp";
+    const SummarySheets sheets(sheet);
+    const auto& scene = session.host.scene();
+    const auto* summary = dynamic_cast<const platform::SceneLabel*>(scene.find("DurchZahl"));
+    if (!sheets.usable() || summary == nullptr) {
+        state.SkipWithError("the sample sheet's summary figure is not shown");
+        return;
+    }
+    qt::PictureCache pictures;
+    qt::ScenePainter painter(pictures);
+    painter.setTwipsPerPixel(session.widget.twipsPerPixel());
+    session.widget.watch(*summary, painter.bounds(scene, *scene.findEntry("DurchZahl")));
+    const int count = kRenamesPerSecond * static_cast<int>(kStorm.count());
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i)
+        texts.push_back(sheets.withFigure(std::to_string(200 + i)));
+    const std::string last = std::to_string(200 + count - 1);
+    for (auto _ : state) {
+        const int paintsBefore = session.counter.paints;
+        std::atomic<bool> done{false};
+        double writerCpu = 0;
+        const double cpuBefore = processCpuSeconds();
+        const double begin = wallSeconds();
+        bool tooLate = false;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [&] { tooLate = true; });
+        deadline.start(10'000);
+        QObject wakeUp; // the writer's last word wakes the sleeping loop
+        std::thread writer([&] {
+            const double writerBegin = threadCpuSeconds();
+            auto next = std::chrono::steady_clock::now();
+            for (const auto& text : texts) {
+                rotavist::testing::writeFile(temporary, text);
+                std::filesystem::rename(temporary, sheet);
+                next += std::chrono::microseconds(1'000'000 / kRenamesPerSecond);
+                std::this_thread::sleep_until(next);
+            }
+            writerCpu = threadCpuSeconds() - writerBegin;
+            done = true;
+            QMetaObject::invokeMethod(
+                &wakeUp, [] {}, Qt::QueuedConnection);
+        });
+        while (!(done && session.widget.paintedSummary() == last) && !tooLate)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        writer.join();
+        const double seconds = wallSeconds() - begin;
+        const double cpu = processCpuSeconds() - cpuBefore - writerCpu;
+        if (session.widget.paintedSummary() != last) {
+            state.SkipWithError("the last figure written was not painted");
+            return;
+        }
+        state.SetIterationTime(cpu / seconds);
+        state.counters["paints_per_s"] =
+            static_cast<double>(session.counter.paints - paintsBefore) / seconds;
+    }
+}
+BENCHMARK(BM_RenameStormCpuPerSecond)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

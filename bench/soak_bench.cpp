@@ -118,5 +118,3 @@ BENCHMARK(soak)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace rotavist::platform
-
-BENCHMARK_MAIN();

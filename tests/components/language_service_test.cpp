@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,42 @@ TEST(LanguageService, OddTablesAreRefusedWithWhatIsWrong) {
     EXPECT_EQ(minimal.name, "minimal");
     EXPECT_EQ(minimal.charset, 0);
     EXPECT_TRUE(minimal.texts.empty());
+}
+
+// A table is judged as a whole document: a syntax error anywhere comes before its shape, a
+// later key of the same name wins, and what other keys hold is not looked at.
+TEST(LanguageService, TableIsJudgedAsAWholeDocument) {
+    const rotavist::testing::TemporaryDirectory folder{"rotavist_languages_shape_"};
+    struct Row {
+        const char* text;
+        std::string what; // empty: the table loads
+    };
+    const Row rows[] = {
+        {R"({"font": 1, "texts": {})",
+         "malformed JSON at line 1, column 24: syntax error while parsing object - unexpected "
+         "end of input; expected '}'"},
+        {R"({"font": "A", "texts": {"b": 1, "a": [2], "c": "ok"}})",
+         "the text of \"a\" is no text"},
+        {R"({"font": 2, "font": "A", "texts": {"k": 1, "k": "v"}})", ""},
+        {R"({"font": "A", "texts": {"k": "v"}, "font": null})", "\"font\" is missing or no text"},
+        {R"({"font": "A", "other": {"texts": 1, "font": [{"name": 3}]}, "texts": {"k": "v"}})", ""},
+        {R"({"font": "A", "texts": {"k": 1}, "texts": {"k": "v"}})", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const fs::path file = folder.path() / "xx.json";
+        rotavist::testing::writeFile(file, row.text);
+        if (!row.what.empty()) {
+            expectFailure([&] { LanguageService::loadTable(file); }, 321,
+                          "Language table '" + file.string() + "' is not valid: " + row.what,
+                          "VWSLangSelect");
+            continue;
+        }
+        const Language table = LanguageService::loadTable(file);
+        EXPECT_EQ(table.fontName, "A");
+        EXPECT_EQ(table.name, "xx");
+        EXPECT_EQ(table.texts, (std::map<std::string, std::string>{{"k", "v"}}));
+    }
 }
 
 TEST(LanguageService, HugeTableIsRefusedUnread) {

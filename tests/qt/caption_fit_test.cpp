@@ -11,6 +11,8 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainterPath>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,33 @@ TEST(FittedFont, ShrinksJustEnoughToFitAndNoFurtherThanHalf) {
     EXPECT_LE(fitted, width);
     EXPECT_GT(fitted, width * 0.9) << "no smaller than needed";
     EXPECT_GE(FontCache::fitted(font, text, 10, &device).pointSizeF(), 9.0);
+}
+
+// What the cache keeps is what it would make afresh: the fitted font of a caption and width, and
+// a caption's glyph outlines at their point; a new caption or width is fitted anew.
+TEST(FontCacheKeeps, FittedFontsAndOutlinesAsMadeAfresh) {
+    application();
+    const QImage device(1, 1, QImage::Format_RGB32);
+    FontCache fonts;
+    platform::FontAttributes attributes;
+    attributes.name = "DejaVu Sans";
+    attributes.size = 18;
+    const QFont& font = fonts.font(attributes, 15, device.logicalDpiY());
+    const QString text = QStringLiteral("Geschwindigkeitsklasse (Stück/min)");
+    const int width = static_cast<int>(QFontMetricsF(font, &device).horizontalAdvance(text) * 0.8);
+
+    const QFont& kept = fonts.fittedFont(attributes, 15, text, width, &device);
+    EXPECT_EQ(kept, FontCache::fitted(font, text, width, &device));
+    EXPECT_EQ(&fonts.fittedFont(attributes, 15, text, width, &device), &kept);
+    EXPECT_EQ(fonts.fittedFont(attributes, 15, text, width * 2, &device), font);
+    EXPECT_EQ(fonts.fittedFont(attributes, 15, QStringLiteral("kurz"), width, &device), font);
+
+    QPainterPath afresh;
+    afresh.addText(QPointF(12, 30), font, text);
+    const QPainterPath& outline = fonts.textOutline(font, text, QPointF(12, 30));
+    EXPECT_EQ(outline, afresh);
+    EXPECT_EQ(&fonts.textOutline(font, text, QPointF(12, 30)), &outline);
+    EXPECT_NE(fonts.textOutline(font, text, QPointF(13, 30)), outline);
 }
 
 } // namespace

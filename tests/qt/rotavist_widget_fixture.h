@@ -23,13 +23,16 @@
 
 namespace rotavist::qt::testing {
 
-// Collects the regions the widget paints.
+// Collects the regions the widget paints and counts its paints.
 class PaintRecorder : public QObject {
 public:
     QRegion painted;
+    int paints = 0;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
         return QObject::eventFilter(watched, event);
     }
 };

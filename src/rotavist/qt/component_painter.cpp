@@ -119,12 +119,13 @@ QString qtText(const std::string& text) {
 }
 
 // One line of text with an outline around every letter, placed as drawText places it.
-void drawOutlinedText(QPainter& painter, const QRect& area, Qt::Alignment alignment,
-                      const QString& text, const QColor& fill, const QColor& outline, int width) {
+void drawOutlinedText(QPainter& painter, FontCache& fonts, const QRect& area,
+                      Qt::Alignment alignment, const QString& text, const QColor& fill,
+                      const QColor& outline, int width) {
     const QRect box = painter.boundingRect(area, static_cast<int>(alignment), text);
     const QFontMetrics metrics(painter.font());
-    QPainterPath path;
-    path.addText(QPointF(box.left(), box.top() + metrics.ascent()), painter.font(), text);
+    const QPainterPath& path =
+        fonts.textOutline(painter.font(), text, QPointF(box.left(), box.top() + metrics.ascent()));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.strokePath(path,
@@ -227,7 +228,7 @@ void ComponentPainter::paintKey(QPainter& painter, platform::KeyComponent& key, 
     // White on a light pressed face (the grey scheme) would all but vanish: the key's darker
     // shadow colour, darkened as far as needed, outlines the caption.
     const QColor shadow = relativeLuminance(light) < relativeLuminance(dark) ? light : dark;
-    drawOutlinedText(painter, inner, alignment, qtText(caption), text,
+    drawOutlinedText(painter, m_fonts, inner, alignment, qtText(caption), text,
                      standingOut(shadow, face, kOutlineContrast),
                      std::max(1, pixelLength(kOutlineTwips, tpp.y)));
 }

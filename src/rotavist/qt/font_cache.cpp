@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QStringList>
 
 #include <algorithm>
@@ -29,6 +30,8 @@ void FontCache::setSubstitutes(const Substitutes& substitutes) {
     for (const auto& [name, installed] : substitutes)
         m_substitutes[lower(name)] = installed;
     m_fonts.clear();
+    m_fitted.clear();
+    m_outlines.clear();
 }
 
 std::string FontCache::familyFor(const std::string& name) const {
@@ -80,15 +83,46 @@ QFont FontCache::make(const std::string& family, double pixelHeight, bool bold, 
     return font;
 }
 
+FontCache::Key FontCache::keyOf(const platform::FontAttributes& attributes, float twipsPerPixelY,
+                                int deviceDpi) const {
+    const double pixels = attributes.size * kTwipsPerPoint / static_cast<double>(twipsPerPixelY);
+    return Key{familyFor(attributes.name), pixels, attributes.bold, deviceDpi};
+}
+
 const QFont& FontCache::font(const platform::FontAttributes& attributes, float twipsPerPixelY,
                              int deviceDpi) {
-    const double pixels = attributes.size * kTwipsPerPoint / static_cast<double>(twipsPerPixelY);
-    const std::string family = familyFor(attributes.name);
-    const Key key{family, pixels, attributes.bold, deviceDpi};
+    const Key key = keyOf(attributes, twipsPerPixelY, deviceDpi);
     const auto found = m_fonts.find(key);
     if (found != m_fonts.end())
         return found->second;
-    return m_fonts.emplace(key, make(family, pixels, attributes.bold, deviceDpi)).first->second;
+    const auto& [family, pixels, bold, dpi] = key;
+    return m_fonts.emplace(key, make(family, pixels, bold, dpi)).first->second;
+}
+
+const QFont& FontCache::fittedFont(const platform::FontAttributes& attributes, float twipsPerPixelY,
+                                   const QString& text, int width, const QPaintDevice* device) {
+    const int dpi = device ? device->logicalDpiY() : 96;
+    FittedKey key{keyOf(attributes, twipsPerPixelY, dpi), text, width};
+    const auto found = m_fitted.find(key);
+    if (found != m_fitted.end())
+        return found->second;
+    if (m_fitted.size() >= kMaxFitted)
+        m_fitted.clear();
+    QFont fittedFont = fitted(font(attributes, twipsPerPixelY, dpi), text, width, device);
+    return m_fitted.emplace(std::move(key), std::move(fittedFont)).first->second;
+}
+
+const QPainterPath& FontCache::textOutline(const QFont& font, const QString& text,
+                                           const QPointF& at) {
+    OutlineKey key{font.key(), text, at.x(), at.y()};
+    const auto found = m_outlines.find(key);
+    if (found != m_outlines.end())
+        return found->second;
+    if (m_outlines.size() >= kMaxFitted)
+        m_outlines.clear();
+    QPainterPath outline;
+    outline.addText(at, font, text);
+    return m_outlines.emplace(std::move(key), std::move(outline)).first->second;
 }
 
 const QFont& FontCache::uiFont(double pixelHeight, bool bold, int deviceDpi) {

@@ -7,9 +7,13 @@
 #include "rotavist/platform/framework/scene_font.h"
 
 #include <QFont>
+#include <QPainterPath>
+#include <QPointF>
+#include <QString>
 
 class QPaintDevice;
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <tuple>
@@ -29,6 +33,15 @@ public:
     // inch: its height in pixels is points × 20 ÷ twips per pixel whatever the device.
     const QFont& font(const platform::FontAttributes& attributes, float twipsPerPixelY,
                       int deviceDpi);
+    // font(attributes, …) made as small as fitted() makes it for the text and width on the
+    // device. Kept per text and width, so that painting a caption again measures nothing.
+    const QFont& fittedFont(const platform::FontAttributes& attributes, float twipsPerPixelY,
+                            const QString& text, int width, const QPaintDevice* device);
+    // The outlines of the text's glyphs in the font, the baseline starting at the point: what
+    // QPainterPath::addText makes. Kept per font, text and point (a key's caption stays where
+    // it is): loading and hinting glyph outlines is dear, and an outlined caption is drawn on
+    // every paint of its key.
+    const QPainterPath& textOutline(const QFont& font, const QString& text, const QPointF& at);
     // A plain face of the given pixel height for the components' own texts.
     const QFont& uiFont(double pixelHeight, bool bold, int deviceDpi);
 
@@ -44,7 +57,15 @@ private:
     QFont make(const std::string& family, double pixelHeight, bool bold, int deviceDpi);
 
     using Key = std::tuple<std::string, double, bool, int>;
+    Key keyOf(const platform::FontAttributes& attributes, float twipsPerPixelY,
+              int deviceDpi) const;
     std::map<Key, QFont> m_fonts;
+    // Captions change with the figures: the fitted fonts start afresh beyond this many.
+    static constexpr std::size_t kMaxFitted = 1024;
+    using FittedKey = std::tuple<Key, QString, int>;
+    std::map<FittedKey, QFont> m_fitted;
+    using OutlineKey = std::tuple<QString, QString, double, double>; // font key, text, point
+    std::map<OutlineKey, QPainterPath> m_outlines;
     Substitutes m_substitutes; // by lower-case name
 };
 

@@ -19,7 +19,8 @@ RotavistWidget::RotavistWidget(platform::LineHost& host, QWidget* parent)
     : RotavistWidget(host, Options{}, parent) {}
 
 RotavistWidget::RotavistWidget(platform::LineHost& host, Options options, QWidget* parent)
-    : QWidget(parent), m_host(host), m_painter(m_pictures), m_modalMessages(options.modalMessages) {
+    : QWidget(parent), m_host(host), m_painter(m_pictures),
+      m_paintSchedule(*this, host.platform().loop()), m_modalMessages(options.modalMessages) {
     // Every pixel is painted from the scene: no background to clear first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -119,13 +120,13 @@ void RotavistWidget::rememberBounds() {
 void RotavistWidget::onSceneChanged(const platform::Scene::Entry& entry) {
     if (entry.isSurface()) {
         followControlSize();
-        update();
+        m_paintSchedule.request(rect());
         return;
     }
     const QRect now = m_painter.bounds(m_host.scene(), entry);
     QRect& before = m_shownBounds[entry.object.get()];
     // An object that moved or shrank leaves pixels behind that need painting too.
-    update(now.united(before));
+    m_paintSchedule.request(now.united(before));
     before = now;
     if (const auto* host = dynamic_cast<const platform::ComponentHost*>(entry.object.get())) {
         auto* picker = dynamic_cast<platform::ShiftSelectComponent*>(host->component().get());
@@ -138,7 +139,8 @@ void RotavistWidget::onSceneChanged(const platform::Scene::Entry& entry) {
             }
             m_pickerShown = offered;
             m_listPress = {};
-            update(); // the panel is the host's, larger than the place the control gave it
+            // The panel is the host's, larger than the place the control gave it.
+            m_paintSchedule.request(rect());
         }
     }
 }
@@ -176,6 +178,7 @@ void RotavistWidget::paintFrame(QPainter& painter, const QRect& dirty) {
 }
 
 void RotavistWidget::paintEvent(QPaintEvent* event) {
+    m_paintSchedule.painted();
     QPainter painter(this);
     painter.setClipRegion(event->region());
     paintFrame(painter, event->region().boundingRect());

@@ -6,6 +6,7 @@
 #include "rotavist/platform/framework/scene.h"
 #include "rotavist/platform/line/line_host.h"
 #include "rotavist/qt/component_geometry.h"
+#include "rotavist/qt/paint_schedule.h"
 #include "rotavist/qt/picture_cache.h"
 #include "rotavist/qt/scene_painter.h"
 #include "rotavist/qt/twips.h"
@@ -123,6 +124,7 @@ private:
     platform::LineHost& m_host;
     PictureCache m_pictures;
     ScenePainter m_painter;
+    PaintSchedule m_paintSchedule; // the scene's changes, painted at most once a frame
     PickerView m_pickerView;
     bool m_pickerShown = false;
     // A finger or mouse on the shift selection's list: a tap chooses, a drag scrolls.

@@ -21,14 +21,18 @@ using platform::SceneShape;
 constexpr std::int16_t kSquare = 1, kOval = 2, kCircle = 3, kRoundedRectangle = 4,
                        kRoundedSquare = 5;
 
-const platform::Placement* placementOf(const platform::SceneObject& object) {
-    if (const auto* label = dynamic_cast<const platform::SceneLabel*>(&object))
-        return &label->placement();
-    if (const auto* shape = dynamic_cast<const SceneShape*>(&object))
-        return &shape->placement();
-    if (const auto* host = dynamic_cast<const platform::ComponentHost*>(&object))
-        return &host->placement();
-    return nullptr;
+// What the scene made for a child of each kind (Scene::makeObject), without a cast that
+// searches the class hierarchy: the scene walks every object on every paint.
+const platform::Placement& placementOf(const platform::Scene::Entry& entry) {
+    switch (entry.kind) {
+    case ChildKind::Label:
+        return static_cast<const platform::SceneLabel&>(*entry.object).placement();
+    case ChildKind::Shape:
+        return static_cast<const SceneShape&>(*entry.object).placement();
+    case ChildKind::Component:
+        break;
+    }
+    return static_cast<const platform::ComponentHost&>(*entry.object).placement();
 }
 
 Qt::Alignment labelAlignment(std::int16_t alignment) {
@@ -94,10 +98,7 @@ QRect ScenePainter::bounds(const platform::Scene& scene,
                            const platform::Scene::Entry& entry) const {
     if (entry.isSurface())
         return QRect(QPoint(0, 0), controlSize(scene));
-    const auto* placement = placementOf(*entry.object);
-    if (placement == nullptr)
-        return {};
-    return pixelRect(*placement, m_tpp);
+    return pixelRect(placementOf(entry), m_tpp);
 }
 
 void ScenePainter::paint(QPainter& painter, const platform::Scene& scene, const QRect& dirty) {
@@ -110,18 +111,18 @@ void ScenePainter::paint(QPainter& painter, const platform::Scene& scene, const 
     std::vector<const platform::ComponentHost*> components;
     std::vector<const platform::ComponentHost*> onTop;
     for (const auto& entry : scene.objects()) {
-        const auto& object = *entry.object;
-        if (const auto* label = dynamic_cast<const platform::SceneLabel*>(&object)) {
-            if (label->placement().visible &&
-                pixelRect(label->placement(), m_tpp).intersects(dirty))
-                paintLabel(painter, *label);
-        } else if (const auto* shape = dynamic_cast<const SceneShape*>(&object)) {
-            if (shape->placement().visible &&
-                pixelRect(shape->placement(), m_tpp).intersects(dirty))
-                paintShape(painter, *shape);
-        } else if (const auto* host = dynamic_cast<const platform::ComponentHost*>(&object)) {
-            (ComponentPainter::paintsOnTop(*host) ? onTop : components).push_back(host);
+        if (entry.kind == ChildKind::Component) {
+            const auto& host = static_cast<const platform::ComponentHost&>(*entry.object);
+            (ComponentPainter::paintsOnTop(host) ? onTop : components).push_back(&host);
+            continue;
         }
+        const auto& placement = placementOf(entry);
+        if (!placement.visible || !pixelRect(placement, m_tpp).intersects(dirty))
+            continue;
+        if (entry.kind == ChildKind::Label)
+            paintLabel(painter, static_cast<const platform::SceneLabel&>(*entry.object));
+        else
+            paintShape(painter, static_cast<const SceneShape&>(*entry.object));
     }
     components.insert(components.end(), onTop.begin(), onTop.end());
     for (const auto* host : components) {
@@ -154,12 +155,11 @@ void ScenePainter::paintLabel(QPainter& painter, const platform::SceneLabel& lab
         painter.fillRect(rect, qtColour(label.backColor()));
     if (label.caption().empty())
         return;
-    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
     const QString caption = QString::fromStdString(label.caption());
     // The text starts at the label's top and does not wrap; one too wide for the label is
     // drawn smaller rather than cut off mid-letter.
-    painter.setFont(FontCache::fitted(m_fonts.font(label.font().attributes(), m_tpp.y, dpi),
-                                      caption, rect.width(), painter.device()));
+    painter.setFont(m_fonts.fittedFont(label.font().attributes(), m_tpp.y, caption, rect.width(),
+                                       painter.device()));
     painter.setPen(qtColour(label.foreColor()));
     painter.drawText(rect, static_cast<int>(Qt::AlignTop | labelAlignment(label.alignment())),
                      caption);

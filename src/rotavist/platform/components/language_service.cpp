@@ -6,9 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <optional>
+#include <set>
 #include <system_error>
 
 namespace rotavist::platform {
@@ -24,20 +29,40 @@ constexpr std::uintmax_t kMaxTableBytes = 1024 * 1024;
                   std::string(kLanguageSource));
 }
 
+// The whole file, read with the system's calls: a stream's buffer costs more than a table.
 std::string readWhole(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec)
-        throw Failure(err::kFileNotFound, "Language table '" + file.string() + "' not found",
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw Failure(err::kFileNotFound,
+                      "Language table '" + file.string() +
+                          (errno == ENOENT ? "' not found" : "' cannot be opened"),
                       std::string(kLanguageSource));
-    if (size > kMaxTableBytes)
-        badTable(file, "it has " + std::to_string(size) + " bytes, more than " +
-                           std::to_string(kMaxTableBytes));
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    struct stat status {};
+    std::string text;
+    bool readable = ::fstat(fd, &status) == 0;
+    if (readable && static_cast<std::uintmax_t>(status.st_size) <= kMaxTableBytes) {
+        text.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                readable = n == 0; // 0: the file ended early, having just been shortened
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);
+    }
+    ::close(fd);
+    if (!readable)
         throw Failure(err::kFileNotFound, "Language table '" + file.string() + "' cannot be opened",
                       std::string(kLanguageSource));
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (static_cast<std::uintmax_t>(status.st_size) > kMaxTableBytes)
+        badTable(file, "it has " + std::to_string(status.st_size) + " bytes, more than " +
+                           std::to_string(kMaxTableBytes));
+    return text;
 }
 
 // Line and column (both from 1) of the byte the parser stopped at; it counts bytes from 1.
@@ -72,50 +97,167 @@ std::string exceptionReason(const std::string& what) {
     return end == std::string::npos ? what : what.substr(end + 2);
 }
 
+// Reads a table in one pass, straight into a Language: no document is built and copied. What
+// is wrong with the table's shape is kept and said only once the whole text has parsed, so a
+// syntax error anywhere is reported first, as a parsed document would have it; of several
+// texts that are no text, the first by key is named.
+class TableReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    bool null() override { return scalar(Kind::Other); }
+    bool boolean(bool) override { return scalar(Kind::Other); }
+    bool number_integer(number_integer_t value) override {
+        m_integer = value;
+        return scalar(Kind::Integer);
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        m_integer = value > 255 ? -1 : static_cast<std::int64_t>(value);
+        return scalar(Kind::Integer);
+    }
+    bool number_float(number_float_t, const string_t&) override { return scalar(Kind::Other); }
+    bool string(string_t& value) override {
+        m_string = &value;
+        return scalar(Kind::String);
+    }
+    bool binary(binary_t&) override { return scalar(Kind::Other); }
+    bool start_object(std::size_t) override {
+        if (m_depth == 0)
+            m_object = true;
+        else
+            value(Kind::Object);
+        if (m_depth == 1 && m_key == "texts")
+            m_inTexts = true;
+        ++m_depth;
+        return true;
+    }
+    bool end_object() override {
+        --m_depth;
+        if (m_depth == 1)
+            m_inTexts = false;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        value(Kind::Other);
+        ++m_depth;
+        return true;
+    }
+    bool end_array() override {
+        --m_depth;
+        return true;
+    }
+    bool key(string_t& key) override {
+        if (m_depth == 1)
+            m_key = key;
+        else if (m_depth == 2 && m_inTexts)
+            m_textKey = key;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& error) override {
+        if (const auto* syntax = dynamic_cast<const nlohmann::json::parse_error*>(&error))
+            m_syntaxByte = syntax->byte;
+        m_error = error.what();
+        return false;
+    }
+
+    // The parser's message, and the byte it stopped at when the text is no JSON.
+    const std::string& error() const { return m_error; }
+    std::optional<std::size_t> syntaxByte() const { return m_syntaxByte; }
+    // What keeps the parsed text from being a table, in the order a reader checks it.
+    std::optional<std::string> problem() const {
+        if (!m_object)
+            return "it is no JSON object";
+        if (m_nameBad)
+            return "\"name\" is no text";
+        if (!m_fontGood)
+            return "\"font\" is missing or no text";
+        if (m_charsetBad)
+            return "\"charset\" is no whole number from 0 to 255";
+        if (!m_textsGood)
+            return "\"texts\" is missing or no object";
+        if (!m_badTexts.empty())
+            return "the text of \"" + *m_badTexts.begin() + "\" is no text";
+        return std::nullopt;
+    }
+    bool named() const { return m_named; }
+    Language take() { return std::move(m_language); }
+
+private:
+    enum class Kind { String, Integer, Object, Other };
+
+    bool scalar(Kind kind) {
+        if (m_depth > 0)
+            value(kind);
+        return true;
+    }
+    // A value of the table's object, or of its texts; a later key of the same name wins.
+    void value(Kind kind) {
+        if (m_depth == 2 && m_inTexts) {
+            if (kind == Kind::String) {
+                m_badTexts.erase(m_textKey);
+                m_language.texts.insert_or_assign(m_textKey, std::move(*m_string));
+            } else {
+                m_badTexts.insert(m_textKey);
+                m_language.texts.erase(m_textKey);
+            }
+            return;
+        }
+        if (m_depth != 1)
+            return;
+        if (m_key == "name") {
+            m_named = true;
+            m_nameBad = kind != Kind::String;
+            m_language.name = kind == Kind::String ? std::move(*m_string) : std::string();
+        } else if (m_key == "font") {
+            m_fontGood = kind == Kind::String;
+            m_language.fontName = kind == Kind::String ? std::move(*m_string) : std::string();
+        } else if (m_key == "charset") {
+            m_charsetBad = kind != Kind::Integer || m_integer < 0 || m_integer > 255;
+            m_language.charset = m_charsetBad ? 0 : static_cast<std::int16_t>(m_integer);
+        } else if (m_key == "texts") {
+            m_textsGood = kind == Kind::Object;
+            m_language.texts.clear();
+            m_badTexts.clear();
+        }
+    }
+
+    Language m_language;
+    int m_depth = 0;
+    bool m_object = false;
+    bool m_inTexts = false; // inside the texts object, at depth 2
+    std::string m_key;      // the last key of the table's object
+    std::string m_textKey;  // the last key of the texts
+    string_t* m_string = nullptr;
+    std::int64_t m_integer = 0;
+    bool m_named = false;
+    bool m_nameBad = false;
+    bool m_fontGood = false;
+    bool m_charsetBad = false;
+    bool m_textsGood = false;
+    std::set<std::string> m_badTexts;
+    std::string m_error;
+    std::optional<std::size_t> m_syntaxByte;
+};
+
 } // namespace
 
 Language LanguageService::loadTable(const std::filesystem::path& file) {
     const std::string text = readWhole(file);
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        const auto [line, column] = lineAndColumn(text, e.byte);
-        badTable(file, "malformed JSON at line " + std::to_string(line) + ", column " +
-                           std::to_string(column) + ": " + parseReason(e.what()));
-    } catch (const nlohmann::json::exception& e) {
+    TableReader reader;
+    if (!nlohmann::json::sax_parse(text, &reader)) {
+        if (const auto byte = reader.syntaxByte()) {
+            const auto [line, column] = lineAndColumn(text, *byte);
+            badTable(file, "malformed JSON at line " + std::to_string(line) + ", column " +
+                               std::to_string(column) + ": " + parseReason(reader.error()));
+        }
         // A number out of range and the like: as unreadable as a syntax error.
-        badTable(file, "malformed JSON: " + exceptionReason(e.what()));
+        badTable(file, "malformed JSON: " + exceptionReason(reader.error()));
     }
-    if (!json.is_object())
-        badTable(file, "it is no JSON object");
-
-    Language language;
+    if (const auto problem = reader.problem())
+        badTable(file, *problem);
+    Language language = reader.take();
     language.code = file.stem().string();
-    language.name = language.code;
-    if (const auto it = json.find("name"); it != json.end()) {
-        if (!it->is_string())
-            badTable(file, "\"name\" is no text");
-        language.name = it->get<std::string>();
-    }
-    const auto font = json.find("font");
-    if (font == json.end() || !font->is_string())
-        badTable(file, "\"font\" is missing or no text");
-    language.fontName = font->get<std::string>();
-    if (const auto it = json.find("charset"); it != json.end()) {
-        if (!it->is_number_integer() || it->get<std::int64_t>() < 0 ||
-            it->get<std::int64_t>() > 255)
-            badTable(file, "\"charset\" is no whole number from 0 to 255");
-        language.charset = static_cast<std::int16_t>(it->get<std::int64_t>());
-    }
-    const auto texts = json.find("texts");
-    if (texts == json.end() || !texts->is_object())
-        badTable(file, "\"texts\" is missing or no object");
-    for (const auto& [key, value] : texts->items()) {
-        if (!value.is_string())
-            badTable(file, "the text of \"" + key + "\" is no text");
-        language.texts.emplace(key, value.get<std::string>());
-    }
+    if (language.name.empty() && !reader.named())
+        language.name = language.code;
     return language;
 }
 

@@ -2,6 +2,10 @@
 
 #include "rotavist/core/base/ascii.h"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <optional>
 #include <system_error>
 
 namespace rotavist::platform {
@@ -64,46 +68,70 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 
 std::filesystem::path findCaseInsensitive(const std::filesystem::path& root,
                                           const std::vector<std::string>& components) {
-    std::filesystem::path current = root;
+    // Built as a string: joining paths splits them again at every step.
+    std::string current = root.string();
     bool onDisk = true;
     for (const std::string& component : components) {
-        std::error_code ec;
-        if (onDisk && !std::filesystem::exists(current / component, ec)) {
+        if (!current.empty() && current.back() != '/')
+            current += '/';
+        const std::size_t folderEnd = current.size();
+        current += component;
+        struct stat status {};
+        if (onDisk && ::stat(current.c_str(), &status) != 0) {
+            const std::filesystem::path folder(current.substr(0, folderEnd));
             std::string best;
-            for (std::filesystem::directory_iterator it(current, ec), end; !ec && it != end;
+            std::error_code ec;
+            for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
                  it.increment(ec)) {
                 const std::string candidate = it->path().filename().string();
                 if (equalsNoCase(candidate, component) && (best.empty() || candidate < best))
                     best = candidate;
             }
             if (!best.empty()) {
-                current /= best;
+                current.replace(folderEnd, std::string::npos, best);
                 continue;
             }
             onDisk = false;
         }
-        current /= component;
     }
     return current;
 }
 
-bool staysBelow(const std::filesystem::path& root, const std::filesystem::path& path) {
-    std::error_code error;
-    const auto realRoot = std::filesystem::weakly_canonical(root, error);
-    if (error)
-        return true;
-    const auto realPath = std::filesystem::weakly_canonical(path, error);
-    if (error)
-        return true;
-    // Compared component by component, so that "/line/components2" is not below "/line/components".
-    auto inRoot = realRoot.begin();
-    for (auto inPath = realPath.begin(); inRoot != realRoot.end(); ++inRoot, ++inPath) {
-        if (inRoot->empty())
-            return true; // the trailing separator of a root such as "/line/"
-        if (inPath == realPath.end() || *inPath != *inRoot)
-            return false;
+namespace {
+
+// The path with every link resolved as far as it exists: the C library's realpath for the
+// usual existing path, the standard library's slower walk for one that does not exist yet.
+std::optional<std::string> resolvedPath(const std::filesystem::path& path) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        std::string resolved(real);
+        std::free(real);
+        return resolved;
     }
-    return true;
+    std::error_code error;
+    const auto weakly = std::filesystem::weakly_canonical(path, error);
+    if (error)
+        return std::nullopt;
+    return weakly.string();
+}
+
+} // namespace
+
+bool staysBelow(const std::filesystem::path& root, const std::filesystem::path& path) {
+    const auto realRoot = resolvedPath(root);
+    if (!realRoot)
+        return true;
+    const auto realPath = resolvedPath(path);
+    if (!realPath)
+        return true;
+    // Whole components, so that "/line/components2" is not below "/line/components".
+    std::string_view rootText = *realRoot;
+    while (rootText.size() > 1 && rootText.back() == '/')
+        rootText.remove_suffix(1);
+    const std::string_view pathText = *realPath;
+    if (!pathText.starts_with(rootText))
+        return false;
+    return pathText.size() == rootText.size() || rootText == "/" ||
+           pathText[rootText.size()] == '/';
 }
 
 std::string printableName(std::string_view name) {

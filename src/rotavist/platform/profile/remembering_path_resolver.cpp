@@ -23,15 +23,18 @@ std::string RememberingPathResolver::ResolvePath(const std::string& name) {
 
 RememberingPathResolver::Folders RememberingPathResolver::foldersOf(const std::string& path) const {
     Folders folders;
-    std::filesystem::path folder = m_root;
-    folders.emplace_back(folder.string(), stampOf(folder.string()));
-    // The path lies below the root: every component of the rest but the last is a folder.
-    const std::filesystem::path below = std::filesystem::path(path).lexically_relative(m_root);
-    for (auto component = below.begin(); component != below.end(); ++component) {
-        if (std::next(component) == below.end())
-            break;
-        folder /= *component;
-        folders.emplace_back(folder.string(), stampOf(folder.string()));
+    std::string root = m_root.string();
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    folders.emplace_back(root, stampOf(root));
+    // The path lies below the root: every folder between them, each ending at a separator.
+    if (!path.starts_with(root))
+        return folders;
+    for (std::size_t end = path.find('/', root.size() + 1); end != std::string::npos;
+         end = path.find('/', end + 1)) {
+        std::string folder = path.substr(0, end);
+        auto stamp = stampOf(folder);
+        folders.emplace_back(std::move(folder), stamp);
     }
     return folders;
 }

@@ -1,0 +1,81 @@
+#include "rotavist_widget_fixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
+
+namespace rotavist::qt::testing {
+namespace {
+
+using PaintSchedule = RotavistWidgetFixture;
+
+// Runs Qt's events without waiting for the loop to be idle, as a window does between changes.
+void runEventsFor(std::chrono::milliseconds duration) {
+    QEventLoop events;
+    QTimer::singleShot(duration, &events, &QEventLoop::quit);
+    events.exec();
+}
+
+void runPendingEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// The frames of 60 Hz that fit in the time, rounded up.
+int framesIn(const QElapsedTimer& elapsed) {
+    return static_cast<int>(elapsed.nsecsElapsed() / 16'666'667) + 1;
+}
+
+TEST_F(PaintSchedule, ChangesArrivingFasterThanFramesAreCoalescedAndTheLastIsPainted) {
+    writeShift(1, {"01:00:00", "03:00:00"});
+    writeShift(2, {"02:00:00"});
+    writeShift(3, {"03:00:00", "01:00:00"}, "2026-12-20");
+    start();
+    const int before = recorder.paints;
+    QElapsedTimer burst;
+    burst.start();
+    constexpr int kPresses = 30;
+    for (int i = 0; i < kPresses; ++i) {
+        widget->pressKey(i % 2 == 0 ? Qt::Key_2 : Qt::Key_3);
+        runPendingEvents(); // each press's sheet read and its changes, without waiting
+    }
+    // The last press (key 3) waits for its frame at most.
+    settle();
+    const int paints = recorder.paints - before;
+    EXPECT_LE(paints, framesIn(burst) + 1) << "at most one paint a frame";
+    EXPECT_LT(paints, kPresses);
+
+    const QImage frame = painted();
+    EXPECT_EQ(runOf(frame, kBarRow1Y, kCyan, 540).last, 1085) << "shift 3's row 1: 3 of 4 h";
+    EXPECT_EQ(pixel(frame, keyLeft(3) + 4, kKeyTop + 4), kTealPressed);
+    EXPECT_EQ(pixel(frame, keyLeft(2) + 4, kKeyTop + 4), kTeal);
+}
+
+TEST_F(PaintSchedule, AChangeAFrameAfterTheLastPaintIsPaintedAtOnce) {
+    writeShift(1, {"01:00:00", "03:00:00"});
+    writeShift(3, {"03:00:00", "01:00:00"}, "2026-12-20");
+    start();
+    runEventsFor(std::chrono::milliseconds(40));
+    const int before = recorder.paints;
+    widget->pressKey(Qt::Key_3);
+    runPendingEvents(); // no time for a frame timer to run
+    EXPECT_GT(recorder.paints, before);
+    EXPECT_EQ(pixel(painted(), keyLeft(3) + 4, kKeyTop + 4), kTealPressed);
+}
+
+TEST_F(PaintSchedule, AChangeWaitingForItsFrameIsPaintedWhenTheLoopRunsUntilIdle) {
+    writeShift(1, {"01:00:00", "03:00:00"});
+    writeShift(3, {"03:00:00", "01:00:00"}, "2026-12-20");
+    start();
+    widget->pressKey(Qt::Key_3); // within a frame of the start's paint
+    settle();
+    const QImage frame = painted();
+    EXPECT_EQ(runOf(frame, kBarRow1Y, kCyan, 540).last, 1085);
+    EXPECT_EQ(pixel(frame, keyLeft(3) + 4, kKeyTop + 4), kTealPressed);
+}
+
+} // namespace
+} // namespace rotavist::qt::testing
