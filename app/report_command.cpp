@@ -8,7 +8,9 @@ void addReportCommand(CLI::App& app, ReportArguments& arguments, int& argc, char
                       int& status) {
     auto* command = app.add_subcommand("report", "a printable PDF shift report, a page a shift");
     arguments.addOptions(*command);
-    command->add_option("--out", arguments.out, "PDF file to write (replaced only when whole)")
+    command
+        ->add_option("--out", arguments.out,
+                     "PDF file to write (a file is replaced only when whole; -: standard output)")
         ->required();
     command->add_flag("--allow-skipped", arguments.allowSkipped,
                       "exit 0 although some shifts were skipped");

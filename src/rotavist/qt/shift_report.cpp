@@ -5,7 +5,7 @@
 #include "rotavist/core/control/text_keys.h"
 #include "rotavist/core/control/variable_names.h"
 #include "rotavist/platform/figures/export_fields.h"
-#include "rotavist/platform/figures/replace_file.h"
+#include "rotavist/platform/figures/output_file.h"
 #include "rotavist/qt/rotavist_widget.h"
 
 #include <QFont>
@@ -84,12 +84,12 @@ ReportPage shownPage(platform::LineHost& host) {
 }
 
 struct ShiftReport::Writer {
-    platform::ReplacementFile file;
+    platform::OutputFile file;
     QPdfWriter pdf;
     QPainter painter;
 
     explicit Writer(const std::filesystem::path& out)
-        : file(out), pdf(QString::fromStdString(file.temporary().string())) {}
+        : file(out), pdf(QString::fromStdString(file.file().string())) {}
 };
 
 ShiftReport::ShiftReport(const std::filesystem::path& file, QDateTime made)

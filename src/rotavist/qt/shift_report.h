@@ -33,8 +33,8 @@ ReportPage shownPage(platform::LineHost& host);
 
 class ShiftReport {
 public:
-    // Starts the report in a temporary file beside `file`; made is printed on every page.
-    // Throws std::runtime_error naming the file when it cannot be written.
+    // Starts the report in a temporary file for `file` (an --out: see output_file.h); made is
+    // printed on every page. Throws std::runtime_error naming the file when it cannot be written.
     ShiftReport(const std::filesystem::path& file, QDateTime made);
     ~ShiftReport(); // without finish the temporary is removed and the file left as it was
     ShiftReport(const ShiftReport&) = delete;
