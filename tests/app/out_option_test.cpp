@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -194,6 +195,8 @@ TEST_F(OutOption, ASocketIsConnectedTo) {
     // The export is smaller than the socket's buffer: it is through before it is accepted.
     const auto run = write(csv, path);
     EXPECT_EQ(run.status, 0) << run.err;
+    pollfd waiting{listener, POLLIN, 0};
+    ASSERT_EQ(::poll(&waiting, 1, 5000), 1) << "no connection came";
     const int connection = ::accept(listener, nullptr, nullptr);
     ASSERT_GE(connection, 0);
     std::string received;
@@ -219,6 +222,20 @@ TEST_F(OutOption, ADashIsStandardOutput) {
     EXPECT_EQ(noFormat.status, 2);
     EXPECT_NE(noFormat.err.find("give --format"), std::string::npos) << noFormat.err;
     EXPECT_TRUE(noFormat.out.empty());
+}
+
+TEST_F(OutOption, ShowAndCheckSayWhenStandardOutputCannotBeWritten) {
+    const auto full = device(scratch.path(), "full", 7);
+    for (const std::string arguments : {"show", "show --json", "check", "check --json"}) {
+        SCOPED_TRACE(arguments);
+        const auto run =
+            runShell("timeout 120 " + quoted(ROTAVIST_BINARY) + " " + arguments + " --line " +
+                     quoted(line.path().string()) + " > " + quoted(full.string()));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("cannot write to standard output: No space left on device"),
+                  std::string::npos)
+            << run.err;
+    }
 }
 
 TEST_F(OutOption, AFolderIsRefused) {

@@ -32,7 +32,7 @@ using Target = OutputFile::Target;
 constexpr int kMostLinks = 40; // the kernel's own limit
 
 std::string shown(const std::filesystem::path& out) {
-    return out == kStandardOutput ? "standard output" : "'" + out.string() + "'";
+    return out == kStandardOutput ? "to standard output" : "'" + out.string() + "'";
 }
 
 std::runtime_error failed(const std::filesystem::path& out, const std::string& why) {
