@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -98,9 +99,19 @@ TEST_F(OutOption, ANewNameAndARegularFileGetTheWholeFileAndKeepTheirMode) {
         ASSERT_EQ(write(writer, out).status, 0);
         EXPECT_TRUE(writer.whole(testing::readFile(out)));
         std::filesystem::permissions(out, std::filesystem::perms(0640));
+        // Root replacing another user's file leaves it theirs.
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            ASSERT_EQ(::chown(out.c_str(), 4321, 4321), 0);
+        }
         ASSERT_EQ(write(writer, out).status, 0);
         EXPECT_TRUE(writer.whole(testing::readFile(out)));
         EXPECT_EQ(std::filesystem::status(out).permissions(), std::filesystem::perms(0640));
+        struct stat status {};
+        ASSERT_EQ(::stat(out.c_str(), &status), 0);
+        if (root) {
+            EXPECT_EQ(status.st_uid, 4321u);
+        }
         std::filesystem::remove(out);
     }
 }

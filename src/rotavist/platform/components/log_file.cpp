@@ -12,7 +12,7 @@ namespace rotavist::platform {
 namespace {
 
 constexpr int kOpenFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
-constexpr mode_t kMode = 0644;
+constexpr mode_t kMode = 0666; // less the umask, as any new file
 
 std::string lostNotice(std::uintmax_t lines, const std::string& because) {
     return std::to_string(lines) + (lines == 1 ? " line was lost (" : " lines were lost (") +

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <sys/socket.h>
@@ -12,6 +13,7 @@
 #include <sys/un.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace rotavist::platform {
 
@@ -23,6 +25,8 @@ struct OutputFile::Target {
     // empty for standard output.
     std::filesystem::path file;
     mode_t mode = 0; // the mode a replaced file gets
+    // The owner a replaced file keeps, where the user may give it (root replacing another's).
+    std::optional<std::pair<uid_t, gid_t>> owner;
 };
 
 namespace {
@@ -95,6 +99,7 @@ Target resolve(const std::filesystem::path& out) {
     if (canonicalError)
         throw failed(out, canonicalError.message());
     target.mode = status.st_mode & 07777;
+    target.owner.emplace(status.st_uid, status.st_gid);
     return target;
 }
 
@@ -227,6 +232,9 @@ void replaceWith(const std::filesystem::path& temporary, const Target& target) {
     const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw failed(target.out, std::strerror(errno));
+    if (target.owner)
+        (void)!::fchown(fd, target.owner->first, target.owner->second);
+    // After the owner: changing it clears the set-user-ID bits.
     const bool synced = ::fsync(fd) == 0 && ::fchmod(fd, target.mode) == 0;
     const int error = errno;
     ::close(fd);
