@@ -1,6 +1,7 @@
 #include "check_command.h"
 
 #include "rotavist/platform/check/line_check.h"
+#include "rotavist/platform/figures/output_file.h"
 #include "rotavist/platform/line/line_platform.h"
 #if ROTAVIST_WITH_QT
 #include "window_plugin.h"
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <iostream>
+#include <sstream>
+#include <stdexcept>
 
 namespace rotavist::app {
 namespace {
@@ -81,15 +84,16 @@ int runCheck(const CheckArguments& arguments) {
 #else
     check.notes.push_back("caption widths were not checked: built without the Qt host");
 #endif
+    std::ostringstream out;
     if (arguments.json) {
-        std::cout
-            << toJson(check.faults).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+        out << toJson(check.faults).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
             << "\n";
         for (const auto& note : check.notes)
             std::cerr << "rotavist check: " << note << "\n";
     } else {
-        printHuman(check, line, std::cout);
+        printHuman(check, line, out);
     }
+    platform::writeOutputText(platform::kStandardOutput, out.str());
     if (std::any_of(check.faults.begin(), check.faults.end(),
                     [](const LineFault& f) { return f.severity == Severity::Error; }))
         return kCheckErrors;
@@ -111,7 +115,8 @@ void addCheckCommand(CLI::App& app, CheckArguments& arguments, int& status) {
     command->callback([&arguments, &status] {
         try {
             status = runCheck(arguments);
-        } catch (const platform::LineError& e) {
+        } catch (const std::runtime_error& e) {
+            // A line that cannot be used, standard output that cannot be written.
             std::cerr << "rotavist check: " << e.what() << "\n";
             status = kCheckErrors;
         }

@@ -2,18 +2,13 @@
 
 #include "progress_line.h"
 #include "rotavist/platform/events/headless_event_loop.h"
-#include "rotavist/platform/figures/replace_file.h"
+#include "rotavist/platform/figures/output_file.h"
 #include "rotavist/platform/figures/text_exports.h"
 #include "rotavist/platform/figures/xlsx_export.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace rotavist::app {
 namespace {
@@ -50,53 +45,23 @@ platform::CsvStyle csvStyle(const ExportArguments& a) {
     return style;
 }
 
-// The workbook has to be a file: it is written to a temporary one and copied out.
-void xlsxToStandardOutput(const platform::MachineShifts& shifts, bool summary) {
-    if (::isatty(STDOUT_FILENO))
-        throw std::invalid_argument("an xlsx export is binary: give --out FILE.xlsx or "
-                                    "redirect standard output");
-    char pattern[] = "/tmp/rotavist-export-XXXXXX.xlsx";
-    const int fd = ::mkstemps(pattern, 5);
-    if (fd < 0)
-        throw std::runtime_error("cannot make a temporary file for the workbook");
-    ::close(fd);
-    const std::filesystem::path temporary = pattern;
-    try {
-        platform::xlsxExport(shifts, temporary, summary);
-        std::ifstream in(temporary, std::ios::binary);
-        std::cout << in.rdbuf() << std::flush;
-        if (!std::cout)
-            throw std::runtime_error("cannot write the workbook to standard output");
-    } catch (...) {
-        std::filesystem::remove(temporary);
-        throw;
-    }
-    std::filesystem::remove(temporary);
-}
-
 void write(const ExportArguments& a, Format format, const platform::MachineShifts& shifts) {
+    const std::filesystem::path out = a.out.empty() ? platform::kStandardOutput : a.out;
     if (format == Format::Xlsx) {
-        if (a.out.empty())
-            xlsxToStandardOutput(shifts, a.summary);
-        else
-            platform::replaceFile(a.out, [&](const std::filesystem::path& temporary) {
-                platform::xlsxExport(shifts, temporary, a.summary);
-            });
+        if (platform::isTerminal(out))
+            throw std::invalid_argument("an xlsx export is binary: give --out FILE.xlsx or "
+                                        "redirect standard output");
+        platform::writeOutput(out, [&](const std::filesystem::path& file) {
+            platform::xlsxExport(shifts, file, a.summary);
+        });
         return;
     }
-    std::string text;
     if (format == Format::Json)
-        text = a.summary ? platform::jsonSummary(shifts) : platform::jsonExport(shifts);
+        platform::writeOutputText(out, a.summary ? platform::jsonSummary(shifts)
+                                                 : platform::jsonExport(shifts));
     else
-        text = a.summary ? platform::csvSummary(shifts, csvStyle(a))
-                         : platform::csvExport(shifts, csvStyle(a));
-    if (a.out.empty()) {
-        std::cout << text << std::flush;
-        if (!std::cout)
-            throw std::runtime_error("cannot write to standard output");
-    } else {
-        platform::replaceFileWithText(a.out, text);
-    }
+        platform::writeOutputText(out, a.summary ? platform::csvSummary(shifts, csvStyle(a))
+                                                 : platform::csvExport(shifts, csvStyle(a)));
 }
 
 int runExport(const ExportArguments& a) {
@@ -131,7 +96,8 @@ void addExportCommand(CLI::App& app, ExportArguments& arguments, int& status) {
     arguments.addOptions(*command);
     command->add_option("--format", arguments.format, "csv, json or xlsx (default: by --out, csv)");
     command->add_option("--out", arguments.out,
-                        "file to write (replaced only when whole; default: standard output)");
+                        "file to write (a file is replaced only when whole; - or none: standard "
+                        "output)");
     command->add_option("--delimiter", arguments.delimiter, "CSV field delimiter (default ',')");
     command->add_flag("--decimal-comma", arguments.decimalComma,
                       "CSV numbers with a decimal comma");

@@ -9,7 +9,9 @@ void addReportCommand(CLI::App& app, ReportArguments& arguments, int& argc, char
     auto* command = app.add_subcommand(
         "report", "a printable PDF shift report: a summary of several shifts, then a page a shift");
     arguments.addOptions(*command);
-    command->add_option("--out", arguments.out, "PDF file to write (replaced only when whole)")
+    command
+        ->add_option("--out", arguments.out,
+                     "PDF file to write (a file is replaced only when whole; -: standard output)")
         ->required();
     command->add_flag("--with-panel", arguments.withPanel,
                       "each shift's page also shows the panel's picture");

@@ -3,6 +3,7 @@
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/rotavist_control.h"
 #include "rotavist/platform/events/headless_event_loop.h"
+#include "rotavist/platform/figures/output_file.h"
 #include "rotavist/platform/framework/scene_label.h"
 #include "rotavist/platform/framework/scene_shape.h"
 
@@ -97,11 +98,13 @@ int runShow(const ShowArguments& arguments) {
         host.perform(action);
         loop.runUntilIdle();
     }
+    std::ostringstream out;
     if (arguments.json)
-        std::cout << host.describe().dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-                  << "\n";
+        out << host.describe().dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+            << "\n";
     else
-        printSummary(host, std::cout);
+        printSummary(host, out);
+    platform::writeOutputText(platform::kStandardOutput, out.str());
     return 0;
 }
 
@@ -128,7 +131,8 @@ void addShowCommand(CLI::App& app, ShowArguments& arguments, int& status) {
         } catch (const std::invalid_argument& e) {
             std::cerr << "rotavist show: " << e.what() << "\n";
             status = kBadInput;
-        } catch (const platform::LineError& e) {
+        } catch (const std::runtime_error& e) {
+            // A line that cannot be used, standard output that cannot be written.
             std::cerr << "rotavist show: " << e.what() << "\n";
             status = kBadInput;
         }

@@ -43,11 +43,16 @@ void addWindowCommands(CLI::App& app, WindowArguments& arguments, int& argc, cha
     arguments.snapshotLine.addDoOption(*snapshot);
     snapshot
         ->add_option("--out", arguments.out,
-                     "image file to write, its format by the extension (.png, .jpg, .bmp, ...)")
+                     "image file to write, its format by the extension (.png, .jpg, .bmp, ...); "
+                     "-: standard output, with --format")
         ->required();
+    snapshot->add_option("--format", arguments.format,
+                         "the image format (png, jpg, bmp, ...) where --out's extension does not "
+                         "name it");
     snapshot->footer("Examples:\n"
                      "  rotavist snapshot --out frame.png\n"
                      "  rotavist snapshot --out picker.jpg --do press:8\n"
+                     "  rotavist snapshot --out - --format png > frame.png\n"
                      "  rotavist snapshot --out de-800.png --set 'parameter<.aufloesung>=800' "
                      "--do language:de");
     snapshot->callback([&arguments, &argc, argv, &status] {

@@ -18,6 +18,7 @@ struct WindowArguments {
     int reportKey = 0;
     LineArguments snapshotLine;
     std::string out;
+    std::string format; // the image format; by out's extension when empty
 };
 
 void addWindowCommands(CLI::App& app, WindowArguments& arguments, int& argc, char** argv,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,16 @@ namespace rotavist::fuzz {
 // Removed when the process ends normally; a crash leaves it for a look.
 class Scratch {
 public:
+    // In memory where the system has a shared-memory file system: an input's files cost no
+    // disk.
     Scratch() {
-        m_path = std::filesystem::temp_directory_path() /
-                 ("rotavist-fuzz-" + std::to_string(::getpid()));
+        std::error_code error;
+        const std::filesystem::path memory = "/dev/shm";
+        const auto base =
+            std::filesystem::is_directory(memory, error) && ::access("/dev/shm", W_OK) == 0
+                ? memory
+                : std::filesystem::temp_directory_path();
+        m_path = base / ("rotavist-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_path);
     }
     ~Scratch() {
@@ -54,6 +62,11 @@ inline void writeBytes(const std::filesystem::path& path, std::string_view bytes
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline std::string_view asText(const std::uint8_t* data, std::size_t size) {

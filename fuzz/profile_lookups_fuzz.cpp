@@ -1,5 +1,6 @@
 // The control's single-value look-ups through the line's profile functions, on a file on disk:
-// LoadIniString, LoadIniInteger and the profile calls with small buffers.
+// LoadIniString, LoadIniInteger and the profile calls with small buffers. The input's first two
+// lines name the section and the key; the rest is the file.
 #include "fuzz_line.h"
 
 #include "rotavist/core/config/profile_lookups.h"
@@ -7,21 +8,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace rotavist;
     static fuzz::FuzzLine line;
-    rotavist::fuzz::writeBytes(line.platform.lineDir() / "drives/c/TalvorVRX/Fuzz.ini",
-                               fuzz::asText(data, size));
+    std::string_view input = fuzz::asText(data, size);
+    const std::string section(fuzz::takeUntil(input, '\n'));
+    const std::string key(fuzz::takeUntil(input, '\n'));
+    fuzz::writeBytes(line.platform.lineDir() / "drives/c/TalvorVRX/Fuzz.ini", input);
     const std::string file = "C:\\TalvorVRX\\Fuzz.ini";
-    for (const char* section : {"M01", "GENERAL", "Footer", ""}) {
-        for (const char* key : {"Topic", "Archiv", "ArchivDir", "F1", ""}) {
-            (void)LoadIniString(line.context, section, key, file, FilePath::AsGiven,
-                                IfMissing::Silent);
-            (void)LoadIniInteger(line.context, section, key, file, FilePath::AsGiven,
-                                 IfMissing::Silent);
-        }
-    }
+    (void)LoadIniString(line.context, section, key, file, FilePath::AsGiven, IfMissing::Silent);
+    (void)LoadIniInteger(line.context, section, key, file, FilePath::AsGiven, IfMissing::Silent);
     auto& profile = line.platform.profileFunctions();
     char buffer[4];
-    for (std::uint32_t room : {0u, 1u, 2u, 4u})
-        (void)profile.GetPrivateProfileStringA("M01", "Topic", "default", buffer, room, file);
+    for (std::uint32_t room : {0u, 1u, 4u})
+        (void)profile.GetPrivateProfileStringA(section, key, "default", buffer, room, file);
     (void)profile.GetPrivateProfileStringA({}, {}, "", buffer, sizeof buffer, file);
     return 0;
 }

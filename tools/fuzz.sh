@@ -26,13 +26,22 @@ declare -A seeds=(
     [variables_json_fuzz]="tests/data/variables/* sample/variables.json"
     [language_table_fuzz]="tests/data/components/tables/* tests/data/components/languages/*.json sample/languages/*"
     [picture_header_fuzz]="tests/data/framework/* tests/data/profile/components/Standard/* sample/components/*/*.gif"
+    [broker_payload_fuzz]="tests/data/variables/*"
 )
 declare -A dictionaries=(
     [sheet_fuzz]=sheet [sheet_cell_fuzz]=sheet_cell [link_text_fuzz]=link_text
     [profile_text_fuzz]=ini [profile_lookups_fuzz]=ini [ini_reader_fuzz]=ini
     [variables_json_fuzz]=json [line_json_fuzz]=json [language_table_fuzz]=json
     [operator_action_fuzz]=operator_action [value_conversion_fuzz]=value_conversion
-    [picture_header_fuzz]=picture_header
+    [picture_header_fuzz]=picture_header [broker_url_fuzz]=broker_url
+    [broker_payload_fuzz]=json [broker_credentials_fuzz]=json [line_check_fuzz]=line_check
+)
+# A target that keeps one control session across its inputs: the session's bounded state
+# changes with every input, which libFuzzer's per-input leak check takes for a leak and answers
+# with a scan of the whole heap (15 times the input's own cost). Its leaks are the unit tests'
+# under ASan.
+declare -A extra=(
+    [operator_action_fuzz]="-detect_leaks=0"
 )
 
 targets=()
@@ -52,6 +61,7 @@ for target in "${targets[@]}"; do
              -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-")
     dictionary=fuzz/dict/${dictionaries[$target]:-}.dict
     [[ -f $dictionary ]] && options+=(-dict="$dictionary")
+    options+=(${extra[$target]:-})
     own=()
     [[ -d fuzz/corpus/$name ]] && own=("fuzz/corpus/$name")
     "$build/fuzz/$target" "${options[@]}" "$corpus" "${own[@]}" >"$build/logs/$target.log" 2>&1 &
@@ -59,7 +69,7 @@ for target in "${targets[@]}"; do
 done
 
 failed=()
-printf '%-24s %12s  %s\n' target executions result
+printf '%-24s %12s %10s  %s\n' target executions inputs/s result
 for i in "${!targets[@]}"; do
     target=${targets[$i]}
     log="$build/logs/$target.log"
@@ -69,7 +79,8 @@ for i in "${!targets[@]}"; do
         failed+=("$target")
     fi
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-    printf '%-24s %12s  %s\n' "$target" "${runs:-?}" "$result"
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+    printf '%-24s %12s %10s  %s\n' "$target" "${runs:-?}" "${rate:-?}" "$result"
 done
 for target in "${failed[@]}"; do
     echo "--- $target"

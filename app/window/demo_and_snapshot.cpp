@@ -43,6 +43,7 @@ int snapshot(const WindowArguments& arguments, int& argc, char** argv) {
         options.line = arguments.snapshotLine.lineOptions();
         options.actions = arguments.snapshotLine.operatorActions();
         options.out = arguments.out;
+        options.format = arguments.format;
         return qt::runSnapshot(argc, argv, options);
     });
 }

@@ -1,6 +1,7 @@
 #include "window_entries.h"
 
 #include "progress_line.h"
+#include "rotavist/platform/figures/output_file.h"
 #include "rotavist/qt/shift_report.h"
 
 #include <QApplication>
@@ -14,6 +15,9 @@ namespace {
 
 int writeReport(int& argc, char** argv, const ReportArguments& a) {
     const platform::ShiftChoice choice = a.choice();
+    if (platform::isTerminal(a.out))
+        throw std::invalid_argument("a report is a binary PDF: give --out FILE.pdf or redirect "
+                                    "standard output");
     std::optional<QApplication> app;
     if (QCoreApplication::instance() == nullptr) {
         qputenv("QT_QPA_PLATFORM", "offscreen"); // a report needs no display

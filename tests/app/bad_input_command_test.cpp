@@ -110,6 +110,16 @@ TEST_F(BadInputCommand, AnUnreadableSheetIsNamedWithItsReason) {
         << summary.out;
 }
 
+TEST_F(BadInputCommand, ASelectionTextThatIsNoUtf8IsRefusedBeforeTheControlRuns) {
+    for (const char* action : {"pick:\xff\xfe", "pick:21\xc3", "language:d\xe9"}) {
+        SCOPED_TRACE(action);
+        const auto run = show(std::string("--json --do '") + action + "'");
+        expectRefused(run, "is no UTF-8");
+        EXPECT_EQ(run.out.find('{'), std::string::npos) << "nothing shown:\n" << run.out;
+        EXPECT_EQ(run.out.find("\xff"), std::string::npos);
+    }
+}
+
 TEST(SampleLine, CommandsWithoutALineLeaveTheBundledSampleAsItIs) {
     const std::filesystem::path log = std::filesystem::path(ROTAVIST_SAMPLE_DIR) / "errors.log";
     std::error_code none;

@@ -32,6 +32,32 @@ TEST(Characters, CountCodePointsAndStrayBytesAsOneEach) {
     }
 }
 
+TEST(Characters, WellFormedUtf8IsTold) {
+    struct Row {
+        const char* name;
+        std::string text;
+        bool utf8;
+    };
+    const Row rows[] = {
+        {"empty", "", true},
+        {"every length", "aÄ٣€😀", true},
+        {"last code point", "\xf4\x8f\xbf\xbf", true},
+        {"stray continuation", "\x80", false},
+        {"cut off", "a\xc3", false},
+        {"lead without continuation", "\xe2\x82x", false},
+        {"overlong two bytes", "\xc0\xaf", false},
+        {"overlong three bytes", "\xe0\x80\xaf", false},
+        {"overlong four bytes", "\xf0\x80\x80\xaf", false},
+        {"surrogate", "\xed\xa0\x80", false},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", false},
+        {"Latin-1", "Caf\xe9", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(isUtf8(row.text), row.utf8);
+    }
+}
+
 TEST(Characters, CutsWholeCharactersOnly) {
     struct Row {
         std::string text;

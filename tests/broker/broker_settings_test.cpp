@@ -44,8 +44,13 @@ TEST(BrokerUrlTest, AddressesGiveTheirParts) {
 }
 
 TEST(BrokerUrlTest, BadAddressesAreRefusedWithoutRepeatingASecret) {
-    for (const char* url : {"http://broker", "mqtt://", "mqtt://broker:0", "mqtt://broker:70000",
-                            "mqtt://broker:x", "mqtt://broker/a/+", "mqtt://broker/#"}) {
+    for (const char* url :
+         {"http://broker",   "mqtt://",           "mqtt://broker:0",      "mqtt://broker:70000",
+          "mqtt://broker:x", "mqtt://broker/a/+", "mqtt://broker/#",      "mqtt://[",
+          "mqtt://[:1883",   "mqtt://[]:1883",    "mqtt://a:b",           "mqtt://a:b:1883",
+          "mqtt://::1",      "mqtt://::1:1883",   "mqtt://[broker]:1883", "mqtt://[::1",
+          "mqtt://[::1]x",   "mqtt://[::1]:",     "mqtt://bro ker",       "mqtt://bro]ker",
+          "mqtt://:1883"}) {
         SCOPED_TRACE(url);
         EXPECT_THROW(parseBrokerUrl(url), std::invalid_argument);
     }
@@ -72,6 +77,12 @@ void writePrivate(const std::filesystem::path& file, const std::string& text) {
     writeFile(file, text);
     std::filesystem::permissions(file, std::filesystem::perms::owner_read |
                                            std::filesystem::perms::owner_write);
+}
+
+TEST(BrokerUrlTest, AnIpv6AddressIsPrintedInBrackets) {
+    EXPECT_EQ(parseBrokerUrl("mqtt://[::1]:1999/p").address(), "mqtt://[::1]:1999/p");
+    EXPECT_EQ(parseBrokerUrl("mqtts://[2001:db8::7]").address(), "mqtts://[2001:db8::7]:8883");
+    EXPECT_EQ(parseBrokerUrl("mqtt://10.0.0.7:1884").address(), "mqtt://10.0.0.7:1884");
 }
 
 TEST(BrokerCredentialsTest, AFileGivesUserAndPasswordAndItsFaultsNameOnlyTheFile) {

@@ -131,7 +131,9 @@ TEST_F(ErrorMessageComponentTest, UnopenableLogFallsBackToStandardError) {
                                   "call or argument\t\tWerteAnzeigen\n";
     EXPECT_EQ(m_errors.str(), "Cannot open the error log '" +
                                   (m_dir / "no_such_dir" / "errors.log").string() +
-                                  "'; reports go to standard error only\n" + line + otherLine);
+                                  "': No such file or directory; reports go to standard error "
+                                  "only\n" +
+                                  line + otherLine);
     EXPECT_EQ(m_received.size(), 2u);
 }
 

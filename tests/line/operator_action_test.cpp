@@ -1,3 +1,4 @@
+#include "rotavist/core/base/characters.h"
 #include "rotavist/platform/line/operator_action.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,22 @@ TEST(OperatorAction, RefusesMalformedActionsNamingThem) {
                 << e.what();
         }
     }
+}
+
+TEST(OperatorAction, TextsThatAreNoUtf8AreRefusedWithoutTheirBytes) {
+    for (const char* row :
+         {"pick:\xff", "pick:2012\xc3", "pick:\xed\xa0\x80", "language:\xc0\xaf"}) {
+        SCOPED_TRACE(row);
+        try {
+            parseOperatorAction(row);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("is no UTF-8"), std::string::npos) << message;
+            EXPECT_TRUE(isUtf8(message)) << message;
+        }
+    }
+    EXPECT_EQ(parseOperatorAction("pick:٣").text, "٣");
 }
 
 } // namespace

@@ -101,7 +101,8 @@ TEST_F(SnapshotTest, BadInputEndsWithTwo) {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(snapshot(options), 2);
         const auto error = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(error, "rotavist snapshot: cannot write '" + options.out.string() + "'\n");
+        EXPECT_EQ(error, "rotavist snapshot: cannot write '" + options.out.string() +
+                             "': No such file or directory\n");
     }
 }
 

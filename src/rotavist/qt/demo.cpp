@@ -1,6 +1,7 @@
 #include "rotavist/qt/demo.h"
 
 #include "rotavist/core/control/footer_keys.h"
+#include "rotavist/platform/figures/output_file.h"
 #include "rotavist/platform/line/line_platform.h"
 #include "rotavist/platform/line/line_simulator.h"
 #include "rotavist/qt/display.h"
@@ -26,14 +27,9 @@ namespace rotavist::qt {
 
 namespace {
 
-// Qt maps a PNG quality of 85 to zlib level 1: half the time of the default level for a file
-// a little larger, and a snapshot is written once and viewed, not archived.
-constexpr int kPngQuality = 85;
-
 int writeSnapshot(platform::LineHost& host, QtEventLoop& loop,
                   const std::vector<platform::OperatorAction>& actions,
-                  const std::filesystem::path& out, const char* command) {
-    const QByteArray format = imageFormatOf(out);
+                  const std::filesystem::path& out, const QByteArray& format, const char* command) {
     const QImage frame = snapshotFrame(host, loop, actions);
     if (frame.isNull()) {
         // Classes without a screen height of their own lay the control out 0 twips high.
@@ -42,9 +38,10 @@ int writeSnapshot(platform::LineHost& host, QtEventLoop& loop,
                   << " (only 800, 1024 and 1280 have a height); no frame written\n";
         return 2;
     }
-    if (!frame.save(QString::fromStdString(out.string()), format.constData(),
-                    format == "png" ? kPngQuality : -1)) {
-        std::cerr << "rotavist " << command << ": cannot write '" << out.string() << "'\n";
+    try {
+        writeFrame(frame, out, format);
+    } catch (const std::runtime_error& e) {
+        std::cerr << "rotavist " << command << ": " << e.what() << "\n";
         return 2;
     }
     return 0;
@@ -140,7 +137,7 @@ int runDemo(int argc, char** argv, const DemoOptions& options) {
                   << "); writing a snapshot instead.\n";
         const auto out =
             std::filesystem::path(QDir::tempPath().toStdString()) / "rotavist-demo.png";
-        const int status = writeSnapshot(host, loop, {}, out, "demo");
+        const int status = writeSnapshot(host, loop, {}, out, "png", "demo");
         if (status == 0)
             std::cout << "Snapshot: " << out.string() << "\n";
         return status;
@@ -155,10 +152,14 @@ int runSnapshot(int argc, char** argv, const SnapshotOptions& options) {
         app.emplace(argc, argv);
     }
     return reportingBadInput("snapshot", [&] {
-        imageFormatOf(options.out); // refused before the control runs
+        // Refused before the control runs.
+        const QByteArray format = imageFormatOf(options.out, options.format);
+        if (platform::isTerminal(options.out))
+            throw std::invalid_argument("an image is binary: give --out FILE or redirect "
+                                        "standard output");
         QtEventLoop loop;
         platform::LineHost host(options.line, loop);
-        return writeSnapshot(host, loop, options.actions, options.out, "snapshot");
+        return writeSnapshot(host, loop, options.actions, options.out, format, "snapshot");
     });
 }
 

@@ -40,7 +40,8 @@ int runDemo(int argc, char** argv, const DemoOptions& options);
 struct SnapshotOptions {
     platform::LineOptions line;
     std::vector<platform::OperatorAction> actions;
-    std::filesystem::path out;
+    std::filesystem::path out; // an --out (see output_file.h)
+    std::string format;        // the image format; by out's extension when empty
 };
 
 // The steps of `show` (create, show, run until idle, each action followed by running until

@@ -9,6 +9,7 @@
 #include "rotavist/qt/quit_on_signal.h"
 #include "rotavist/qt/report_key.h"
 #include "rotavist/qt/rotavist_widget.h"
+#include "rotavist/qt/snapshot.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -81,10 +82,10 @@ int showLine(QApplication& app, QScreen& screen, const RunOptions& options) {
         // After the control's showing and the data it asked for: what the operator first sees.
         QTimer::singleShot(0, &app, [&] {
             loop.runUntilIdle();
-            const QString file = QString::fromStdString(options.screenshot.string());
-            if (!window->grab().save(file, "PNG")) {
-                fail(platform::Priority::Error,
-                     "cannot write '" + options.screenshot.string() + "'");
+            try {
+                writeFrame(window->grab().toImage(), options.screenshot, "png");
+            } catch (const std::runtime_error& e) {
+                fail(platform::Priority::Error, e.what());
                 status = kRunBadInput;
             }
             app.quit();

@@ -2,7 +2,7 @@
 
 #include "rotavist/core/control/rotavist_control.h"
 #include "rotavist/core/control/variable_names.h"
-#include "rotavist/platform/figures/replace_file.h"
+#include "rotavist/platform/figures/output_file.h"
 #include "rotavist/qt/report_frame.h"
 #include "rotavist/qt/rotavist_widget.h"
 
@@ -56,12 +56,12 @@ ReportPage shownPage(platform::LineHost& host) {
 }
 
 struct ShiftReport::Writer {
-    platform::ReplacementFile file;
+    platform::OutputFile file;
     QPdfWriter pdf;
     QPainter painter;
 
     explicit Writer(const std::filesystem::path& out)
-        : file(out), pdf(QString::fromStdString(file.temporary().string())) {}
+        : file(out), pdf(QString::fromStdString(file.file().string())) {}
 };
 
 int ShiftReport::pageCount(std::size_t shifts) {

@@ -29,8 +29,8 @@ public:
     // The pages a report of that many shifts has, the summary's included.
     static int pageCount(std::size_t shifts);
 
-    // Starts a report of `pages` pages in a temporary file beside `file`. Throws
-    // std::runtime_error naming the file when it cannot be written.
+    // Starts a report of `pages` pages in a temporary file for `file` (an --out: see
+    // output_file.h). Throws std::runtime_error naming the file when it cannot be written.
     ShiftReport(const std::filesystem::path& file, QDateTime made, ReportLook look, int pages);
     ~ShiftReport(); // without finish the temporary is removed and the file left as it was
     ShiftReport(const ShiftReport&) = delete;

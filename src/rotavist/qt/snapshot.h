@@ -10,7 +10,7 @@
 #include <QImage>
 
 #include <filesystem>
-
+#include <string>
 #include <vector>
 
 namespace rotavist::qt {
@@ -22,9 +22,13 @@ namespace rotavist::qt {
 QImage snapshotFrame(platform::LineHost& host, QtEventLoop& loop,
                      const std::vector<platform::OperatorAction>& actions);
 
-// The image format Qt's writers use for a file, by its extension ("jpg", "png", ...). Throws
-// std::invalid_argument naming the formats there are when no writer knows the extension.
-// Needs the application (the writers are plug-ins).
-QByteArray imageFormatOf(const std::filesystem::path& file);
+// The image format Qt's writers use for a file: format where given, else by the file's extension
+// ("jpg", "png", ...). Throws std::invalid_argument naming the formats there are when no writer
+// knows it. Needs the application (the writers are plug-ins).
+QByteArray imageFormatOf(const std::filesystem::path& file, const std::string& format = {});
+
+// The frame in that format to an --out (see output_file.h). Throws std::runtime_error naming
+// the file and why it cannot be written.
+void writeFrame(const QImage& frame, const std::filesystem::path& out, const QByteArray& format);
 
 } // namespace rotavist::qt

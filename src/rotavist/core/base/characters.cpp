@@ -43,6 +43,44 @@ std::size_t characterCount(std::string_view text) {
     return count;
 }
 
+bool isUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        // The second byte's range narrows for the leads that would allow an overlong form, a
+        // surrogate or a code point past U+10FFFF.
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : low;
+            high = lead == 0xED ? 0x9F : high;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : low;
+            high = lead == 0xF4 ? 0x8F : high;
+        } else {
+            return false;
+        }
+        if (at + length > text.size())
+            return false;
+        const auto second = static_cast<unsigned char>(text[at + 1]);
+        if (second < low || second > high)
+            return false;
+        for (std::size_t i = 2; i < length; ++i)
+            if (!isContinuation(static_cast<unsigned char>(text[at + i])))
+                return false;
+        at += length;
+    }
+    return true;
+}
+
 std::string_view characters(std::string_view text, std::size_t first, std::size_t count) {
     const std::size_t begin = byteOf(text, first);
     const std::size_t end = begin + byteOf(text.substr(begin), count);

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +26,28 @@ bool hasControlCharacter(std::string_view text) {
     return false;
 }
 
+// Letters, digits, '-', '.' and '_': no user, port, path or bracket can hide in it.
+bool isHostName(std::string_view host) {
+    if (host.empty())
+        return false;
+    for (const char c : host)
+        if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9') &&
+            c != '-' && c != '.' && c != '_')
+            return false;
+    return true;
+}
+
+bool isIpv6Address(std::string_view host) {
+    in6_addr address{};
+    return ::inet_pton(AF_INET6, std::string(host).c_str(), &address) == 1;
+}
+
 } // namespace
 
 std::string BrokerSettings::address() const {
-    return std::string(tls ? "mqtts" : "mqtt") + "://" + host + ":" + std::to_string(port) +
+    // An IPv6 address in brackets, so its colons are not taken for the port's.
+    const std::string shownHost = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    return std::string(tls ? "mqtts" : "mqtt") + "://" + shownHost + ":" + std::to_string(port) +
            (prefix.empty() ? "" : "/" + prefix);
 }
 
@@ -55,11 +75,35 @@ BrokerSettings parseBrokerUrl(const std::string& url) {
             "line.json names as mqttCredentials or in ROTAVIST_MQTT_USERNAME and "
             "ROTAVIST_MQTT_PASSWORD");
     std::string_view host = authority;
-    const auto colon = authority.rfind(':');
-    const bool bracketed = authority.starts_with('[');
-    if (colon != std::string_view::npos && (!bracketed || authority[colon - 1] == ']')) {
-        host = authority.substr(0, colon);
-        const std::string_view port = authority.substr(colon + 1);
+    std::string_view port;
+    bool hasPort = false;
+    if (authority.starts_with('[')) {
+        const auto close = authority.find(']');
+        if (close == std::string_view::npos)
+            throw std::invalid_argument("the broker address's '[' has no ']'");
+        host = authority.substr(1, close - 1);
+        if (!isIpv6Address(host))
+            throw std::invalid_argument("the broker address holds no IPv6 address in [ ]");
+        const std::string_view after = authority.substr(close + 1);
+        if (!after.empty() && !after.starts_with(':'))
+            throw std::invalid_argument("the broker address has text after its ']'");
+        hasPort = !after.empty();
+        port = hasPort ? after.substr(1) : after;
+    } else {
+        const auto colon = authority.find(':');
+        if (colon != std::string_view::npos) {
+            host = authority.substr(0, colon);
+            port = authority.substr(colon + 1);
+            hasPort = true;
+            if (port.find(':') != std::string_view::npos)
+                throw std::invalid_argument(
+                    "an IPv6 broker address is written in brackets: mqtt://[::1]:1883");
+        }
+        if (!isHostName(host))
+            throw std::invalid_argument(
+                "the broker address names no host (letters, digits, '-', '.' and '_')");
+    }
+    if (hasPort) {
         int number = 0;
         const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
         if (port.empty() || error != std::errc() || end != port.data() + port.size() ||
@@ -67,10 +111,6 @@ BrokerSettings parseBrokerUrl(const std::string& url) {
             throw std::invalid_argument("the broker address has no valid port (1 to 65535)");
         settings.port = number;
     }
-    if (bracketed && host.size() >= 2 && host.back() == ']')
-        host = host.substr(1, host.size() - 2);
-    if (host.empty() || hasControlCharacter(host))
-        throw std::invalid_argument("the broker address names no host");
     settings.host = std::string(host);
     if (slash != std::string_view::npos) {
         std::string_view prefix = rest.substr(slash + 1);

@@ -1,76 +1,133 @@
 #include "rotavist/platform/components/log_file.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <iostream>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace rotavist::platform {
+namespace {
+
+constexpr int kOpenFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+constexpr mode_t kMode = 0666; // less the umask, as any new file
+
+std::string lostNotice(std::uintmax_t lines, const std::string& because) {
+    return std::to_string(lines) + (lines == 1 ? " line was lost (" : " lines were lost (") +
+           because + ")";
+}
+
+} // namespace
 
 LogFile::LogFile(std::filesystem::path file, std::uintmax_t maxBytes, std::ostream* errors)
     : m_file(std::move(file)), m_maxBytes(maxBytes),
       m_errors(errors != nullptr ? errors : &std::cerr) {}
 
+LogFile::~LogFile() {
+    close();
+}
+
+void LogFile::say(const std::string& text) {
+    *m_errors << m_errorsPrefix << text << '\n';
+    m_errors->flush();
+}
+
 void LogFile::open() {
-    if (m_stream.is_open() || m_file.empty())
+    if (m_fd >= 0 || m_file.empty())
         return;
-    m_stream.clear();
-    m_stream.open(m_file, std::ios::app | std::ios::binary);
-    if (m_stream.is_open()) {
-        std::error_code error;
-        const auto size = std::filesystem::file_size(m_file, error);
-        m_bytes = error ? 0 : size;
-        m_openFailureNoted = false;
+    m_fd = ::open(m_file.c_str(), kOpenFlags, kMode);
+    if (m_fd < 0)
         return;
-    }
-    if (!m_openFailureNoted) {
-        *m_errors << m_errorsPrefix << "Cannot open the error log '" << m_file.string()
-                  << "'; reports go to standard error only\n";
-        m_openFailureNoted = true;
-    }
+    struct stat status {};
+    m_bytes = ::fstat(m_fd, &status) == 0 ? static_cast<std::uintmax_t>(status.st_size) : 0;
 }
 
 void LogFile::moveAside() {
-    m_stream.close();
+    close();
     std::error_code error;
     std::filesystem::rename(m_file, m_file.string() + ".1", error);
     if (error) {
         // Starting afresh loses the old lines but keeps the disk from filling.
         if (!m_moveFailureNoted)
-            *m_errors << m_errorsPrefix << "Cannot move the error log '" << m_file.string()
-                      << "' aside: " << error.message() << "; it starts afresh\n";
+            say("Cannot move the error log '" + m_file.string() + "' aside: " + error.message() +
+                "; it starts afresh");
         m_moveFailureNoted = true;
-        m_stream.clear();
-        m_stream.open(m_file, std::ios::trunc | std::ios::binary);
+        m_fd = ::open(m_file.c_str(), kOpenFlags | O_TRUNC, kMode);
     } else {
         open();
     }
     m_bytes = 0;
 }
 
-void LogFile::append(std::string line) {
-    open();
-    if (m_stream.is_open()) {
-        if (line.size() + 1 > m_maxBytes) {
-            line.resize(m_maxBytes > 4 ? m_maxBytes - 4 : 0);
-            line += "...";
+bool LogFile::writeWhole(const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(m_fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            // A line cut by a full disk would run into the next one.
+            if (written > 0) {
+                struct stat status {};
+                if (::fstat(m_fd, &status) == 0 &&
+                    static_cast<std::uintmax_t>(status.st_size) >= written)
+                    (void)!::ftruncate(m_fd, status.st_size - static_cast<off_t>(written));
+            }
+            errno = error;
+            return false;
         }
-        if (m_bytes > 0 && m_bytes + line.size() + 1 > m_maxBytes)
-            moveAside();
-        m_stream << line << '\n';
-        m_stream.flush();
-        m_bytes += line.size() + 1;
-        // A full disk must not silence later lines once space is back.
-        m_stream.clear();
+        written += static_cast<std::size_t>(n);
     }
-    *m_errors << m_errorsPrefix << line << '\n';
-    m_errors->flush();
+    return true;
+}
+
+void LogFile::lose(const std::string& why, const std::string& problem) {
+    ++m_lostLines;
+    m_lostBecause = why;
+    if (m_troubleNoted)
+        return;
+    m_troubleNoted = true;
+    say(problem);
+}
+
+void LogFile::append(std::string line) {
+    if (line.size() + 1 > m_maxBytes) {
+        line.resize(m_maxBytes > 4 ? m_maxBytes - 4 : 0);
+        line += "...";
+    }
+    open();
+    if (m_fd >= 0) {
+        const std::string notice =
+            m_lostLines > 0 ? lostNotice(m_lostLines, m_lostBecause) + '\n' : std::string();
+        const std::string text = notice + line + '\n';
+        if (m_bytes > 0 && m_bytes + text.size() > m_maxBytes)
+            moveAside();
+        if (m_fd >= 0 && writeWhole(text)) {
+            m_bytes += text.size();
+            if (!notice.empty())
+                say(notice.substr(0, notice.size() - 1));
+            m_lostLines = 0;
+            m_troubleNoted = false;
+        } else {
+            const std::string why = std::strerror(errno);
+            lose(why, "Cannot write the error log '" + m_file.string() + "': " + why +
+                          "; the lines it loses are counted");
+        }
+    } else if (!m_file.empty()) {
+        const std::string why = std::strerror(errno);
+        lose(why, "Cannot open the error log '" + m_file.string() + "': " + why +
+                      "; reports go to standard error only");
+    }
+    say(line);
 }
 
 void LogFile::close() {
-    if (m_stream.is_open()) {
-        m_stream.flush();
-        m_stream.close();
-    }
-    m_openFailureNoted = false;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 } // namespace rotavist::platform

@@ -1,5 +1,7 @@
 #include "rotavist/platform/line/operator_action.h"
 
+#include "rotavist/core/base/characters.h"
+
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -8,7 +10,13 @@ namespace rotavist::platform {
 namespace {
 
 [[noreturn]] void refuse(std::string_view action, std::string_view why) {
-    throw std::invalid_argument("action '" + std::string(action) + "': " + std::string(why));
+    // Bytes that are no UTF-8 are not passed on to a terminal or a JSON report.
+    std::string shown(action);
+    if (!isUtf8(shown)) {
+        const std::string_view verb = action.substr(0, action.find(':') + 1);
+        shown = (isUtf8(verb) ? std::string(verb) : std::string()) + "\u2026";
+    }
+    throw std::invalid_argument("action '" + shown + "': " + std::string(why));
 }
 
 bool parseNumber(std::string_view text, double& number) {
@@ -37,11 +45,15 @@ OperatorAction parseOperatorAction(std::string_view text) {
     } else if (verb == "pick") {
         if (!hasArgument)
             refuse(text, "write pick:TEXT, or pick: to cancel");
+        if (!isUtf8(argument))
+            refuse(text, "the text is no UTF-8");
         action.kind = OperatorAction::Kind::Pick;
         action.text = std::string(argument);
     } else if (verb == "language") {
         if (argument.empty())
             refuse(text, "write language:CODE, e.g. language:de");
+        if (!isUtf8(argument))
+            refuse(text, "the code is no UTF-8");
         action.kind = OperatorAction::Kind::Language;
         action.text = std::string(argument);
     } else if (verb == "show") {
