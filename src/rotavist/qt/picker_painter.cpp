@@ -1,0 +1,110 @@
+#include "rotavist/qt/picker_painter.h"
+
+#include "rotavist/platform/components/shift_select_component.h"
+#include "rotavist/qt/component_geometry.h"
+#include "rotavist/qt/paint_basics.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace rotavist::qt {
+
+namespace {
+
+const QColor kPanelFace(0xEC, 0xEE, 0xF1);
+const QColor kPanelTitle(0x2F, 0x4F, 0x7F);
+const QColor kRowChosen(0xCF, 0xDE, 0xF3);
+const QColor kRowCursor(0x2F, 0x6F, 0xC8);
+
+void paintPickerKey(QPainter& painter, const QRect& key, const QString& text, bool enabled,
+                    int bevel, double textPixels, FontCache& fonts) {
+    painter.fillRect(key, enabled ? kFooterFace : kFooterFace.lighter(108));
+    paintBevel(painter, key, bevel, kLight, kDark);
+    painter.setPen(enabled ? kDark : kDisabledText);
+    painter.setFont(fonts.uiFont(textPixels, true, dpiOf(painter)));
+    painter.drawText(key, Qt::AlignCenter, text);
+}
+
+} // namespace
+
+void paintPicker(QPainter& painter, platform::ShiftSelectComponent& picker, const QRect& rect,
+                 TwipsPerPixel tpp, const PickerView& view, FontCache& fonts) {
+    const int bevel = pixelLength(kBevelTwips, tpp.x);
+    painter.fillRect(rect, kPanelFace);
+    paintBevel(painter, rect, bevel, kLight, kDark);
+    const PickerLayout layout = pickerLayout(rect, view.rowHeight);
+    const int dpi = dpiOf(painter);
+    const int margin = bevel * 3;
+
+    painter.fillRect(layout.title, kPanelTitle);
+    painter.setPen(kLight);
+    painter.setFont(fonts.uiFont(view.textPixels, true, dpi));
+    const std::string machine = textMember(picker, "MachineName");
+    QString title = qtText(picker.word("Title"));
+    if (!machine.empty())
+        title += QStringLiteral(" \u00B7 ") + qtText(machine);
+    painter.drawText(layout.title.adjusted(margin, 0, -margin, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     title);
+
+    const auto& entries = picker.entries();
+    const std::string chosen = textMember(picker, "SelectionText");
+    const QFont& rowFont = fonts.uiFont(view.textPixels, false, dpi);
+    const QFont& reasonFont = fonts.uiFont(view.textPixels * 0.6, false, dpi);
+    for (int shown = 0; shown < layout.visibleRows; ++shown) {
+        const int index = view.firstShown + shown;
+        if (index < 0 || index >= static_cast<int>(entries.size()))
+            break;
+        const auto& entry = entries[static_cast<std::size_t>(index)];
+        const QRect row = layout.row(shown);
+        QColor text = entry.readable ? kDark : kDisabledText;
+        if (index == view.cursor) {
+            painter.fillRect(row, kRowCursor);
+            text = entry.readable ? kLight : kRowChosen;
+        } else if (!chosen.empty() && entry.selection == chosen) {
+            painter.fillRect(row, kRowChosen);
+        }
+        // A hairline between rows: each is a target of its own.
+        painter.fillRect(QRect(row.left(), row.bottom(), row.width(), 1), kPanelFace.darker(110));
+        const QRect textArea = row.adjusted(margin, 0, -margin * 2, 0);
+        painter.setPen(text);
+        painter.setFont(rowFont);
+        painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, qtText(entry.text));
+        if (!entry.readable) {
+            // Greyed, with the reason beside it.
+            const int used =
+                QFontMetrics(rowFont, painter.device()).horizontalAdvance(qtText(entry.text)) +
+                margin * 2;
+            painter.setFont(reasonFont);
+            painter.drawText(textArea.adjusted(used, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                             QFontMetrics(reasonFont, painter.device())
+                                 .elidedText(qtText(entry.reason), Qt::ElideRight,
+                                             std::max(0, textArea.width() - used)));
+        }
+    }
+    // Where the list stands when it holds more than it shows.
+    const int total = static_cast<int>(entries.size());
+    if (total > layout.visibleRows) {
+        const QRect track(layout.list.right() - margin, layout.list.top(), margin,
+                          layout.list.height());
+        painter.fillRect(track, kPanelFace.darker(115));
+        const int length = std::max(margin * 2, track.height() * layout.visibleRows / total);
+        const int top = track.top() + (track.height() - length) * view.firstShown /
+                                          std::max(1, total - layout.visibleRows);
+        painter.fillRect(QRect(track.left(), top, track.width(), length), kPanelTitle);
+    }
+
+    painter.setPen(kDark);
+    painter.setFont(fonts.uiFont(view.textPixels * 0.7, false, dpi));
+    painter.drawText(layout.status, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                     qtText(picker.status()));
+    const bool choosable = view.cursor >= 0 && view.cursor < total &&
+                           entries[static_cast<std::size_t>(view.cursor)].readable;
+    paintPickerKey(painter, layout.cancel, qtText(picker.word("Cancel")), true, bevel,
+                   view.textPixels, fonts);
+    paintPickerKey(painter, layout.ok, qtText(picker.word("OK")), choosable, bevel, view.textPixels,
+                   fonts);
+}
+
+} // namespace rotavist::qt
