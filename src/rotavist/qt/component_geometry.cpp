@@ -78,7 +78,7 @@ QRect pickerPanel(const QSize& control, const QRect& placed, int rowHeight) {
     return QRect((control.width() - width) / 2, (control.height() - height) / 2, width, height);
 }
 
-PickerLayout pickerLayout(const QRect& panel, int rowHeight) {
+PickerLayout pickerLayout(const QRect& panel, int rowHeight, bool rightToLeft) {
     PickerLayout layout;
     layout.rowHeight = std::max(1, rowHeight);
     const int inset = std::max(2, rowHeight / 8);
@@ -99,6 +99,9 @@ PickerLayout pickerLayout(const QRect& panel, int rowHeight) {
     layout.cancel = QRect(layout.ok.left() - inset - keyWidth, keyTop, keyWidth, keyHeight);
     layout.status =
         QRect(inner.left(), keyTop, layout.cancel.left() - inset - inner.left(), keyHeight);
+    if (rightToLeft)
+        for (QRect* part : {&layout.ok, &layout.cancel, &layout.status})
+            part->moveLeft(inner.left() + inner.right() - part->right());
     return layout;
 }
 

@@ -29,7 +29,7 @@ int pickerRowHeight(int resolutionClass, TwipsPerPixel tpp);
 QRect pickerPanel(const QSize& control, const QRect& placed, int rowHeight);
 
 // The panel's parts: a title line, the list of entries, and a bar with the status line and
-// the Cancel and OK keys.
+// the Cancel and OK keys; right to left the bar is mirrored, OK then at the left.
 struct PickerLayout {
     QRect title;
     QRect list;
@@ -41,7 +41,7 @@ struct PickerLayout {
     // Row r of the list as shown, counted from the first row shown.
     QRect row(int shownRow) const;
 };
-PickerLayout pickerLayout(const QRect& panel, int rowHeight);
+PickerLayout pickerLayout(const QRect& panel, int rowHeight, bool rightToLeft = false);
 // The entry under a point given the first entry shown, or -1.
 int pickerEntryAt(const PickerLayout& layout, int firstShown, int entryCount, const QPoint& point);
 

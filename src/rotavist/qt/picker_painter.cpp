@@ -3,6 +3,7 @@
 #include "rotavist/platform/components/shift_select_component.h"
 #include "rotavist/qt/component_geometry.h"
 #include "rotavist/qt/paint_basics.h"
+#include "rotavist/qt/text_direction.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -17,6 +18,8 @@ const QColor kPanelFace(0xEC, 0xEE, 0xF1);
 const QColor kPanelTitle(0x2F, 0x4F, 0x7F);
 const QColor kRowChosen(0xCF, 0xDE, 0xF3);
 const QColor kRowCursor(0x2F, 0x6F, 0xC8);
+
+const QString kFieldSeparator = QStringLiteral(" \u00B7 ");
 
 void paintPickerKey(QPainter& painter, const QRect& key, const QString& text, bool enabled,
                     int bevel, double textPixels, FontCache& fonts) {
@@ -34,9 +37,15 @@ void paintPicker(QPainter& painter, platform::ShiftSelectComponent& picker, cons
     const int bevel = pixelLength(kBevelTwips, tpp.x);
     painter.fillRect(rect, kPanelFace);
     paintBevel(painter, rect, bevel, kLight, kDark);
-    const PickerLayout layout = pickerLayout(rect, view.rowHeight);
+    const bool rtl = view.rightToLeft;
+    const PickerLayout layout = pickerLayout(rect, view.rowHeight, rtl);
     const int dpi = dpiOf(painter);
     const int margin = bevel * 3;
+    // The direction is set, not guessed from each text: a row of digits alone would otherwise
+    // read left to right beside rows that begin with an Arabic word. Qt::AlignLeft is the
+    // reading direction's start under it.
+    painter.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    const int start = Qt::AlignLeft | Qt::AlignVCenter;
 
     painter.fillRect(layout.title, kPanelTitle);
     painter.setPen(kLight);
@@ -44,9 +53,8 @@ void paintPicker(QPainter& painter, platform::ShiftSelectComponent& picker, cons
     const std::string machine = textMember(picker, "MachineName");
     QString title = qtText(picker.word("Title"));
     if (!machine.empty())
-        title += QStringLiteral(" \u00B7 ") + qtText(machine);
-    painter.drawText(layout.title.adjusted(margin, 0, -margin, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     title);
+        title += kFieldSeparator + keptInOrder(qtText(machine), rtl);
+    painter.drawText(layout.title.adjusted(margin, 0, -margin, 0), start, title);
 
     const auto& entries = picker.entries();
     const std::string chosen = textMember(picker, "SelectionText");
@@ -67,27 +75,31 @@ void paintPicker(QPainter& painter, platform::ShiftSelectComponent& picker, cons
         }
         // A hairline between rows: each is a target of its own.
         painter.fillRect(QRect(row.left(), row.bottom(), row.width(), 1), kPanelFace.darker(110));
-        const QRect textArea = row.adjusted(margin, 0, -margin * 2, 0);
+        // The scroll track lies at the reading direction's end.
+        const QRect textArea =
+            rtl ? row.adjusted(margin * 2, 0, -margin, 0) : row.adjusted(margin, 0, -margin * 2, 0);
+        const QString shownText = fieldsKeptInOrder(qtText(entry.text), kFieldSeparator, rtl);
         painter.setPen(text);
         painter.setFont(rowFont);
-        painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, qtText(entry.text));
+        painter.drawText(textArea, start, shownText);
         if (!entry.readable) {
-            // Greyed, with the reason beside it.
+            // Greyed, with the reason after it.
             const int used =
-                QFontMetrics(rowFont, painter.device()).horizontalAdvance(qtText(entry.text)) +
-                margin * 2;
+                QFontMetrics(rowFont, painter.device()).horizontalAdvance(shownText) + margin * 2;
+            const QRect reasonArea =
+                rtl ? textArea.adjusted(0, 0, -used, 0) : textArea.adjusted(used, 0, 0, 0);
             painter.setFont(reasonFont);
-            painter.drawText(textArea.adjusted(used, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+            painter.drawText(reasonArea, start,
                              QFontMetrics(reasonFont, painter.device())
-                                 .elidedText(qtText(entry.reason), Qt::ElideRight,
-                                             std::max(0, textArea.width() - used)));
+                                 .elidedText(keptInOrder(qtText(entry.reason), rtl), Qt::ElideRight,
+                                             std::max(0, reasonArea.width())));
         }
     }
     // Where the list stands when it holds more than it shows.
     const int total = static_cast<int>(entries.size());
     if (total > layout.visibleRows) {
-        const QRect track(layout.list.right() - margin, layout.list.top(), margin,
-                          layout.list.height());
+        const QRect track(rtl ? layout.list.left() : layout.list.right() - margin,
+                          layout.list.top(), margin, layout.list.height());
         painter.fillRect(track, kPanelFace.darker(115));
         const int length = std::max(margin * 2, track.height() * layout.visibleRows / total);
         const int top = track.top() + (track.height() - length) * view.firstShown /
@@ -97,8 +109,7 @@ void paintPicker(QPainter& painter, platform::ShiftSelectComponent& picker, cons
 
     painter.setPen(kDark);
     painter.setFont(fonts.uiFont(view.textPixels * 0.7, false, dpi));
-    painter.drawText(layout.status, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-                     qtText(picker.status()));
+    painter.drawText(layout.status, start | Qt::TextWordWrap, qtText(picker.status()));
     const bool choosable = view.cursor >= 0 && view.cursor < total &&
                            entries[static_cast<std::size_t>(view.cursor)].readable;
     paintPickerKey(painter, layout.cancel, qtText(picker.word("Cancel")), true, bevel,

@@ -17,13 +17,15 @@ namespace rotavist::qt {
 
 // What the host adds to the shift selection: where its panel lies (control pixels), how high
 // its rows are and how large their text (the shift keys' captions), which entry its list
-// shows first and which one the cursor is on (-1: none).
+// shows first, which one the cursor is on (-1: none) and whether the panel reads right to
+// left.
 struct PickerView {
     QRect panel;
     int rowHeight = 48;
     double textPixels = 27;
     int firstShown = 0;
     int cursor = -1;
+    bool rightToLeft = false;
 };
 
 void paintPicker(QPainter& painter, platform::ShiftSelectComponent& picker, const QRect& rect,

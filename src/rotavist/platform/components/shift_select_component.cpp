@@ -2,6 +2,7 @@
 
 #include "rotavist/core/base/ascii.h"
 #include "rotavist/core/base/failure.h"
+#include "rotavist/platform/components/text_template.h"
 
 #include <array>
 #include <exception>
@@ -34,15 +35,14 @@ ShiftSelectComponent::ShiftSelectComponent(PathMapper mapWindowsPath, ComponentE
       m_sheets(std::move(sheets)) {}
 
 std::string ShiftSelectComponent::word(std::string_view key) const {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kEnglish{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kEnglish{{
         {"Title", "Shift selection"},
         {"Shift", "shift"},
         {"Cancel", "Cancel"},
         {"OK", "OK"},
-        {"Entries", "entries"},
-        {"Current", "current"},
-        {"Archived", "archived"},
-        {"Unreadable", "cannot be read"},
+        {"Count", "%1 entries: %2 current, %3 archived"},
+        {"CountUnreadable", "%1 entries: %2 current, %3 archived, %4 cannot be read"},
+        {"Trouble", "%1; %2"},
     }};
     if (m_sheets.languages) {
         try {
@@ -204,13 +204,12 @@ void ShiftSelectComponent::list() {
         }
         problem = std::move(listing->problem);
     }
-    std::string status = std::to_string(entries.size()) + " " + word("Entries") + ": " +
-                         std::to_string(kShiftKeys) + " " + word("Current") + ", " +
-                         std::to_string(archivedCount) + " " + word("Archived");
-    if (unreadable != 0)
-        status += ", " + std::to_string(unreadable) + " " + word("Unreadable");
+    std::string status =
+        filledTemplate(word(unreadable != 0 ? "CountUnreadable" : "Count"),
+                       {std::to_string(entries.size()), std::to_string(kShiftKeys),
+                        std::to_string(archivedCount), std::to_string(unreadable)});
     if (!problem.empty())
-        status += "; " + problem;
+        status = filledTemplate(word("Trouble"), {status, problem});
     m_entries = std::move(entries);
     m_status = std::move(status);
 }
