@@ -7,6 +7,7 @@
 #include "rotavist/platform/figures/export_fields.h"
 #include "rotavist/platform/figures/replace_file.h"
 #include "rotavist/qt/rotavist_widget.h"
+#include "rotavist/qt/text_direction.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -128,11 +129,9 @@ void ShiftReport::addPage(RotavistWidget& display, const ReportPage& page) {
         }
     };
     QString fontFamily = QStringLiteral("DejaVu Sans");
-    bool rightToLeft = host.context().resolution().arabic;
+    const bool rightToLeft = readsRightToLeft(host);
     try {
-        const auto& language = languages.current();
-        fontFamily = qs(language.fontName);
-        rightToLeft = rightToLeft || qs(language.name).isRightToLeft();
+        fontFamily = qs(languages.current().fontName);
     } catch (const Failure&) {
     }
 
@@ -153,10 +152,7 @@ void ShiftReport::addPage(RotavistWidget& display, const ReportPage& page) {
     // A column from a to b of the text width, counted from the reading direction's start.
     // A value written left to right (a time, a share, a Latin caption) keeps its order inside
     // right-to-left text.
-    const auto value = [&](const QString& v) {
-        return rightToLeft && !v.isRightToLeft() && !v.isEmpty() ? QChar(0x2066) + v + QChar(0x2069)
-                                                                 : v;
-    };
+    const auto value = [&](const QString& v) { return keptInOrder(v, rightToLeft); };
     const auto column = [&](double top, double height, double from, double to) {
         const double left = rightToLeft ? area.width() - to * unit : from * unit;
         return QRectF(area.left() + left, top, (to - from) * unit, height);
