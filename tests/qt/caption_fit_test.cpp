@@ -76,22 +76,5 @@ TEST(FontSubstitutes, TheSamplesFontIsDrawnInTheInstalledCondensedFace) {
     EXPECT_EQ(QFontInfo(font).family(), "DejaVu Sans Condensed");
 }
 
-TEST(FittedFont, ShrinksJustEnoughToFitAndNoFurtherThanHalf) {
-    application();
-    const QImage device(1, 1, QImage::Format_RGB32);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(18);
-    const QString text = QStringLiteral("Geschwindigkeitsklasse (Stück/min)");
-    const double natural = QFontMetricsF(font, &device).horizontalAdvance(text);
-
-    EXPECT_EQ(FontCache::fitted(font, text, static_cast<int>(natural) + 1, &device), font);
-    const int width = static_cast<int>(natural * 0.8);
-    const QFont smaller = FontCache::fitted(font, text, width, &device);
-    const double fitted = QFontMetricsF(smaller, &device).horizontalAdvance(text);
-    EXPECT_LE(fitted, width);
-    EXPECT_GT(fitted, width * 0.9) << "no smaller than needed";
-    EXPECT_GE(FontCache::fitted(font, text, 10, &device).pointSizeF(), 9.0);
-}
-
 } // namespace
 } // namespace rotavist::qt::testing

@@ -2,10 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QFontMetricsF>
 #include <QStringList>
-
-#include <algorithm>
 
 namespace rotavist::qt {
 
@@ -34,28 +31,6 @@ void FontCache::setSubstitutes(const Substitutes& substitutes) {
 std::string FontCache::familyFor(const std::string& name) const {
     const auto found = m_substitutes.find(lower(name));
     return found == m_substitutes.end() ? name : found->second;
-}
-
-QFont FontCache::fitted(const QFont& font, const QString& text, int width,
-                        const QPaintDevice* device) {
-    constexpr double kSmallest = 0.5;
-    const auto advance = [&](const QFont& f) {
-        return device ? QFontMetricsF(f, device).horizontalAdvance(text)
-                      : QFontMetricsF(f).horizontalAdvance(text);
-    };
-    const double natural = advance(font);
-    if (natural <= width || natural <= 0 || font.pointSizeF() <= 0)
-        return font;
-    QFont smaller = font;
-    double scale = std::max(kSmallest, width / natural);
-    // Text does not scale quite linearly (hinting): step down until it fits.
-    for (int i = 0; i < 8; ++i) {
-        smaller.setPointSizeF(font.pointSizeF() * scale);
-        if (advance(smaller) <= width || scale <= kSmallest)
-            break;
-        scale = std::max(kSmallest, scale * 0.97);
-    }
-    return smaller;
 }
 
 QString FontCache::drawnFamily(const QString& requested) {

@@ -8,8 +8,6 @@
 
 #include <QFont>
 
-class QPaintDevice;
-
 #include <map>
 #include <string>
 #include <tuple>
@@ -34,11 +32,6 @@ public:
 
     // The family Qt draws a requested family with (the fallback when it is missing).
     static QString drawnFamily(const QString& requested);
-
-    // The font made smaller, as little as needed, so that the text fits the width on the
-    // device; the font itself when it fits. Never below half its size.
-    static QFont fitted(const QFont& font, const QString& text, int width,
-                        const QPaintDevice* device);
 
 private:
     QFont make(const std::string& family, double pixelHeight, bool bold, int deviceDpi);

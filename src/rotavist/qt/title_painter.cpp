@@ -2,6 +2,7 @@
 
 #include "rotavist/platform/components/vws_index_component.h"
 #include "rotavist/qt/paint_basics.h"
+#include "rotavist/qt/text_fit.h"
 
 #include <QPainter>
 
@@ -16,12 +17,14 @@ void paintTitle(QPainter& painter, platform::VWSIndexComponent& title, const QRe
     const Qt::Alignment horizontal = alignment == 1 || alignment == 4   ? Qt::AlignHCenter
                                      : alignment == 2 || alignment == 3 ? Qt::AlignRight
                                                                         : Qt::AlignLeft;
-    painter.setFont(fonts.font(title.font(), tpp.y, dpiOf(painter)));
+    const QFont& design = fonts.font(title.font(), tpp.y, dpiOf(painter));
     // The label has no text colour of its own: it stands out from whatever background it got.
     painter.setPen(background.lightness() > 150 ? kDark : kLight);
     const int margin = pixelLength(kBevelTwips * 6, tpp.x);
-    painter.drawText(rect.adjusted(margin, 0, -margin, 0),
-                     static_cast<int>(horizontal | Qt::AlignVCenter), qtText(title.caption()));
+    const QRect area = rect.adjusted(margin, 0, -margin, 0);
+    drawFittedText(painter, area, horizontal,
+                   fitText(design, qtText(title.caption()), area.width(), painter.device()), design,
+                   true);
 }
 
 } // namespace rotavist::qt

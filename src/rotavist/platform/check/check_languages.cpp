@@ -2,6 +2,7 @@
 // default language among them; and the headings they give, for the caption widths.
 #include "rotavist/core/base/ascii.h"
 #include "rotavist/core/base/failure.h"
+#include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/text_keys.h"
 #include "rotavist/platform/check/check_steps.h"
 #include "rotavist/platform/components/language_service.h"
@@ -18,37 +19,38 @@ namespace {
 
 struct TextUse {
     const char* key;
-    const char* label;  // the label that shows it, "" for the title
-    const char* missed; // what the operator sees without it
+    std::string_view label; // the label that shows it
+    const char* missed;     // what the operator sees without it
 };
 
 constexpr TextUse kTexts[] = {
-    {names::kTitleTextKey, "", "the title shows no text"},
+    {names::kTitleTextKey, child::kUeberschrift.text, "the title shows no text"},
     {names::kHeadingTextKey, "Über(1)", "the heading above the rows keeps its previous text"},
     {names::kSummaryTextKey, "DurchBeschriftung",
      "the caption of the summary figure keeps its previous text"},
 };
 
 void placeHeadings(LineContext& context, const Language& language, const std::string& file) {
-    for (const TextUse& use : kTexts) {
-        const auto label = context.labels.find(use.label);
-        const auto text = language.texts.find(use.key);
-        if (label == context.labels.end() || text == language.texts.end())
-            continue;
-        PlacedText placed;
-        placed.file = file;
-        placed.where = use.key;
-        placed.text = text->second;
-        placed.label = use.label;
-        placed.language = language.name;
-        placed.font = label->second.font;
-        placed.placement = label->second.placement;
-        placed.twipsPerPixel = context.line.settings().twipsPerPixel;
-        placed.resolutionClass = context.resolutionClass;
-        placed.font.name = language.fontName;
-        placed.font.charset = language.charset;
-        context.result.placedTexts.push_back(std::move(placed));
-    }
+    for (const auto& [resolutionClass, labels] : context.labels)
+        for (const TextUse& use : kTexts) {
+            const auto label = labels.find(std::string(use.label));
+            const auto text = language.texts.find(use.key);
+            if (label == labels.end() || text == language.texts.end())
+                continue;
+            PlacedText placed;
+            placed.file = file;
+            placed.where = use.key;
+            placed.text = text->second;
+            placed.label = std::string(use.label);
+            placed.language = language.name;
+            placed.font = label->second.font;
+            placed.placement = label->second.placement;
+            placed.twipsPerPixel = context.line.settings().twipsPerPixel;
+            placed.resolutionClass = resolutionClass;
+            placed.font.name = language.fontName;
+            placed.font.charset = language.charset;
+            context.result.placedTexts.push_back(std::move(placed));
+        }
 }
 
 } // namespace
