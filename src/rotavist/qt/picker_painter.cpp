@@ -4,6 +4,7 @@
 #include "rotavist/qt/component_geometry.h"
 #include "rotavist/qt/paint_basics.h"
 #include "rotavist/qt/text_direction.h"
+#include "rotavist/qt/text_fit.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -20,6 +21,14 @@ const QColor kRowChosen(0xCF, 0xDE, 0xF3);
 const QColor kRowCursor(0x2F, 0x6F, 0xC8);
 
 const QString kFieldSeparator = QStringLiteral(" \u00B7 ");
+
+// One line at the reading direction's start, fitted as every text of the panel is.
+void drawInDirection(QPainter& painter, const QRect& area, const QString& text, const QFont& font,
+                     bool rightToLeft) {
+    FittedText fitted = fitText(font, text, area.width(), painter.device());
+    fitted.rightToLeft = rightToLeft;
+    drawFittedText(painter, area, rightToLeft ? Qt::AlignRight : Qt::AlignLeft, fitted, font, true);
+}
 
 void paintPickerKey(QPainter& painter, const QRect& key, const QString& text, bool enabled,
                     int bevel, double textPixels, FontCache& fonts) {
@@ -49,12 +58,12 @@ void paintPicker(QPainter& painter, platform::ShiftSelectComponent& picker, cons
 
     painter.fillRect(layout.title, kPanelTitle);
     painter.setPen(kLight);
-    painter.setFont(fonts.uiFont(view.textPixels, true, dpi));
     const std::string machine = textMember(picker, "MachineName");
     QString title = qtText(picker.word("Title"));
     if (!machine.empty())
         title += kFieldSeparator + keptInOrder(qtText(machine), rtl);
-    painter.drawText(layout.title.adjusted(margin, 0, -margin, 0), start, title);
+    drawInDirection(painter, layout.title.adjusted(margin, 0, -margin, 0), title,
+                    fonts.uiFont(view.textPixels, true, dpi), rtl);
 
     const auto& entries = picker.entries();
     const std::string chosen = textMember(picker, "SelectionText");
@@ -80,8 +89,7 @@ void paintPicker(QPainter& painter, platform::ShiftSelectComponent& picker, cons
             rtl ? row.adjusted(margin * 2, 0, -margin, 0) : row.adjusted(margin, 0, -margin * 2, 0);
         const QString shownText = fieldsKeptInOrder(qtText(entry.text), kFieldSeparator, rtl);
         painter.setPen(text);
-        painter.setFont(rowFont);
-        painter.drawText(textArea, start, shownText);
+        drawInDirection(painter, textArea, shownText, rowFont, rtl);
         if (!entry.readable) {
             // Greyed, with the reason after it.
             const int used =
