@@ -59,6 +59,29 @@ int headerButtonAt(const QRect& header, int count, TwipsPerPixel tpp, const QPoi
     return -1;
 }
 
+QRect touchArea(const QRect& key, int minimum) {
+    const int wider = std::max(0, minimum - key.width());
+    const int higher = std::max(0, minimum - key.height());
+    return key.adjusted(-wider / 2, -higher / 2, wider - wider / 2, higher - higher / 2);
+}
+
+int touchedKey(const std::vector<QRect>& keys, const QPoint& point, int minimum) {
+    const auto distance = [&](const QRect& key) {
+        const int dx = std::max({key.left() - point.x(), 0, point.x() - key.right()});
+        const int dy = std::max({key.top() - point.y(), 0, point.y() - key.bottom()});
+        return dx * dx + dy * dy;
+    };
+    int touched = -1;
+    for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
+        const QRect& key = keys[static_cast<std::size_t>(i)];
+        if (key.isEmpty() || !touchArea(key, minimum).contains(point))
+            continue;
+        if (touched < 0 || distance(key) < distance(keys[static_cast<std::size_t>(touched)]))
+            touched = i;
+    }
+    return touched;
+}
+
 QRect PickerLayout::row(int shownRow) const {
     return QRect(list.left(), list.top() + shownRow * rowHeight, list.width(), rowHeight);
 }

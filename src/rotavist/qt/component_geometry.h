@@ -8,6 +8,8 @@
 
 #include <QRect>
 
+#include <vector>
+
 namespace rotavist::qt {
 
 inline constexpr int kFooterKeys = members::footer::kKeyCount;
@@ -21,6 +23,16 @@ int footerKeyAt(const QRect& footer, const QPoint& point);
 QRect headerButtonRect(const QRect& header, int i, int count, TwipsPerPixel tpp);
 // The button under a point, -1 for none.
 int headerButtonAt(const QRect& header, int count, TwipsPerPixel tpp, const QPoint& point);
+
+// Keys too small for a finger take presses in the free space around them: each key's touch area
+// is its drawn rectangle grown, centred, to at least kTouchMinimumPixels each way, and a point
+// in two such areas goes to the nearer key, so no area takes a neighbour's drawn key. 34 pixels
+// are 9 mm at the 0.26 mm pixel of a 10.4-inch 800 x 600 panel, the smallest the line runs on.
+inline constexpr int kTouchMinimumPixels = 34;
+QRect touchArea(const QRect& key, int minimum = kTouchMinimumPixels);
+// The index of the key whose touch area holds the point, the nearer when two do; -1 for none.
+int touchedKey(const std::vector<QRect>& keys, const QPoint& point,
+               int minimum = kTouchMinimumPixels);
 
 // The shift selection as the host draws it, sized for a finger on a touch panel: rows of at
 // least 48 pixels at 1280 (the same share of the screen at the other widths), centred on the

@@ -55,9 +55,11 @@ void paintKey(QPainter& painter, platform::KeyComponent& key, const QRect& rect,
     painter.setClipRect(rect.adjusted(bevel, bevel, -bevel, -bevel), Qt::IntersectClip);
 
     const Value& picture = key.picture();
+    bool pictured = false;
     if (picture.isObject() && picture.object()) {
         const auto* file = dynamic_cast<const platform::PictureFile*>(picture.object().get());
         if (file != nullptr) {
+            pictured = true;
             if (const QImage* image = pictures.maskedImage(file->path(), key.colour("maskcolor"))) {
                 const auto alignment =
                     cellAlignment(static_cast<std::int16_t>(longMember(key, "picalignment", 4)));
@@ -71,8 +73,12 @@ void paintKey(QPainter& painter, platform::KeyComponent& key, const QRect& rect,
     const bool enabled = boolMember(key, "enabled", true);
     painter.setFont(fonts.font(key.font(), tpp.y, dpiOf(painter)));
     const QColor text = enabled ? qtColour(key.colour("forecolor")) : kDisabledText;
-    const auto alignment =
-        cellAlignment(static_cast<std::int16_t>(longMember(key, "textalignment", 4)));
+    auto alignment = cellAlignment(static_cast<std::int16_t>(longMember(key, "textalignment", 4)));
+    // A caption alone is centred in its key whatever row it asks for: at the bottom it would
+    // sit on the bevel where the key's height barely exceeds the font's. Beside a picture it
+    // keeps its place.
+    if (!pictured)
+        alignment = (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
     if (contrastRatio(text, face) >= kLegibleContrast) {
         painter.setPen(text);
         painter.drawText(inner, static_cast<int>(alignment), qtText(caption));

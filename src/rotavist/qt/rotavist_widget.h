@@ -97,6 +97,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // A press in free space near a shift key too small for a finger presses it.
+    void pressNearKey(const QPoint& point);
     void installHooks(const Options& options);
     // Runs the emission now, or once events run when the constructor has not returned yet.
     template <class Emission> void tell(Emission emission);

@@ -206,6 +206,7 @@ void RotavistWidget::pressAt(const QPoint& point) {
             return;
     const auto tpp = twipsPerPixel();
     const auto& objects = m_host.scene().objects();
+    bool onComponent = false;
     // The topmost object first: components lie above labels and bars.
     for (auto entry = objects.rbegin(); entry != objects.rend(); ++entry) {
         const auto* host = hostOf(*entry);
@@ -214,6 +215,7 @@ void RotavistWidget::pressAt(const QPoint& point) {
         const QRect rect = pixelRect(host->placement(), tpp);
         if (!rect.contains(point))
             continue;
+        onComponent = true;
         auto* component = host->component().get();
         if (dynamic_cast<platform::KeyComponent*>(component)) {
             guarded("key", [&] { m_host.pressShiftKey(entry->index); });
@@ -235,6 +237,25 @@ void RotavistWidget::pressAt(const QPoint& point) {
             return;
         }
     }
+    // Only free space, never another component, lends itself to a key.
+    if (!onComponent)
+        pressNearKey(point);
+}
+
+void RotavistWidget::pressNearKey(const QPoint& point) {
+    std::vector<QRect> keys;
+    std::vector<int> indexes;
+    for (const auto& entry : m_host.scene().objects()) {
+        const auto* host = hostOf(entry);
+        if (host == nullptr || !host->placement().visible ||
+            dynamic_cast<platform::KeyComponent*>(host->component().get()) == nullptr)
+            continue;
+        keys.push_back(pixelRect(host->placement(), twipsPerPixel()));
+        indexes.push_back(entry.index);
+    }
+    const int touched = touchedKey(keys, point);
+    if (touched >= 0)
+        guarded("key", [&] { m_host.pressShiftKey(indexes[static_cast<std::size_t>(touched)]); });
 }
 
 bool RotavistWidget::pressKey(int key) {
