@@ -1,5 +1,7 @@
 #include "rotavist/platform/components/language_service.h"
 
+#include "rotavist/platform/json/malformed_json.h"
+
 #include "rotavist/core/base/ascii.h"
 #include "rotavist/platform/framework/scene_object.h"
 
@@ -40,38 +42,6 @@ std::string readWhole(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Line and column (both from 1) of the byte the parser stopped at; it counts bytes from 1.
-std::pair<std::size_t, std::size_t> lineAndColumn(const std::string& text, std::size_t byte) {
-    const std::size_t stop = std::min(byte == 0 ? 0 : byte - 1, text.size());
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < stop; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return {line, column};
-}
-
-// The parser's own reason, without its prefix, its position (we give ours) and the text it
-// last read, which may be the very bytes that are no UTF-8.
-std::string parseReason(const std::string& what) {
-    const auto column = what.find("column ");
-    const auto colon = what.find(": ", column == std::string::npos ? 0 : column);
-    std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
-    if (const auto lastRead = reason.find("; last read"); lastRead != std::string::npos)
-        reason.erase(lastRead);
-    return reason;
-}
-
-// The library's reason without its "[json.exception.…] " prefix.
-std::string exceptionReason(const std::string& what) {
-    const auto end = what.starts_with('[') ? what.find("] ") : std::string::npos;
-    return end == std::string::npos ? what : what.substr(end + 2);
-}
-
 } // namespace
 
 Language LanguageService::loadTable(const std::filesystem::path& file) {
@@ -79,13 +49,8 @@ Language LanguageService::loadTable(const std::filesystem::path& file) {
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        const auto [line, column] = lineAndColumn(text, e.byte);
-        badTable(file, "malformed JSON at line " + std::to_string(line) + ", column " +
-                           std::to_string(column) + ": " + parseReason(e.what()));
     } catch (const nlohmann::json::exception& e) {
-        // A number out of range and the like: as unreadable as a syntax error.
-        badTable(file, "malformed JSON: " + exceptionReason(e.what()));
+        badTable(file, malformedJson(text, e));
     }
     if (!json.is_object())
         badTable(file, "it is no JSON object");

@@ -5,6 +5,7 @@
 #include "rotavist/core/services/module_context.h"
 #include "rotavist/platform/components/error_message_component.h"
 #include "rotavist/platform/framework/picture_file.h"
+#include "rotavist/platform/json/malformed_json.h"
 #include "rotavist/platform/profile/file_text_file.h"
 #include "rotavist/platform/profile/line_path_resolver.h"
 #include "rotavist/platform/profile/remembering_path_resolver.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace rotavist::platform {
@@ -79,11 +81,17 @@ LineSettings readSettings(const std::filesystem::path& file) {
     if (std::filesystem::file_size(file, error) > kLargestSettingsFile)
         throw LineError("'" + file.string() + "' is larger than " +
                         std::to_string(kLargestSettingsFile) + " bytes");
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in)
         throw LineError("cannot read '" + file.string() + "'");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    nlohmann::json json;
     try {
-        const auto json = nlohmann::json::parse(in);
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        throw LineError("'" + file.string() + "': " + malformedJson(text, e));
+    }
+    try {
         if (!json.is_object())
             throw LineError("'" + file.string() + "' must hold one JSON object");
         settings.twipsPerPixel = json.value("twipsPerPixel", settings.twipsPerPixel);
