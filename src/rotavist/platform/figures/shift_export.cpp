@@ -1,6 +1,29 @@
 #include "rotavist/platform/figures/shift_export.h"
 
+#include <cstdio>
+
 namespace rotavist::platform {
+
+namespace {
+
+std::string isoDay(const Day& day) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year, day.month, day.day);
+    return text;
+}
+
+std::string rangeText(const std::optional<Day>& from, const std::optional<Day>& to) {
+    if (from && to)
+        return *from == *to ? "on " + isoDay(*from)
+                            : "from " + isoDay(*from) + " to " + isoDay(*to);
+    if (from)
+        return "from " + isoDay(*from) + " on";
+    if (to)
+        return "up to " + isoDay(*to);
+    return "in it";
+}
+
+} // namespace
 
 GatheredShifts gatherShifts(ShiftSheets& sheets, const ShiftChoice& choice,
                             const ShiftProgress& progress) {
@@ -31,6 +54,11 @@ GatheredShifts gatherShifts(ShiftSheets& sheets, const ShiftChoice& choice,
             if (progress)
                 progress(i + 1, scan.shifts.size());
         }
+        if (scan.shifts.empty())
+            gathered.nothingBecause =
+                "no archived shift of " + sheets.designation() + " lies " +
+                rangeText(choice.from, choice.to) + "; the archive holds " +
+                (scan.oldest ? rangeText(scan.oldest, scan.newest) : std::string("none"));
         break;
     }
     }

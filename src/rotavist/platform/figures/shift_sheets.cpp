@@ -180,6 +180,10 @@ ArchiveScan ShiftSheets::archive(std::optional<Day> from, std::optional<Day> to)
             return;
         }
         const Day day{shift->year, shift->month, shift->day};
+        if (!scan.oldest || day < *scan.oldest)
+            scan.oldest = day;
+        if (!scan.newest || day > *scan.newest)
+            scan.newest = day;
         if ((from && day < *from) || (to && day > *to))
             return;
         scan.shifts.push_back(std::move(*shift));
