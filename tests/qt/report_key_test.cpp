@@ -3,6 +3,8 @@
 #include "rotavist/qt/report_key.h"
 #include "rotavist_widget_fixture.h"
 
+#include "rotavist/platform/line/operator_action.h"
+
 namespace rotavist::qt::testing {
 namespace {
 
@@ -16,8 +18,10 @@ protected:
         widget = std::make_unique<RotavistWidget>(*host, options);
         widget->show();
         settle();
-        new ReportKey(*widget, key, [] { return QDateTime(QDate(2026, 12, 22), QTime(6, 15)); });
+        reportKey = new ReportKey(*widget, key,
+                                  [] { return QDateTime(QDate(2026, 12, 22), QTime(6, 15)); });
     }
+    ReportKey* reportKey = nullptr;
     // Footer key k (1..11) of the 1280 screen, as the operator presses it.
     void pressFooterKey(int k) {
         const int keyWidth = 1280 / 11;
@@ -33,6 +37,27 @@ protected:
         return names;
     }
 };
+
+TEST_F(ReportKeyTest, AKeyTheLayoutFileNoLongerUsesIsSaidInTheLogOnce) {
+    start(5);
+    EXPECT_EQ(reportKey->unavailable(), "");
+    const std::string layout = "components/Rotavist/Rotavist.ini";
+    std::string ini = line.read(layout);
+    const auto used = ini.find("F5=TRUE", ini.find("[Machine1]"));
+    ASSERT_NE(used, std::string::npos);
+    ini.replace(used, 7, "F5=False");
+    line.write(layout, ini);
+    for (int showing = 0; showing < 2; ++showing) {
+        host->perform(platform::parseOperatorAction("show"));
+        settle();
+    }
+    EXPECT_NE(reportKey->unavailable().find("footer key 5 is not in use"), std::string::npos)
+        << reportKey->unavailable();
+    const std::string log = line.read("errors.log");
+    const auto first = log.find("the report key is gone: footer key 5 is not in use");
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("the report key is gone", first + 1), std::string::npos) << "once";
+}
 
 TEST_F(ReportKeyTest, ThePrintKeyWritesTheShownShiftAndSaysWhere) {
     start(5); // machine 1's F5 is the print key

@@ -1,6 +1,7 @@
 #include "rotavist/qt/report_key.h"
 
 #include "rotavist/core/base/failure.h"
+#include "rotavist/platform/components/footer_component.h"
 #include "rotavist/platform/framework/component_host.h"
 #include "rotavist/qt/rotavist_widget.h"
 #include "rotavist/qt/shift_report.h"
@@ -47,6 +48,32 @@ std::string reportFileName(const std::string& designation, const std::string& sh
 ReportKey::ReportKey(RotavistWidget& widget, int key, Clock clock)
     : QObject(&widget), m_widget(widget), m_key(key), m_clock(std::move(clock)) {
     connect(&widget, &RotavistWidget::footerKeyPressed, this, &ReportKey::pressed);
+    connect(&widget, &RotavistWidget::shiftChanged, this, &ReportKey::showing);
+}
+
+std::string ReportKey::unavailable() const {
+    const std::string key = "footer key " + std::to_string(m_key);
+    for (const auto& entry : m_widget.host().scene().objects()) {
+        const auto* site = dynamic_cast<const platform::ComponentHost*>(entry.object.get());
+        const auto* footer =
+            site ? dynamic_cast<const platform::FooterComponent*>(site->component().get())
+                 : nullptr;
+        if (footer == nullptr)
+            continue;
+        if (!site->placement().visible)
+            return key + " cannot be pressed: the footer is not shown";
+        if (!footer->key(m_key).enabled)
+            return key + " is not in use on this machine: the layout file does not enable it";
+        return {};
+    }
+    return key + " cannot be pressed: the control has no footer";
+}
+
+void ReportKey::showing() {
+    const std::string why = unavailable();
+    if (!why.empty() && m_available.value_or(false))
+        m_widget.host().platform().logNote(0, "the report key is gone: " + why, "ReportKey");
+    m_available = why.empty();
 }
 
 std::filesystem::path ReportKey::writeReport() {
