@@ -2,8 +2,10 @@
 
 #include "rotavist/core/control/rotavist_control.h"
 #include "rotavist/core/control/variable_names.h"
+#include "rotavist/platform/components/header_component.h"
 #include "rotavist/platform/components/shift_select_component.h"
 #include "rotavist/platform/framework/component_host.h"
+#include "rotavist/qt/text_direction.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -12,6 +14,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace rotavist::qt {
 
@@ -27,6 +30,10 @@ RotavistWidget::RotavistWidget(platform::LineHost& host, Options options, QWidge
     m_host.createControl();
     rememberBounds();
     resize(controlPixelSize());
+    // The band says how old the data are: it is looked at again now and then.
+    auto* bandTimer = new QTimer(this);
+    connect(bandTimer, &QTimer::timeout, this, [this] { update(statusBand()); });
+    bandTimer->start(kStatusBandRefresh);
     m_constructed = true;
 }
 
@@ -173,6 +180,28 @@ void RotavistWidget::resizeEvent(QResizeEvent* event) {
 void RotavistWidget::paintFrame(QPainter& painter, const QRect& dirty) {
     m_painter.setPickerView(m_pickerView);
     m_painter.paint(painter, m_host.scene(), dirty);
+    const QRect band = statusBand();
+    if (band.intersects(dirty) && shownPicker() == nullptr)
+        m_statusPainter.paint(
+            painter, band,
+            QString::fromStdString(m_statusBand.text(platform::StatusBand::Clock::now())),
+            readsRightToLeft(m_host));
+}
+
+QRect RotavistWidget::statusBand() const {
+    if (!m_statusBand.shown())
+        return {};
+    for (const auto& entry : m_host.scene().objects()) {
+        const auto* site = dynamic_cast<const platform::ComponentHost*>(entry.object.get());
+        const auto* header =
+            site ? dynamic_cast<const platform::HeaderComponent*>(site->component().get())
+                 : nullptr;
+        if (header != nullptr && site->placement().visible)
+            return statusBandRect(pixelRect(site->placement(), twipsPerPixel()),
+                                  static_cast<int>(header->describe()["languages"].size()),
+                                  twipsPerPixel());
+    }
+    return {};
 }
 
 void RotavistWidget::paintEvent(QPaintEvent* event) {

@@ -5,15 +5,18 @@
 
 #include "rotavist/platform/framework/scene.h"
 #include "rotavist/platform/line/line_host.h"
+#include "rotavist/platform/line/status_band.h"
 #include "rotavist/qt/component_geometry.h"
 #include "rotavist/qt/picture_cache.h"
 #include "rotavist/qt/scene_painter.h"
+#include "rotavist/qt/status_band_painter.h"
 #include "rotavist/qt/twips.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -121,12 +124,18 @@ private:
     bool pressPicker(platform::ShiftSelectComponent& picker, const QRect& rect,
                      const QPoint& point);
     void updatePicker();
+    // Where the status band is drawn now; empty when line.json turns it off or no header shows.
+    QRect statusBand() const;
+
+    static constexpr std::chrono::seconds kStatusBandRefresh{10};
 
     platform::LineHost& m_host;
     PictureCache m_pictures;
     ScenePainter m_painter;
     PickerView m_pickerView;
     bool m_pickerShown = false;
+    platform::StatusBand m_statusBand{m_host};
+    StatusBandPainter m_statusPainter;
     // A finger or mouse on the shift selection's list: a tap chooses, a drag scrolls.
     struct ListPress {
         bool down = false;

@@ -117,6 +117,9 @@ LineSettings readSettings(const std::filesystem::path& file) {
         settings.mqttCa = lineFile("mqttCa");
         settings.mqttStartBoundMs =
             wholeSetting(json, "mqttStartBoundMs", settings.mqttStartBoundMs, 0, 60000, file);
+        settings.statusBand = json.value("statusBand", settings.statusBand);
+        settings.staleAfterSeconds =
+            wholeSetting(json, "staleAfterSeconds", settings.staleAfterSeconds, 1, 86400 * 7, file);
     } catch (const nlohmann::json::exception& e) {
         throw LineError("'" + file.string() + "': " + e.what());
     }

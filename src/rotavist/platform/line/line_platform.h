@@ -59,6 +59,10 @@ struct LineSettings {
     std::filesystem::path mqttCredentials;
     std::filesystem::path mqttCa;
     std::uintmax_t mqttStartBoundMs = 2000;
+    // The panel's status band (data faults, the data's age), and the age from which the
+    // running shift's data count as old.
+    bool statusBand = true;
+    std::uintmax_t staleAfterSeconds = 600;
 };
 
 class LinePlatform : public PlatformServices {
