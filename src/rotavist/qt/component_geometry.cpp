@@ -128,6 +128,27 @@ PickerLayout pickerLayout(const QRect& panel, int rowHeight, bool rightToLeft) {
     return layout;
 }
 
+MessageLayout messageLayout(const QSize& control, int rowHeight) {
+    MessageLayout layout;
+    const int row = std::max(1, rowHeight);
+    const int width = std::min(static_cast<int>(control.width() * kPickerShare), row * kPickerRows);
+    const int height = std::min(static_cast<int>(control.height() * kPickerShare), row * 6);
+    layout.panel =
+        QRect((control.width() - width) / 2, (control.height() - height) / 2, width, height);
+    const int inset = std::max(2, row / 8);
+    const QRect inner = layout.panel.adjusted(inset, inset, -inset, -inset);
+    layout.title = QRect(inner.left(), inner.top(), inner.width(), row);
+    const int keyHeight = static_cast<int>(std::lround(row * kPickerBar)) - inset;
+    const int keyWidth =
+        std::min(inner.width() / 2, static_cast<int>(std::lround(row * kPickerKeyWidth)));
+    layout.ok = QRect(inner.left() + (inner.width() - keyWidth) / 2, inner.bottom() + 1 - keyHeight,
+                      keyWidth, keyHeight);
+    layout.text =
+        QRect(inner.left() + inset * 2, layout.title.bottom() + 1 + inset,
+              inner.width() - inset * 4, layout.ok.top() - layout.title.bottom() - inset * 2);
+    return layout;
+}
+
 int pickerEntryAt(const PickerLayout& layout, int firstShown, int entryCount, const QPoint& point) {
     if (!layout.list.contains(point))
         return -1;

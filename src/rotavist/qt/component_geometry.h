@@ -57,4 +57,14 @@ PickerLayout pickerLayout(const QRect& panel, int rowHeight, bool rightToLeft = 
 // The entry under a point given the first entry shown, or -1.
 int pickerEntryAt(const PickerLayout& layout, int firstShown, int entryCount, const QPoint& point);
 
+// A message drawn as the shift selection is: a framed panel centred on the control with a
+// title line, the text, and an OK key at least as large as the selection's keys.
+struct MessageLayout {
+    QRect panel;
+    QRect title;
+    QRect text;
+    QRect ok;
+};
+MessageLayout messageLayout(const QSize& control, int rowHeight);
+
 } // namespace rotavist::qt

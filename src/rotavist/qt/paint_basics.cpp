@@ -101,4 +101,13 @@ QString qtText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+void paintPanelKey(QPainter& painter, const QRect& key, const QString& text, bool enabled,
+                   int bevel, const QFont& font) {
+    painter.fillRect(key, enabled ? kFooterFace : kFooterFace.lighter(108));
+    paintBevel(painter, key, bevel, kLight, kDark);
+    painter.setPen(enabled ? kDark : kDisabledText);
+    painter.setFont(font);
+    painter.drawText(key, Qt::AlignCenter, text);
+}
+
 } // namespace rotavist::qt

@@ -5,6 +5,7 @@
 #include "rotavist/platform/framework/scene_object.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -21,6 +22,9 @@ inline const QColor kFooterFace(0xC8, 0xCC, 0xD2);
 inline const QColor kLight(0xF4, 0xF4, 0xF4);
 inline const QColor kDark(0x20, 0x20, 0x20);
 inline const QColor kDisabledText(0x80, 0x80, 0x80);
+
+inline const QColor kPanelFace(0xEC, 0xEE, 0xF1);
+inline const QColor kPanelTitle(0x2F, 0x4F, 0x7F);
 
 inline constexpr double kBevelTwips = 30; // two pixels at 15 twips per pixel
 
@@ -44,5 +48,10 @@ std::int32_t longMember(platform::SceneObject& object, const char* name, std::in
 std::string textMember(platform::SceneObject& object, const char* name);
 
 QString qtText(const std::string& text);
+
+// A raised key of the host's own panels (the shift selection, messages): its text centred,
+// greyed when it cannot be pressed.
+void paintPanelKey(QPainter& painter, const QRect& key, const QString& text, bool enabled,
+                   int bevel, const QFont& font);
 
 } // namespace rotavist::qt

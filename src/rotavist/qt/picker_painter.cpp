@@ -15,8 +15,6 @@ namespace rotavist::qt {
 
 namespace {
 
-const QColor kPanelFace(0xEC, 0xEE, 0xF1);
-const QColor kPanelTitle(0x2F, 0x4F, 0x7F);
 const QColor kRowChosen(0xCF, 0xDE, 0xF3);
 const QColor kRowCursor(0x2F, 0x6F, 0xC8);
 
@@ -28,15 +26,6 @@ void drawInDirection(QPainter& painter, const QRect& area, const QString& text, 
     FittedText fitted = fitText(font, text, area.width(), painter.device());
     fitted.rightToLeft = rightToLeft;
     drawFittedText(painter, area, rightToLeft ? Qt::AlignRight : Qt::AlignLeft, fitted, font, true);
-}
-
-void paintPickerKey(QPainter& painter, const QRect& key, const QString& text, bool enabled,
-                    int bevel, double textPixels, FontCache& fonts) {
-    painter.fillRect(key, enabled ? kFooterFace : kFooterFace.lighter(108));
-    paintBevel(painter, key, bevel, kLight, kDark);
-    painter.setPen(enabled ? kDark : kDisabledText);
-    painter.setFont(fonts.uiFont(textPixels, true, dpiOf(painter)));
-    painter.drawText(key, Qt::AlignCenter, text);
 }
 
 } // namespace
@@ -120,10 +109,9 @@ void paintPicker(QPainter& painter, platform::ShiftSelectComponent& picker, cons
     painter.drawText(layout.status, start | Qt::TextWordWrap, qtText(picker.status()));
     const bool choosable = view.cursor >= 0 && view.cursor < total &&
                            entries[static_cast<std::size_t>(view.cursor)].readable;
-    paintPickerKey(painter, layout.cancel, qtText(picker.word("Cancel")), true, bevel,
-                   view.textPixels, fonts);
-    paintPickerKey(painter, layout.ok, qtText(picker.word("OK")), choosable, bevel, view.textPixels,
-                   fonts);
+    const QFont& keyFont = fonts.uiFont(view.textPixels, true, dpi);
+    paintPanelKey(painter, layout.cancel, qtText(picker.word("Cancel")), true, bevel, keyFont);
+    paintPanelKey(painter, layout.ok, qtText(picker.word("OK")), choosable, bevel, keyFont);
 }
 
 } // namespace rotavist::qt

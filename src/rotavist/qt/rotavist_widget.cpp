@@ -7,8 +7,8 @@
 #include "rotavist/platform/framework/component_host.h"
 #include "rotavist/qt/text_direction.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -103,14 +103,40 @@ void RotavistWidget::installHooks(const Options& options) {
 
 void RotavistWidget::showMessage(const std::string& text) {
     const QString message = QString::fromStdString(text);
-    if (m_modalMessages) {
-        QWidget* parent = m_dialogParent ? m_dialogParent.data() : window();
-        QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), message,
-                        QMessageBox::Ok, parent);
-        box.setWindowModality(Qt::ApplicationModal);
-        box.exec();
+    if (!m_modalMessages) {
+        tell([this, message] { emit messageShown(message); });
+        return;
     }
-    tell([this, message] { emit messageShown(message); });
+    // Drawn over the panel, oldest first. The start-up's messages wait for the panel to be
+    // shown; any later one holds the control until the operator confirms it.
+    const int id = m_nextMessage++;
+    m_messages.push_back({id, message});
+    update();
+    if (!m_constructed || !isVisible())
+        return;
+    QEventLoop waiting;
+    m_waiting[id] = &waiting;
+    waiting.exec(QEventLoop::DialogExec);
+    m_waiting.erase(id);
+}
+
+void RotavistWidget::dismissMessage() {
+    if (m_messages.empty())
+        return;
+    const Message shown = m_messages.front();
+    m_messages.pop_front();
+    update();
+    if (const auto waiting = m_waiting.find(shown.id); waiting != m_waiting.end())
+        waiting->second->quit();
+    tell([this, text = shown.text] { emit messageShown(text); });
+}
+
+MessageLayout RotavistWidget::shownMessageLayout() const {
+    if (m_messages.empty())
+        return {};
+    return messageLayout(
+        controlPixelSize(),
+        pickerRowHeight(m_host.context().resolution().resolutionClass, twipsPerPixel()));
 }
 
 QSize RotavistWidget::controlPixelSize() const {
@@ -181,11 +207,20 @@ void RotavistWidget::paintFrame(QPainter& painter, const QRect& dirty) {
     m_painter.setPickerView(m_pickerView);
     m_painter.paint(painter, m_host.scene(), dirty);
     const QRect band = statusBand();
-    if (band.intersects(dirty) && shownPicker() == nullptr)
+    if (band.intersects(dirty) && shownPicker() == nullptr && m_messages.empty())
         m_statusPainter.paint(
             painter, band,
             QString::fromStdString(m_statusBand.text(platform::StatusBand::Clock::now())),
             readsRightToLeft(m_host));
+    if (!m_messages.empty()) {
+        const MessageLayout layout = shownMessageLayout();
+        // The rows' text size of the shift selection.
+        const double textPixels = layout.title.height() * 0.5;
+        m_messagePainter.paint(painter, QRect(QPoint(0, 0), controlPixelSize()), layout,
+                               QGuiApplication::applicationDisplayName(), m_messages.front().text,
+                               QStringLiteral("OK"), textPixels, twipsPerPixel(),
+                               readsRightToLeft(m_host));
+    }
 }
 
 QRect RotavistWidget::statusBand() const {

@@ -7,17 +7,20 @@
 #include "rotavist/platform/line/line_host.h"
 #include "rotavist/platform/line/status_band.h"
 #include "rotavist/qt/component_geometry.h"
+#include "rotavist/qt/message_painter.h"
 #include "rotavist/qt/picture_cache.h"
 #include "rotavist/qt/scene_painter.h"
 #include "rotavist/qt/status_band_painter.h"
 #include "rotavist/qt/twips.h"
 
+#include <QEventLoop>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 
@@ -68,6 +71,8 @@ public:
     // The shift selection's parts as drawn now (an empty layout while it is not shown), and
     // the first entry its list shows.
     PickerLayout shownPickerLayout() const;
+    // The message box as drawn now; an empty layout while none is shown.
+    MessageLayout shownMessageLayout() const;
     int pickerFirstShown() const { return m_pickerView.firstShown; }
 
     // Where modal message boxes open (default: this widget's window).
@@ -106,6 +111,8 @@ private:
     // Runs the emission now, or once events run when the constructor has not returned yet.
     template <class Emission> void tell(Emission emission);
     void showMessage(const std::string& text);
+    // The operator confirmed the message shown.
+    void dismissMessage();
     void onSceneChanged(const platform::Scene::Entry& entry);
     void followControlSize();
     void rememberBounds();
@@ -136,6 +143,16 @@ private:
     bool m_pickerShown = false;
     platform::StatusBand m_statusBand{m_host};
     StatusBandPainter m_statusPainter;
+    // The control's messages not yet confirmed, the shown one first, and the event loops of
+    // those the control waits for.
+    struct Message {
+        int id;
+        QString text;
+    };
+    std::deque<Message> m_messages;
+    std::map<int, QEventLoop*> m_waiting;
+    int m_nextMessage = 1;
+    MessagePainter m_messagePainter;
     // A finger or mouse on the shift selection's list: a tap chooses, a drag scrolls.
     struct ListPress {
         bool down = false;

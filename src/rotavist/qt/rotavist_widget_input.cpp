@@ -200,6 +200,12 @@ void RotavistWidget::releasePicker(const QPoint& point) {
 }
 
 void RotavistWidget::pressAt(const QPoint& point) {
+    // A message takes every press: only its OK key does something.
+    if (!m_messages.empty()) {
+        if (shownMessageLayout().ok.contains(point))
+            dismissMessage();
+        return;
+    }
     QRect pickerRect;
     if (auto* picker = shownPicker(&pickerRect))
         if (pressPicker(*picker, pickerRect, point))
@@ -259,6 +265,11 @@ void RotavistWidget::pressNearKey(const QPoint& point) {
 }
 
 bool RotavistWidget::pressKey(int key) {
+    if (!m_messages.empty()) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+            dismissMessage();
+        return true; // nothing else reaches the panel meanwhile
+    }
     if (shownPicker() != nullptr) {
         switch (key) {
         case Qt::Key_Escape:
