@@ -25,16 +25,32 @@ std::string fileSafe(const std::string& text) {
     return safe.empty() ? "_" : safe;
 }
 
-// The message in the line's language, English where its table lacks it.
+// The text in the line's language, English where its table lacks it.
+QString translated(platform::LineHost& host, const char* key, const char* english) {
+    try {
+        return QString::fromStdString(host.languages().text(key));
+    } catch (const Failure&) {
+        return QString::fromUtf8(english);
+    }
+}
+
+// The message in the line's language with its detail where the language puts it.
 std::string message(platform::LineHost& host, const char* key, const char* english,
                     const std::string& detail) {
-    QString text = QString::fromUtf8(english);
-    try {
-        text = QString::fromStdString(host.languages().text(key));
-    } catch (const Failure&) {
-    }
-    return text.arg(QString::fromStdString(detail)).toStdString();
+    const QString text = translated(host, key, english);
+    return (text.contains(QStringLiteral("%1")) ? text.arg(QString::fromStdString(detail)) : text)
+        .toStdString();
 }
+
+// A refusal the operator can act on, said in the line's language by its own key.
+class Refusal : public std::runtime_error {
+public:
+    Refusal(const char* key, const char* english) : std::runtime_error(english), m_key(key) {}
+    const char* key() const { return m_key; }
+
+private:
+    const char* m_key;
+};
 
 } // namespace
 
@@ -84,7 +100,8 @@ std::filesystem::path ReportKey::writeReport() {
     const auto* picker =
         dynamic_cast<const platform::ComponentHost*>(host.scene().find("VRXShiftSelect"));
     if (picker != nullptr && picker->placement().visible)
-        throw std::runtime_error("the shift selection is open; choose a shift first");
+        throw Refusal("Rotavist.Report.SelectionOpen",
+                      "the shift selection is open; choose a shift first");
     const QDateTime made = m_clock();
     const ReportPage page = shownPage(host);
     const std::filesystem::path folder = host.lineDir() / host.platform().settings().reportsDir;
@@ -113,9 +130,15 @@ void ReportKey::pressed(std::int16_t number) {
         const auto file = writeReport();
         text = message(host, "Rotavist.Report.Written", "Shift report written: %1",
                        std::filesystem::relative(file, host.lineDir()).string());
+    } catch (const Refusal& refusal) {
+        text = message(host, "Rotavist.Report.NotWritten", "Shift report not written: %1",
+                       translated(host, refusal.key(), refusal.what()).toStdString());
     } catch (const std::exception& e) {
-        text =
-            message(host, "Rotavist.Report.NotWritten", "Shift report not written: %1", e.what());
+        // The system's own words go to the log; the operator's language may say less.
+        host.platform().logNote(0, std::string("shift report not written: ") + e.what(),
+                                "ReportKey");
+        text = message(host, "Rotavist.Report.NotWritten", "Shift report not written: %1",
+                       message(host, "Rotavist.Report.Failed", "%1", e.what()));
     }
     host.platform().messageBox(text);
 }

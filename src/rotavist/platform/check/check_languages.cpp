@@ -9,7 +9,9 @@
 #include "rotavist/platform/framework/scene_object.h"
 
 #include <algorithm>
+#include <map>
 #include <system_error>
+#include <utility>
 
 namespace rotavist::platform {
 
@@ -53,6 +55,28 @@ void placeHeadings(LineContext& context, const Language& language, const std::st
         }
 }
 
+// The control's own keys, each said as an error of its own when missing.
+bool controlKey(const std::string& key) {
+    return std::any_of(std::begin(kTexts), std::end(kTexts),
+                       [&](const TextUse& use) { return key == use.key; });
+}
+
+// Every table holds the keys any other holds: a host text a table lacks is shown in English
+// inside that language's panel.
+void checkSameKeys(LineContext& context,
+                   const std::vector<std::pair<std::string, Language>>& tables) {
+    std::map<std::string, std::string> keys; // each key and a table that holds it
+    for (const auto& [file, language] : tables)
+        for (const auto& [key, text] : language.texts)
+            keys.try_emplace(key, language.name);
+    for (const auto& [file, language] : tables)
+        for (const auto& [key, holder] : keys)
+            if (!language.texts.contains(key) && !controlKey(key))
+                context.faults.warning(file, key,
+                                       "missing, though " + holder + " has it; " + language.name +
+                                           " shows this text in English or not at all");
+}
+
 } // namespace
 
 void checkLanguages(LineContext& context) {
@@ -65,6 +89,7 @@ void checkLanguages(LineContext& context) {
     std::sort(files.begin(), files.end());
 
     std::vector<std::string> codes;
+    std::vector<std::pair<std::string, Language>> tables; // by file, as loaded
     for (const auto& path : files) {
         const std::string file = context.relative(path);
         Language language;
@@ -85,7 +110,9 @@ void checkLanguages(LineContext& context) {
                                      std::string("missing; in ") + language.name + " " +
                                          use.missed + " and each showing reports it");
         placeHeadings(context, language, file);
+        tables.emplace_back(file, std::move(language));
     }
+    checkSameKeys(context, tables);
     if (codes.empty()) {
         context.faults.error(context.relative(dir), "",
                              "no language table can be read; the title and headings show no "
