@@ -36,7 +36,7 @@ BrokerFeed::BrokerFeed(const std::string& line, const std::string& url, platform
         throw platform::LineError(e.what());
     }
     m_connection->setNoteHandler(
-        [](const std::string& note) { std::cerr << "rotavist: " << note << std::endl; });
+        [](const std::string& note, bool) { std::cerr << "rotavist: " << note << std::endl; });
     m_publisher = std::make_unique<platform::SheetPublisher>(
         loop, *m_connection, m_platform->sheets().locations(), std::cerr);
 }

@@ -4,6 +4,9 @@
 #include "rotavist_widget_fixture.h"
 
 #include "rotavist/platform/line/operator_action.h"
+#include "rotavist/qt/journal_log.h"
+
+#include <sstream>
 
 namespace rotavist::qt::testing {
 namespace {
@@ -104,6 +107,21 @@ TEST_F(ReportKeyTest, NoReportWhileTheShiftSelectionIsOpen) {
     ASSERT_EQ(host->messages().size(), 1u);
     EXPECT_EQ(host->messages().back(),
               "Shift report not written: the shift selection is open; choose a shift first");
+}
+
+// The journal hears a written report as information, a report not written as a warning.
+TEST_F(ReportKeyTest, TheJournalsPriorityFollowsTheMessage) {
+    start(5);
+    std::ostringstream journal;
+    JournalLog log(*widget, journal);
+    pressFooterKey(5);
+    host->perform(platform::parseOperatorAction("press:8"));
+    loop.runUntilIdle();
+    pressFooterKey(5);
+    settle();
+    const std::string said = journal.str();
+    EXPECT_NE(said.find("<6>message: Shift report written: "), std::string::npos) << said;
+    EXPECT_NE(said.find("<4>message: Shift report not written: "), std::string::npos) << said;
 }
 
 TEST_F(ReportKeyTest, TheFolderIsASettingOfTheLine) {

@@ -7,9 +7,12 @@
 namespace rotavist::qt {
 
 JournalLog::JournalLog(RotavistWidget& widget, std::ostream& out) {
-    connect(&widget, &RotavistWidget::messageShown, this, [&out](const QString& text) {
-        platform::writeJournal(out, platform::Priority::Warning, "message: " + text.toStdString());
-    });
+    connect(&widget, &RotavistWidget::messageShown, this,
+            [&out](const QString& text, bool informative) {
+                platform::writeJournal(
+                    out, informative ? platform::Priority::Info : platform::Priority::Warning,
+                    "message: " + text.toStdString());
+            });
     connect(&widget, &RotavistWidget::shiftChanged, this,
             [&out](int shift, const QString& archive) {
                 std::string text = "shift " + std::to_string(shift);

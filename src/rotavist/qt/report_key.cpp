@@ -126,8 +126,10 @@ void ReportKey::pressed(std::int16_t number) {
         return;
     platform::LineHost& host = m_widget.host();
     std::string text;
+    bool written = false;
     try {
         const auto file = writeReport();
+        written = true;
         text = message(host, "Rotavist.Report.Written", "Shift report written: %1",
                        std::filesystem::relative(file, host.lineDir()).string());
     } catch (const Refusal& refusal) {
@@ -140,7 +142,10 @@ void ReportKey::pressed(std::int16_t number) {
         text = message(host, "Rotavist.Report.NotWritten", "Shift report not written: %1",
                        message(host, "Rotavist.Report.Failed", "%1", e.what()));
     }
-    host.platform().messageBox(text);
+    if (written)
+        host.platform().informationBox(text);
+    else
+        host.platform().messageBox(text);
 }
 
 } // namespace rotavist::qt

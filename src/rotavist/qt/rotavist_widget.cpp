@@ -65,7 +65,8 @@ RotavistWidget::~RotavistWidget() {
 
 void RotavistWidget::installHooks(const Options& options) {
     auto& platform = m_host.platform();
-    platform.setMessageBoxHook([this](const std::string& text) { showMessage(text); });
+    platform.setMessageBoxHook(
+        [this](const std::string& text, bool informative) { showMessage(text, informative); });
     platform.setPictureLoader([this](const std::string& path) -> std::shared_ptr<AutomationObject> {
         return m_pictures.load(path);
     });
@@ -101,16 +102,16 @@ void RotavistWidget::installHooks(const Options& options) {
         [this](const platform::Scene::Entry& entry) { onSceneChanged(entry); });
 }
 
-void RotavistWidget::showMessage(const std::string& text) {
+void RotavistWidget::showMessage(const std::string& text, bool informative) {
     const QString message = QString::fromStdString(text);
     if (!m_modalMessages) {
-        tell([this, message] { emit messageShown(message); });
+        tell([this, message, informative] { emit messageShown(message, informative); });
         return;
     }
     // Drawn over the panel, oldest first. The start-up's messages wait for the panel to be
     // shown; any later one holds the control until the operator confirms it.
     const int id = m_nextMessage++;
-    m_messages.push_back({id, message});
+    m_messages.push_back({id, message, informative});
     update();
     if (!m_constructed || !isVisible())
         return;
@@ -128,7 +129,7 @@ void RotavistWidget::dismissMessage() {
     update();
     if (const auto waiting = m_waiting.find(shown.id); waiting != m_waiting.end())
         waiting->second->quit();
-    tell([this, text = shown.text] { emit messageShown(text); });
+    tell([this, shown] { emit messageShown(shown.text, shown.informative); });
 }
 
 MessageLayout RotavistWidget::shownMessageLayout() const {

@@ -91,8 +91,9 @@ signals:
     // and messages of the start-up, made inside the constructor, follow once events are run.
     void errorReported(double number, const QString& description, const QString& source,
                        const QString& procedure);
-    // A message box the control showed, after the operator confirmed it.
-    void messageShown(const QString& text);
+    // A message box shown, after the operator confirmed it; informative when it only informs
+    // (a report written) rather than warns.
+    void messageShown(const QString& text, bool informative);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -110,7 +111,7 @@ private:
     void installHooks(const Options& options);
     // Runs the emission now, or once events run when the constructor has not returned yet.
     template <class Emission> void tell(Emission emission);
-    void showMessage(const std::string& text);
+    void showMessage(const std::string& text, bool informative);
     // The operator confirmed the message shown.
     void dismissMessage();
     void onSceneChanged(const platform::Scene::Entry& entry);
@@ -148,6 +149,7 @@ private:
     struct Message {
         int id;
         QString text;
+        bool informative;
     };
     std::deque<Message> m_messages;
     std::map<int, QEventLoop*> m_waiting;

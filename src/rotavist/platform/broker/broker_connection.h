@@ -34,7 +34,8 @@ public:
         std::string payload;
     };
     using MessageHandler = std::function<void(const Message&)>;
-    using NoteHandler = std::function<void(const std::string&)>;
+    // The note and whether it only informs (the broker back) rather than warns.
+    using NoteHandler = std::function<void(const std::string&, bool informative)>;
 
     static constexpr std::chrono::seconds kFirstRetry{1};
     static constexpr std::chrono::seconds kLongestRetry{30};
@@ -102,7 +103,7 @@ private:
     void drain();
     void handle(Incoming& incoming);
     void acknowledge(const std::string& filter);
-    void say(const std::string& note);
+    void say(const std::string& note, bool informative = false);
     void wakeUp();
 
     EventLoop& m_loop;

@@ -6,6 +6,7 @@
 #include "rotavist/platform/components/error_message_component.h"
 #include "rotavist/platform/framework/picture_file.h"
 #include "rotavist/platform/json/malformed_json.h"
+#include "rotavist/platform/line/journal_line.h"
 #include "rotavist/platform/profile/file_text_file.h"
 #include "rotavist/platform/profile/line_path_resolver.h"
 #include "rotavist/platform/profile/remembering_path_resolver.h"
@@ -204,7 +205,13 @@ void LinePlatform::setHistoryLimit(std::size_t limit) {
 void LinePlatform::messageBox(const std::string& text) {
     m_messages.push(text);
     if (m_messageBoxHook)
-        m_messageBoxHook(text);
+        m_messageBoxHook(text, false);
+}
+
+void LinePlatform::informationBox(const std::string& text) {
+    m_messages.push(text);
+    if (m_messageBoxHook)
+        m_messageBoxHook(text, true);
 }
 
 std::shared_ptr<AutomationObject> LinePlatform::loadPicture(const std::string& path) {
@@ -247,12 +254,18 @@ std::shared_ptr<PathResolver> LinePlatform::createPathResolver() {
         componentsDir(), std::make_unique<LinePathResolver>(componentsDir()));
 }
 
-void LinePlatform::logNote(double number, const std::string& text, const std::string& source) {
+void LinePlatform::logNote(double number, const std::string& text, const std::string& source,
+                           bool informative) {
+    const bool prefixed = informative && !m_reportPrefix.empty();
+    if (prefixed)
+        m_log->setErrorsPrefix(journalPrefix(Priority::Info));
     ErrorMessageComponent log(m_log, {});
     std::vector<Value> args{Value(number), Value(text), Value(source), Value(std::string())};
     log.callByName("ErrMessage", args);
     std::vector<Value> none;
     log.callByName("CloseMe", none);
+    if (prefixed)
+        m_log->setErrorsPrefix(m_reportPrefix);
 }
 
 std::shared_ptr<AutomationObject> LinePlatform::createErrorMessageComponent() {
