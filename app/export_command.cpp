@@ -82,7 +82,9 @@ int runExport(const ExportArguments& a) {
     for (const auto& skipped : gathered.skipped)
         std::cerr << "rotavist export: skipped " << skipped << "\n";
     if (gathered.shifts.shifts.empty()) {
-        std::cerr << "rotavist export: nothing exported\n";
+        std::cerr << "rotavist export: nothing exported"
+                  << (gathered.nothingBecause.empty() ? "" : ": " + gathered.nothingBecause)
+                  << "\n";
         return kBadInput;
     }
     write(a, format, gathered.shifts);

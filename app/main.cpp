@@ -73,8 +73,14 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? 0 : kBadInput;
+        if (e.get_exit_code() == 0)
+            return app.exit(e); // help and version
+        // In the words every command's own messages use: "rotavist CMD: …".
+        const std::string command =
+            argc > 1 && isCommand(app, argv[1]) ? std::string("rotavist ") + argv[1] : "rotavist";
+        std::cerr << command << ": " << e.what() << "\nRun '" << command
+                  << " --help' for more information.\n";
+        return kBadInput;
     } catch (const std::exception& e) {
         std::cerr << "rotavist: " << e.what() << "\n";
         return 1;

@@ -15,7 +15,7 @@ volatile std::sig_atomic_t g_stop = 0;
 
 int runPublish(const PublishArguments& arguments) {
     platform::HeadlessEventLoop loop;
-    BrokerFeed feed(arguments.line, arguments.mqtt, loop);
+    BrokerFeed feed(arguments.line, arguments.mqtt, loop, "publish");
     std::signal(SIGINT, [](int) { g_stop = 1; });
     std::signal(SIGTERM, [](int) { g_stop = 1; });
     std::cout << "publishing the sheets of line " << arguments.line << " on "
@@ -27,7 +27,8 @@ int runPublish(const PublishArguments& arguments) {
 
 } // namespace
 
-BrokerFeed::BrokerFeed(const std::string& line, const std::string& url, platform::EventLoop& loop)
+BrokerFeed::BrokerFeed(const std::string& line, const std::string& url, platform::EventLoop& loop,
+                       const std::string& command)
     : m_platform(std::make_unique<platform::LinePlatform>(line, loop)) {
     auto settings = platform::lineBrokerSettings(*m_platform, {url, "logger"});
     try {
@@ -35,8 +36,9 @@ BrokerFeed::BrokerFeed(const std::string& line, const std::string& url, platform
     } catch (const std::runtime_error& e) {
         throw platform::LineError(e.what());
     }
-    m_connection->setNoteHandler(
-        [](const std::string& note) { std::cerr << "rotavist: " << note << std::endl; });
+    m_connection->setNoteHandler([command](const std::string& note, bool) {
+        std::cerr << "rotavist " << command << ": " << note << std::endl;
+    });
     m_publisher = std::make_unique<platform::SheetPublisher>(
         loop, *m_connection, m_platform->fileLocations(), std::cerr);
 }

@@ -18,7 +18,9 @@ namespace rotavist::app {
 // line or broker setting that cannot be used.
 class BrokerFeed {
 public:
-    BrokerFeed(const std::string& line, const std::string& url, platform::EventLoop& loop);
+    // command names the command in the connection's notes ("rotavist CMD: …").
+    BrokerFeed(const std::string& line, const std::string& url, platform::EventLoop& loop,
+               const std::string& command);
 
     const platform::BrokerSettings& settings() const { return m_connection->settings(); }
 

@@ -1,5 +1,6 @@
 #include "show_command.h"
 
+#include "rotavist/core/base/characters.h"
 #include "rotavist/core/control/child_inventory.h"
 #include "rotavist/core/control/rotavist_control.h"
 #include "rotavist/platform/events/headless_event_loop.h"
@@ -15,6 +16,9 @@
 namespace rotavist::app {
 namespace {
 
+constexpr std::size_t kCaptionColumn = 30;
+constexpr std::size_t kTimeColumn = 10;
+
 // The control's labels and bars as the scene holds them; a missing one shows nothing.
 const platform::SceneLabel* label(const platform::Scene& scene, child::ChildName name,
                                   int index = kNoIndex) {
@@ -23,6 +27,13 @@ const platform::SceneLabel* label(const platform::Scene& scene, child::ChildName
 
 std::string caption(const platform::SceneLabel* label) {
     return label ? label->caption() : std::string();
+}
+
+// The text in a column of width characters (not bytes: "Stück" and Arabic headings are several
+// bytes a letter), always followed by at least one space.
+std::string column(const std::string& text, std::size_t width) {
+    const std::size_t length = characterCount(text);
+    return text + std::string(length < width ? width - length : 1, ' ');
 }
 
 bool visible(const platform::SceneLabel* label) {
@@ -55,19 +66,20 @@ void printSummary(platform::LineHost& host, std::ostream& out) {
     out << "Date " << caption(label(scene, kDatumAnzeige)) << ", times "
         << caption(label(scene, kZeitAnzeige)) << "\n\n";
     const double fullBar = control ? control->state().BalkenMax : 0;
-    out << std::left << std::setw(30) << caption(label(scene, kUeber, 1)) << std::setw(10) << "time"
+    out << column(caption(label(scene, kUeber, 1)), kCaptionColumn) << column("time", kTimeColumn)
         << "bar (twips, % of the full bar)\n";
     for (int i = 1; i <= kRows; ++i) {
         const auto* rowCaption = label(scene, kDrehBeschriftung, i);
         if (!visible(rowCaption))
             continue;
-        out << std::setw(30) << caption(rowCaption) << std::setw(10)
-            << caption(label(scene, kZeit, i)) << barText(barWidth(scene, i), fullBar) << "\n";
+        out << column(caption(rowCaption), kCaptionColumn)
+            << column(caption(label(scene, kZeit, i)), kTimeColumn)
+            << barText(barWidth(scene, i), fullBar) << "\n";
     }
     const auto* total = label(scene, kDrehGesammt);
-    out << std::setw(30) << "total" << (visible(total) ? caption(total) : "-") << "\n";
+    out << column("total", kCaptionColumn) << (visible(total) ? caption(total) : "-") << "\n";
     const auto* summary = label(scene, kDurchZahl);
-    out << std::setw(30) << caption(label(scene, kDurchBeschriftung))
+    out << column(caption(label(scene, kDurchBeschriftung)), kCaptionColumn)
         << (visible(summary) ? caption(summary) : "-") << "\n";
     const auto diagnostics = host.platform().sheetDiagnostics().current();
     if (!diagnostics.empty())

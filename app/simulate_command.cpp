@@ -21,7 +21,7 @@ int runSimulate(const SimulateArguments& arguments) {
                                       std::chrono::milliseconds(arguments.intervalMs));
     std::unique_ptr<BrokerFeed> feed;
     if (!arguments.mqtt.empty())
-        feed = std::make_unique<BrokerFeed>(arguments.line, arguments.mqtt, loop);
+        feed = std::make_unique<BrokerFeed>(arguments.line, arguments.mqtt, loop, "simulate");
     std::signal(SIGINT, [](int) { g_stop = 1; });
     std::signal(SIGTERM, [](int) { g_stop = 1; });
     std::cout << "simulating line " << arguments.line << " every " << arguments.intervalMs << " ms"

@@ -33,7 +33,9 @@ int writeReport(int& argc, char** argv, const ReportArguments& a) {
     for (const auto& skipped : gathered.skipped)
         std::cerr << "rotavist report: skipped " << skipped << "\n";
     if (gathered.shifts.shifts.empty()) {
-        std::cerr << "rotavist report: nothing reported\n";
+        std::cerr << "rotavist report: nothing reported"
+                  << (gathered.nothingBecause.empty() ? "" : ": " + gathered.nothingBecause)
+                  << "\n";
         return kBadInput;
     }
     const auto& shifts = gathered.shifts.shifts;

@@ -53,7 +53,44 @@ TEST_F(CommandMessages, BareWordForAProcessVariableHintsAtQuotingIt) {
 TEST_F(CommandMessages, UnknownLanguageListsTheLinesLanguages) {
     const auto run = runRotavist("show --do language:xx" + at(), Errors::Merged);
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(has(run.out, "Unknown language 'xx'; the line has ar, de, en")) << run.out;
+    EXPECT_TRUE(has(run.out, "rotavist show: action 'language:xx': Unknown language 'xx'; the "
+                             "line has ar, de, en"))
+        << run.out;
+}
+
+TEST_F(CommandMessages, EveryCommandsMessageNamesTheCommand) {
+    struct Row {
+        const char* command;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"snapshot", "rotavist snapshot: --out is required"},
+        {"report --shift 1", "rotavist report: --out is required"},
+        {"export --shift 1 --format odt", "rotavist export: --format 'odt'"},
+        {"show --bogus", "rotavist show: The following argument was not expected: --bogus"},
+    };
+    for (const Row& row : rows) {
+        const auto run = runRotavist(std::string(row.command) + at(), Errors::Merged);
+        if (run.status != 2 && has(run.out, "not a rotavist command"))
+            continue; // a window command without the Qt host
+        EXPECT_EQ(run.status, 2) << row.command;
+        EXPECT_TRUE(has(run.out, row.says)) << row.command << ":\n" << run.out;
+    }
+}
+
+TEST_F(CommandMessages, MalformedSettingsNameTheirLineAndColumn) {
+    for (const char* file : {"line.json", "variables.json"}) {
+        SCOPED_TRACE(file);
+        testing::TempLine broken;
+        broken.write(file, "{\n  \"language\": de\n}\n");
+        const auto run =
+            runRotavist("show --line '" + broken.path().string() + "'", Errors::Merged);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(has(run.out, "rotavist show: ")) << run.out;
+        EXPECT_TRUE(has(run.out, "malformed JSON at line 2, column 15: syntax error")) << run.out;
+        EXPECT_FALSE(has(run.out, "json.exception")) << run.out;
+        EXPECT_FALSE(has(run.out, "last read")) << run.out;
+    }
 }
 
 TEST_F(CommandMessages, IntervalHelpShowsItsDefault) {

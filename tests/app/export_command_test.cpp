@@ -371,7 +371,12 @@ TEST_F(ExportCommand, BadUsageAndNothingExportedEndWithStatus2) {
         {"--shift 1 --format xml", "--format 'xml'"},
         {"--shift 1 --delimiter '\"'", "--delimiter"},
         {"--archive 01012601", "nothing exported"},
-        {"--archived --from 2030-01-01", "nothing exported"},
+        {"--archived --from 2030-01-01",
+         "nothing exported: no archived shift of M1 lies from 2030-01-01 on; the archive holds "
+         "from 2026-12-17 to 2026-12-21"},
+        {"--archived --from 2020-01-01 --to 2020-01-31",
+         "no archived shift of M1 lies from 2020-01-01 to 2020-01-31; the archive holds from "
+         "2026-12-17"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);

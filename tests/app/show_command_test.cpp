@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace rotavist {
@@ -84,6 +85,33 @@ TEST_F(ShowCommand, PrintsASummaryTable) {
     EXPECT_NE(run.out.find("Resolution 1280, shift key 1, machine M1"), std::string::npos);
     EXPECT_NE(run.out.find(testing::SampleShift(line.path(), "VRX1", 1).total()), std::string::npos)
         << run.out;
+}
+
+// The columns line up by characters, whatever bytes a language's letters take, and a caption
+// longer than its column keeps a space before the next.
+TEST_F(ShowCommand, PadsItsColumnsByCharacters) {
+    for (const char* language : {"en", "de", "ar"}) {
+        SCOPED_TRACE(language);
+        const auto run =
+            runRotavist("show --line '" + line.path().string() + "' --do language:" + language);
+        ASSERT_EQ(run.status, 0);
+        const auto timeColumn = [](const std::string& line, const std::string& time) {
+            const std::string before = line.substr(0, line.find(time));
+            std::size_t characters = 0;
+            for (const unsigned char c : before)
+                characters += (c & 0xC0) != 0x80;
+            return characters;
+        };
+        std::istringstream lines(run.out);
+        std::string heading, row;
+        while (std::getline(lines, heading) && heading.find("bar (twips") == std::string::npos) {
+        }
+        std::getline(lines, row);
+        EXPECT_EQ(timeColumn(row, "00:30:08"), 30u) << row;
+        const std::size_t time = timeColumn(heading, "time");
+        EXPECT_GE(time, 30u) << heading;
+        EXPECT_EQ(heading[heading.find("time") - 1], ' ') << heading;
+    }
 }
 
 TEST(Command, BadInputEndsWithStatusTwo) {

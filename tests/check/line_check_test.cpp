@@ -239,6 +239,12 @@ TEST(LineCheck, EachBrokenLineShowsItsOneFault) {
                   "");
          },
          Severity::Error, "languages/en.json", "VRX_Speed.21"},
+        {"host text missing from one table",
+         [](const TempLine& l) {
+             edit(l, "languages/de.json", "\n    \"Rotavist.Status.Stale\": \"Daten %1 min alt\",",
+                  "");
+         },
+         Severity::Warning, "languages/de.json", "Rotavist.Status.Stale"},
         {"default language without a table",
          [](const TempLine& l) {
              l.write("line.json", R"({"language": ")" + codeWithoutTable(l) + R"("})");

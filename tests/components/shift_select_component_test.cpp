@@ -160,6 +160,36 @@ TEST_F(ShiftSelectComponentTest, OfferingListsShiftsThenArchivedShiftsNewestFirs
     EXPECT_EQ(shown["status"], "11 entries: 8 current, 1 archived, 2 cannot be read");
 }
 
+// Each language orders its status sentence as it reads, with its own punctuation.
+TEST_F(ShiftSelectComponentTest, StatusLineIsOneSentencePerLanguage) {
+    auto languages = std::make_shared<LanguageService>(fs::path(ROTAVIST_SAMPLE_DIR) / "languages");
+    ShiftSelectSources withLanguages = sheets();
+    withLanguages.languages = languages;
+    ShiftSelectComponent translated([this](const std::string& path) { return mapPath(path); },
+                                    recordInto(raised), withLanguages);
+    archive("dM1_201226_02.csv");
+    std::ofstream(root / "d" / "Archiv" / "VRX" / "dM1_201227_01.csv") << "2020-12-27 14:00 22:00";
+    struct Row {
+        const char* language;
+        std::string status;
+    };
+    const Row rows[] = {
+        {"en", "10 entries: 8 current, 1 archived, 1 cannot be read"},
+        {"de", "10 Eintr\u00E4ge: 8 aktuelle, 1 archivierte, 1 nicht lesbar"},
+        {"ar", "10 \u0625\u062F\u062E\u0627\u0644\u0627\u062A: 8 \u062D\u0627\u0644\u064A\u0629"
+               "\u060C 1 \u0645\u0624\u0631\u0634\u0641\u0629\u060C 1 \u063A\u064A\u0631 "
+               "\u0645\u0642\u0631\u0648\u0621\u0629"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.language);
+        languages->setCurrent(row.language);
+        translated.put(ShiftSelectComponent::kArchiveDirectory, Value("d:\\Archiv\\VRX"));
+        translated.put(ShiftSelectComponent::kMachineName, Value("M1"));
+        translated.put(ShiftSelectComponent::kActive, Value::boolean(true));
+        EXPECT_EQ(translated.status(), row.status);
+    }
+}
+
 TEST_F(ShiftSelectComponentTest, EveryOfferingListsAfresh) {
     offer();
     EXPECT_EQ(select.entries().size(), 8u);

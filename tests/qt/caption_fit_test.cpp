@@ -78,26 +78,9 @@ TEST(FontSubstitutes, TheSamplesFontIsDrawnInTheInstalledCondensedFace) {
     EXPECT_EQ(QFontInfo(font).family(), "DejaVu Sans Condensed");
 }
 
-TEST(FittedFont, ShrinksJustEnoughToFitAndNoFurtherThanHalf) {
-    application();
-    const QImage device(1, 1, QImage::Format_RGB32);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(18);
-    const QString text = QStringLiteral("Geschwindigkeitsklasse (Stück/min)");
-    const double natural = QFontMetricsF(font, &device).horizontalAdvance(text);
-
-    EXPECT_EQ(FontCache::fitted(font, text, static_cast<int>(natural) + 1, &device), font);
-    const int width = static_cast<int>(natural * 0.8);
-    const QFont smaller = FontCache::fitted(font, text, width, &device);
-    const double fitted = QFontMetricsF(smaller, &device).horizontalAdvance(text);
-    EXPECT_LE(fitted, width);
-    EXPECT_GT(fitted, width * 0.9) << "no smaller than needed";
-    EXPECT_GE(FontCache::fitted(font, text, 10, &device).pointSizeF(), 9.0);
-}
-
-// What the cache keeps is what it would make afresh: the fitted font of a caption and width, and
+// What the cache keeps is what it would make afresh: the fitted text of a caption and width, and
 // a caption's glyph outlines at their point; a new caption or width is fitted anew.
-TEST(FontCacheKeeps, FittedFontsAndOutlinesAsMadeAfresh) {
+TEST(FontCacheKeeps, FittedTextsAndOutlinesAsMadeAfresh) {
     application();
     const QImage device(1, 1, QImage::Format_RGB32);
     FontCache fonts;
@@ -108,11 +91,14 @@ TEST(FontCacheKeeps, FittedFontsAndOutlinesAsMadeAfresh) {
     const QString text = QStringLiteral("Geschwindigkeitsklasse (Stück/min)");
     const int width = static_cast<int>(QFontMetricsF(font, &device).horizontalAdvance(text) * 0.8);
 
-    const QFont& kept = fonts.fittedFont(attributes, 15, text, width, &device);
-    EXPECT_EQ(kept, FontCache::fitted(font, text, width, &device));
-    EXPECT_EQ(&fonts.fittedFont(attributes, 15, text, width, &device), &kept);
-    EXPECT_EQ(fonts.fittedFont(attributes, 15, text, width * 2, &device), font);
-    EXPECT_EQ(fonts.fittedFont(attributes, 15, QStringLiteral("kurz"), width, &device), font);
+    const FittedText& kept = fonts.fittedText(attributes, 15, text, width, &device);
+    const FittedText afreshFit = fitText(font, text, width, &device);
+    EXPECT_EQ(kept.font, afreshFit.font);
+    EXPECT_EQ(kept.text, afreshFit.text);
+    EXPECT_TRUE(kept.shrunk());
+    EXPECT_EQ(&fonts.fittedText(attributes, 15, text, width, &device), &kept);
+    EXPECT_EQ(fonts.fittedText(attributes, 15, text, width * 2, &device).font, font);
+    EXPECT_EQ(fonts.fittedText(attributes, 15, QStringLiteral("kurz"), width, &device).font, font);
 
     QPainterPath afresh;
     afresh.addText(QPointF(12, 30), font, text);

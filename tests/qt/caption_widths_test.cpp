@@ -55,6 +55,51 @@ TEST(CaptionWidths, TheTextsOfOneLabelKindInOneFileAreOneWarning) {
     EXPECT_EQ(faults[1].file, "data/VRX1_2d.csv");
 }
 
+TEST(CaptionWidths, EachTextSaysWhatTheHostDoesWithIt) {
+    application();
+    std::vector<std::string> notes;
+    struct Row {
+        const char* name;
+        std::string text;
+        int width;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"a caption drawn smaller", "Geschwindigkeitsklasse (Stück/min)", 300,
+         "the host draws it at "},
+        {"a caption shortened", std::string(60, 'W'), 100, "the host shortens it with"},
+        {"a figure too narrow", "12:34:56", 20, "the field is too narrow"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto faults = captionOverflows({placed(row.text, row.width)}, kNone, notes);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_NE(faults[0].text.find(row.says), std::string::npos) << faults[0].text;
+    }
+}
+
+TEST(CaptionWidths, TheTitleIsMeasuredAtEveryWidth) {
+    application();
+    TempLine line;
+    std::string german = line.read("languages/de.json");
+    const std::string title = "\"VRX_Speed.0\": \"";
+    german.insert(german.find(title) + title.size(),
+                  "Geschwindigkeitsverteilung der Maschine in der laufenden und den vorigen "
+                  "Schichten, je Klasse ");
+    line.write("languages/de.json", german);
+    const auto check = platform::checkLine(line.path());
+    std::vector<std::string> notes;
+    const auto faults = captionOverflows(check.placedTexts, check.fontSubstitutes, notes);
+    for (const char* width : {" wide at 800", " wide at 1024", " wide at 1280"}) {
+        SCOPED_TRACE(width);
+        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const platform::LineFault& f) {
+            return f.file == "languages/de.json" && f.where == "VRX_Speed.0" &&
+                   f.text.find("\u00DCberschrift is") != f.text.npos &&
+                   f.text.find(width) != f.text.npos;
+        }));
+    }
+}
+
 TEST(CaptionWidths, TheLinesFontMappingDecides) {
     application();
     std::vector<std::string> notes;
@@ -82,15 +127,22 @@ TEST(CaptionWidths, ALongCaptionOnTheLineIsFoundInItsSheetAndItsLanguageTable) {
     const auto check = platform::checkLine(line.path());
     std::vector<std::string> notes;
     const auto faults = captionOverflows(check.placedTexts, check.fontSubstitutes, notes);
-    const auto found = [&](const std::string& file, const std::string& where) {
+    const auto found = [&](const std::string& file, const std::string& where,
+                           const std::string& at) {
         return std::any_of(faults.begin(), faults.end(), [&](const platform::LineFault& f) {
-            return f.file == file && f.where == where && f.severity == platform::Severity::Warning;
+            return f.file == file && f.where == where &&
+                   f.severity == platform::Severity::Warning && f.text.find(at) != f.text.npos;
         });
     };
-    EXPECT_TRUE(found("data/VRX1_1d.csv", "D13"));
-    EXPECT_TRUE(found("languages/en.json", "VRX_Speed.11"));
-    // Everything else of the sample fits, in all three languages.
-    EXPECT_EQ(faults.size(), 2u);
+    for (const char* width : {" wide at 800", " wide at 1024", " wide at 1280"}) {
+        SCOPED_TRACE(width);
+        EXPECT_TRUE(found("data/VRX1_1d.csv", "D13", width));
+        EXPECT_TRUE(found("languages/en.json", "VRX_Speed.11", width));
+    }
+    // Everything else of the sample fits, in all three languages and at every width.
+    for (const auto& fault : faults) {
+        EXPECT_TRUE(fault.where == "D13" || fault.where == "VRX_Speed.11") << fault.text;
+    }
 }
 
 } // namespace

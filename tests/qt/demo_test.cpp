@@ -115,19 +115,28 @@ TEST_F(SnapshotTest, DemoWithoutDisplayWritesASnapshotOfTheSampleInstead) {
     options.bundledSample = true;
     static char name[] = "rotavist";
     char* argv[] = {name, nullptr};
-    ::testing::internal::CaptureStdout();
-    const int status = runDemo(1, argv, options);
-    const auto said = ::testing::internal::GetCapturedStdout();
+    const auto demo = [&] {
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(runDemo(1, argv, options), 0);
+        return ::testing::internal::GetCapturedStdout();
+    };
+    const auto first = demo();
+    const auto second = demo();
     if (temp.isEmpty())
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", temp);
 
-    EXPECT_EQ(status, 0);
-    const auto png = output.path() / "rotavist-demo.png";
-    EXPECT_NE(said.find("No display can be opened"), std::string::npos) << said;
-    EXPECT_NE(said.find("Snapshot: " + png.string()), std::string::npos) << said;
-    EXPECT_EQ(QImage(QString::fromStdString(png.string())).size(), QSize(1280, 1024));
+    const auto written = [&](const std::string& said) {
+        EXPECT_NE(said.find("No display can be opened"), std::string::npos) << said;
+        const auto at = said.find("Snapshot: ");
+        EXPECT_NE(at, std::string::npos) << said;
+        const std::string file = said.substr(at + 10, said.find('\n', at) - at - 10);
+        EXPECT_EQ(std::filesystem::path(file).parent_path(), output.path());
+        EXPECT_EQ(QImage(QString::fromStdString(file)).size(), QSize(1280, 1024)) << file;
+        return file;
+    };
+    EXPECT_NE(written(first), written(second)) << "each demo writes a file of its own";
 }
 
 TEST(Demo, SimulatesANamedLineOnlyWhenAsked) {

@@ -4,6 +4,7 @@
 #include "rotavist_widget_fixture.h"
 
 #include "rotavist/platform/components/shift_select_component.h"
+#include "rotavist/platform/line/operator_action.h"
 
 #include <QWheelEvent>
 
@@ -14,9 +15,14 @@ namespace {
 
 class PickerTest : public RotavistWidgetFixture {
 protected:
-    void open(std::vector<std::pair<std::string, Value>> variables = {}) {
+    void open(std::vector<std::pair<std::string, Value>> variables = {},
+              const char* language = nullptr) {
         writeShift(1, {"01:00:00"});
         start(std::move(variables));
+        if (language != nullptr) {
+            host->perform(platform::parseOperatorAction(std::string("language:") + language));
+            settle();
+        }
         widget->pressKey(Qt::Key_8);
         settle();
         writesAtOpen = host->variables().writes().size();
@@ -128,6 +134,48 @@ TEST_F(PickerTest, AnUnreadableArchivedSheetIsShownButCannotBeChosen) {
     settle();
     EXPECT_TRUE(site().placement().visible);
     EXPECT_EQ(answered(), "(none)");
+}
+
+// Columns of a row where something other than the row's background is painted.
+std::vector<int> inkedColumns(const QImage& frame, const QRect& row) {
+    const QColor background = pixel(frame, row.center().x(), row.top() + 2);
+    std::vector<int> columns;
+    for (int x = row.left(); x <= row.right(); ++x)
+        for (int y = row.top() + 2; y < row.bottom() - 1; ++y)
+            if (pixel(frame, x, y) != background) {
+                columns.push_back(x);
+                break;
+            }
+    return columns;
+}
+
+TEST_F(PickerTest, InArabicEveryPartIsLaidOutRightToLeft) {
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        host.reset();
+        open({}, language);
+        const bool rtl = std::string(language) == "ar";
+        const PickerLayout layout = widget->shownPickerLayout();
+        // The bar is mirrored: OK at the reading direction's end, the status line at its start.
+        EXPECT_EQ(layout.ok.left() < layout.cancel.left(), rtl);
+        EXPECT_EQ(layout.cancel.left() < layout.status.left(), rtl);
+
+        const QImage frame = painted();
+        const int third = layout.list.width() / 3;
+        const int track = layout.rowHeight / 2; // the scroll track beside the rows
+        for (const QRect& part : {layout.title, layout.row(0), layout.row(1), layout.row(7)}) {
+            const std::vector<int> ink = inkedColumns(frame, part.adjusted(track, 0, -track, 0));
+            ASSERT_FALSE(ink.empty()) << "the text is drawn";
+            // Every row, the ones holding only digits too, starts at the same side.
+            if (rtl)
+                EXPECT_GT(ink.front(), part.left() + third) << "right aligned";
+            else
+                EXPECT_LT(ink.back(), part.right() - third) << "left aligned";
+        }
+        widget->pressKey(Qt::Key_Escape);
+        settle();
+        widget.reset();
+    }
 }
 
 } // namespace

@@ -4,21 +4,30 @@
 #include "rotavist_widget_fixture.h"
 #include "support/sample_shift.h"
 
+#include "rotavist/platform/line/operator_action.h"
+#include "rotavist/qt/journal_log.h"
+
+#include <sstream>
+
 namespace rotavist::qt::testing {
 namespace {
 
 class ReportKeyTest : public RotavistWidgetFixture {
 protected:
     void start(int key) {
-        host.emplace(platform::LineOptions{line.path(), {}}, loop);
-        RotavistWidget::Options options;
-        options.twipsPerPixel = 15;
-        options.modalMessages = false;
-        widget = std::make_unique<RotavistWidget>(*host, options);
+        platform::LineOptions options{line.path(), {}};
+        options.use.panel = true; // the report key is a panel's, and a panel keeps the line's log
+        host.emplace(std::move(options), loop);
+        RotavistWidget::Options widgetOptions;
+        widgetOptions.twipsPerPixel = 15;
+        widgetOptions.modalMessages = false;
+        widget = std::make_unique<RotavistWidget>(*host, widgetOptions);
         widget->show();
         settle();
-        new ReportKey(*widget, key, [] { return QDateTime(QDate(2026, 12, 22), QTime(6, 15)); });
+        reportKey = new ReportKey(*widget, key,
+                                  [] { return QDateTime(QDate(2026, 12, 22), QTime(6, 15)); });
     }
+    ReportKey* reportKey = nullptr;
     // Footer key k (1..11) of the 1280 screen, as the operator presses it.
     void pressFooterKey(int k) {
         const int keyWidth = 1280 / 11;
@@ -34,6 +43,27 @@ protected:
         return names;
     }
 };
+
+TEST_F(ReportKeyTest, AKeyTheLayoutFileNoLongerUsesIsSaidInTheLogOnce) {
+    start(5);
+    EXPECT_EQ(reportKey->unavailable(), "");
+    const std::string layout = "components/Rotavist/Rotavist.ini";
+    std::string ini = line.read(layout);
+    const auto used = ini.find("F5=TRUE", ini.find("[Machine1]"));
+    ASSERT_NE(used, std::string::npos);
+    ini.replace(used, 7, "F5=False");
+    line.write(layout, ini);
+    for (int showing = 0; showing < 2; ++showing) {
+        host->perform(platform::parseOperatorAction("show"));
+        settle();
+    }
+    EXPECT_NE(reportKey->unavailable().find("footer key 5 is not in use"), std::string::npos)
+        << reportKey->unavailable();
+    const std::string log = line.read("errors.log");
+    const auto first = log.find("the report key is gone: footer key 5 is not in use");
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("the report key is gone", first + 1), std::string::npos) << "once";
+}
 
 TEST_F(ReportKeyTest, ThePrintKeyWritesTheShownShiftAndSaysWhere) {
     start(5); // machine 1's F5 is the print key
@@ -82,6 +112,21 @@ TEST_F(ReportKeyTest, NoReportWhileTheShiftSelectionIsOpen) {
     ASSERT_EQ(host->messages().size(), 1u);
     EXPECT_EQ(host->messages().back(),
               "Shift report not written: the shift selection is open; choose a shift first");
+}
+
+// The journal hears a written report as information, a report not written as a warning.
+TEST_F(ReportKeyTest, TheJournalsPriorityFollowsTheMessage) {
+    start(5);
+    std::ostringstream journal;
+    JournalLog log(*widget, journal);
+    pressFooterKey(5);
+    host->perform(platform::parseOperatorAction("press:8"));
+    loop.runUntilIdle();
+    pressFooterKey(5);
+    settle();
+    const std::string said = journal.str();
+    EXPECT_NE(said.find("<6>message: Shift report written: "), std::string::npos) << said;
+    EXPECT_NE(said.find("<4>message: Shift report not written: "), std::string::npos) << said;
 }
 
 TEST_F(ReportKeyTest, TheFolderIsASettingOfTheLine) {

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 // Header-only: marks an event as the window system's own.
@@ -132,22 +131,28 @@ TEST_F(RotavistWidgetTest, MissingBackgroundPictureBringsTheMessageBox) {
     std::filesystem::remove(picture);
     writeShift(1, {"01:00:00"});
 
-    // The test is the operator: it reads the modal box and confirms it.
-    QStringList answered;
+    // The test is the operator: it sees the box drawn over the panel and confirms it.
+    std::vector<QRect> boxes;
     QTimer operatorAtScreen;
     QObject::connect(&operatorAtScreen, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            answered << box->text();
-            box->button(QMessageBox::Ok)->click();
+        if (widget && !widget->shownMessageLayout().panel.isEmpty()) {
+            boxes.push_back(widget->shownMessageLayout().ok);
+            widget->pressKey(Qt::Key_Return);
         }
     });
     operatorAtScreen.start(10);
     start();
+    for (int i = 0; i < 50 && !widget->shownMessageLayout().panel.isEmpty(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        settle();
+    }
     operatorAtScreen.stop();
+    ASSERT_FALSE(boxes.empty()) << "the box was drawn";
+    EXPECT_GE(boxes.front().height(), 48) << "an OK key for a finger";
 
     const QString expected =
         QString::fromStdString("Picture '" + picture.string() + "' can not be loaded !");
-    EXPECT_EQ(answered, QStringList{expected});
+    EXPECT_TRUE(widget->shownMessageLayout().panel.isEmpty()) << "confirmed";
     ASSERT_EQ(host->messages().size(), 1u);
     EXPECT_EQ(host->messages()[0], expected.toStdString());
     EXPECT_EQ(host->scene().surface().picture(), nullptr);

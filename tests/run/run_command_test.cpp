@@ -153,6 +153,8 @@ TEST_F(RunCommand, BadInputEndsWithTwo) {
          "<3>rotavist run: line directory '/nonexistent'"},
         {"malformed --set", run({"--set", "nonsense"}), "<3>rotavist run: --set 'nonsense'"},
         {"no such footer key", run({"--report-key", "11"}), "--report-key: Value 11 not in range"},
+        {"a footer key not in use", run({"--report-key", "4"}),
+         "<3>rotavist run: --report-key 4: footer key 4 is not in use on this machine"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -70,13 +70,13 @@ TEST(MemoryVariableServer, LoadingFailuresNameTheFile) {
         {"missing.json", err::kFileNotFound, "File not found: '{}'"},
         {"", err::kFileNotFound, "File not found: '{}'"},
         {"malformed.json", err::kInvalidProcedureCall,
-         "File '{}' is no valid JSON at line 3, column 11: syntax error while parsing value - "
-         "invalid literal; last read: '\"b\": tru<U+000A>'"},
+         "File '{}' holds malformed JSON at line 3, column 11: syntax error while parsing value - "
+         "invalid literal"},
         {"unterminated.json", err::kInvalidProcedureCall,
-         "File '{}' is no valid JSON at line 3, column 1: syntax error while parsing object - "
+         "File '{}' holds malformed JSON at line 3, column 1: syntax error while parsing object - "
          "unexpected end of input; expected '}'"},
         {"empty.json", err::kInvalidProcedureCall,
-         "File '{}' is no valid JSON at line 1, column 1: syntax error while parsing value - "
+         "File '{}' holds malformed JSON at line 1, column 1: syntax error while parsing value - "
          "unexpected end of input; expected '[', '{', or a literal"},
         {"not_object.json", err::kInvalidProcedureCall,
          "File '{}' holds no JSON object of variable names and values"},

@@ -1,5 +1,6 @@
 #include "rotavist/qt/caption_widths.h"
 
+#include "rotavist/qt/text_fit.h"
 #include "rotavist/qt/twips.h"
 
 #include <QFontDatabase>
@@ -49,9 +50,31 @@ std::string pixels(double value) {
     return std::to_string(std::lround(value)) + " px";
 }
 
-// The painter's own test: a text whose advance passes the label's width is drawn smaller.
-bool fits(const QFontMetricsF& metrics, const QString& text, int labelWidth) {
-    return metrics.horizontalAdvance(text) <= labelWidth;
+// What the host does with a text too wide for its label, as the painter's own rule decides.
+enum class Outcome { Fits, Shrunk, Elided, TooNarrow };
+
+Outcome outcomeOf(const FittedText& fitted) {
+    if (fitted.overflows)
+        return Outcome::TooNarrow;
+    if (fitted.elided)
+        return Outcome::Elided;
+    return fitted.shrunk() ? Outcome::Shrunk : Outcome::Fits;
+}
+
+std::string consequence(Outcome outcome, double smallest, double design) {
+    switch (outcome) {
+    case Outcome::Shrunk:
+        return "the host draws it at " + pixels(smallest) + " instead of " + pixels(design);
+    case Outcome::Elided:
+        return "the host shortens it with \"\u2026\" at " + pixels(smallest) +
+               ", the legible minimum";
+    case Outcome::TooNarrow:
+        return "the field is too narrow: a figure is never shortened and overflows at " +
+               pixels(smallest) + ", the legible minimum";
+    case Outcome::Fits:
+        break;
+    }
+    return {};
 }
 
 } // namespace
@@ -73,20 +96,23 @@ std::vector<platform::LineFault> captionOverflows(const std::vector<platform::Pl
     FontCache fonts;
     fonts.setSubstitutes(substitutes);
 
-    // One fault per file and label kind: a sheet's figures overflow together, and a caption
-    // once whatever the languages whose fonts it overflows in.
+    // One fault per file, label kind, resolution and outcome: a sheet's figures overflow
+    // together, and a caption once whatever the languages whose fonts it overflows in.
     struct Overflow {
         std::vector<std::string> where, labels, fonts;
         std::string example;
         double widest = 0;
+        double smallest = 0;
+        double design = 0;
         int labelWidth = 0;
+        Outcome outcome = Outcome::Fits;
         const platform::PlacedText* placed = nullptr;
     };
     const auto addOnce = [](std::vector<std::string>& list, const std::string& item) {
         if (std::find(list.begin(), list.end(), item) == list.end())
             list.push_back(item);
     };
-    std::map<std::tuple<std::string, std::string, int>, Overflow> groups;
+    std::map<std::tuple<std::string, std::string, int, int, Outcome>, Overflow> groups;
     std::vector<Overflow*> order;
     for (const auto& placed : texts) {
         const QFont& font = fonts.font(placed.font, placed.twipsPerPixel, kDotsPerInch);
@@ -94,17 +120,24 @@ std::vector<platform::LineFault> captionOverflows(const std::vector<platform::Pl
         const QString text = QString::fromStdString(placed.text);
         const int labelWidth =
             pixelRect(placed.placement, {placed.twipsPerPixel, placed.twipsPerPixel}).width();
-        if (fits(metrics, text, labelWidth))
+        const FittedText fitted = fitText(font, text, labelWidth, &device);
+        const Outcome outcome = outcomeOf(fitted);
+        if (outcome == Outcome::Fits)
             continue;
         const std::string kind = placed.label.substr(0, placed.label.find('('));
-        auto [it, added] = groups.try_emplace({placed.file, kind, labelWidth});
+        auto [it, added] =
+            groups.try_emplace({placed.file, kind, placed.resolutionClass, labelWidth, outcome});
         Overflow& group = it->second;
         if (added) {
             order.push_back(&group);
             group.placed = &placed;
             group.example = placed.text;
             group.labelWidth = labelWidth;
+            group.outcome = outcome;
+            group.smallest = fitted.pixels;
+            group.design = fitted.designPixels;
         }
+        group.smallest = std::min(group.smallest, fitted.pixels);
         addOnce(group.where, placed.where);
         addOnce(group.labels, placed.label);
         addOnce(group.fonts, QFontInfo(font).family().toStdString() +
@@ -127,8 +160,8 @@ std::vector<platform::LineFault> captionOverflows(const std::vector<platform::Pl
                               pixels(group->widest) + " in " + join(group->fonts) + "; " +
                               join(group->labels) + (group->labels.size() > 1 ? " are " : " is ") +
                               pixels(group->labelWidth) + " wide at " +
-                              std::to_string(placed.resolutionClass) +
-                              ": the host draws it smaller to fit"});
+                              std::to_string(placed.resolutionClass) + ": " +
+                              consequence(group->outcome, group->smallest, group->design)});
     }
     return faults;
 }

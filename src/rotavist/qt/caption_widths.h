@@ -10,8 +10,9 @@
 
 namespace rotavist::qt {
 
-// The texts wider than their label at the font the line maps the label's font to, before the
-// painter draws them smaller: one warning per file, label kind and language. Starts the Qt part
+// The texts wider than their label at the font the line maps the label's font to, with what the
+// painter then does (draws them smaller, shortens them, or for a figure, overflows): one
+// warning per file, label kind, resolution class and outcome. Starts the Qt part
 // for the measuring when no application runs (offscreen: no window is shown). Returns nothing
 // and adds a note when no font can be loaded.
 std::vector<platform::LineFault> captionOverflows(const std::vector<platform::PlacedText>& texts,

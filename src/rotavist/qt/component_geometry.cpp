@@ -59,6 +59,29 @@ int headerButtonAt(const QRect& header, int count, TwipsPerPixel tpp, const QPoi
     return -1;
 }
 
+QRect touchArea(const QRect& key, int minimum) {
+    const int wider = std::max(0, minimum - key.width());
+    const int higher = std::max(0, minimum - key.height());
+    return key.adjusted(-wider / 2, -higher / 2, wider - wider / 2, higher - higher / 2);
+}
+
+int touchedKey(const std::vector<QRect>& keys, const QPoint& point, int minimum) {
+    const auto distance = [&](const QRect& key) {
+        const int dx = std::max({key.left() - point.x(), 0, point.x() - key.right()});
+        const int dy = std::max({key.top() - point.y(), 0, point.y() - key.bottom()});
+        return dx * dx + dy * dy;
+    };
+    int touched = -1;
+    for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
+        const QRect& key = keys[static_cast<std::size_t>(i)];
+        if (key.isEmpty() || !touchArea(key, minimum).contains(point))
+            continue;
+        if (touched < 0 || distance(key) < distance(keys[static_cast<std::size_t>(touched)]))
+            touched = i;
+    }
+    return touched;
+}
+
 QRect PickerLayout::row(int shownRow) const {
     return QRect(list.left(), list.top() + shownRow * rowHeight, list.width(), rowHeight);
 }
@@ -78,7 +101,7 @@ QRect pickerPanel(const QSize& control, const QRect& placed, int rowHeight) {
     return QRect((control.width() - width) / 2, (control.height() - height) / 2, width, height);
 }
 
-PickerLayout pickerLayout(const QRect& panel, int rowHeight) {
+PickerLayout pickerLayout(const QRect& panel, int rowHeight, bool rightToLeft) {
     PickerLayout layout;
     layout.rowHeight = std::max(1, rowHeight);
     const int inset = std::max(2, rowHeight / 8);
@@ -99,6 +122,30 @@ PickerLayout pickerLayout(const QRect& panel, int rowHeight) {
     layout.cancel = QRect(layout.ok.left() - inset - keyWidth, keyTop, keyWidth, keyHeight);
     layout.status =
         QRect(inner.left(), keyTop, layout.cancel.left() - inset - inner.left(), keyHeight);
+    if (rightToLeft)
+        for (QRect* part : {&layout.ok, &layout.cancel, &layout.status})
+            part->moveLeft(inner.left() + inner.right() - part->right());
+    return layout;
+}
+
+MessageLayout messageLayout(const QSize& control, int rowHeight) {
+    MessageLayout layout;
+    const int row = std::max(1, rowHeight);
+    const int width = std::min(static_cast<int>(control.width() * kPickerShare), row * kPickerRows);
+    const int height = std::min(static_cast<int>(control.height() * kPickerShare), row * 6);
+    layout.panel =
+        QRect((control.width() - width) / 2, (control.height() - height) / 2, width, height);
+    const int inset = std::max(2, row / 8);
+    const QRect inner = layout.panel.adjusted(inset, inset, -inset, -inset);
+    layout.title = QRect(inner.left(), inner.top(), inner.width(), row);
+    const int keyHeight = static_cast<int>(std::lround(row * kPickerBar)) - inset;
+    const int keyWidth =
+        std::min(inner.width() / 2, static_cast<int>(std::lround(row * kPickerKeyWidth)));
+    layout.ok = QRect(inner.left() + (inner.width() - keyWidth) / 2, inner.bottom() + 1 - keyHeight,
+                      keyWidth, keyHeight);
+    layout.text =
+        QRect(inner.left() + inset * 2, layout.title.bottom() + 1 + inset,
+              inner.width() - inset * 4, layout.ok.top() - layout.title.bottom() - inset * 2);
     return layout;
 }
 

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryFile>
 
 #include <chrono>
 #include <iostream>
@@ -135,8 +136,15 @@ int runDemo(int argc, char** argv, const DemoOptions& options) {
             return showWindow(*app, host, loop, options, simulate, lineDir);
         std::cout << "No display can be opened (" << noDisplay
                   << "); writing a snapshot instead.\n";
-        const auto out =
-            std::filesystem::path(QDir::tempPath().toStdString()) / "rotavist-demo.png";
+        // A name of its own: two demos at once, or another user's file of the same name, are
+        // never written over.
+        QTemporaryFile unique(QDir::tempPath() + QStringLiteral("/rotavist-demo-XXXXXX.png"));
+        unique.setAutoRemove(false);
+        if (!unique.open())
+            throw std::runtime_error("cannot make a file for the snapshot in " +
+                                     QDir::tempPath().toStdString());
+        const std::filesystem::path out = unique.fileName().toStdString();
+        unique.close();
         const int status = writeSnapshot(host, loop, {}, out, "png", "demo");
         if (status == 0)
             std::cout << "Snapshot: " << out.string() << "\n";

@@ -6,8 +6,6 @@
 #include <QPaintDevice>
 #include <QStringList>
 
-#include <algorithm>
-
 namespace rotavist::qt {
 
 namespace {
@@ -37,28 +35,6 @@ void FontCache::setSubstitutes(const Substitutes& substitutes) {
 std::string FontCache::familyFor(const std::string& name) const {
     const auto found = m_substitutes.find(lower(name));
     return found == m_substitutes.end() ? name : found->second;
-}
-
-QFont FontCache::fitted(const QFont& font, const QString& text, int width,
-                        const QPaintDevice* device) {
-    constexpr double kSmallest = 0.5;
-    const auto advance = [&](const QFont& f) {
-        return device ? QFontMetricsF(f, device).horizontalAdvance(text)
-                      : QFontMetricsF(f).horizontalAdvance(text);
-    };
-    const double natural = advance(font);
-    if (natural <= width || natural <= 0 || font.pointSizeF() <= 0)
-        return font;
-    QFont smaller = font;
-    double scale = std::max(kSmallest, width / natural);
-    // Text does not scale quite linearly (hinting): step down until it fits.
-    for (int i = 0; i < 8; ++i) {
-        smaller.setPointSizeF(font.pointSizeF() * scale);
-        if (advance(smaller) <= width || scale <= kSmallest)
-            break;
-        scale = std::max(kSmallest, scale * 0.97);
-    }
-    return smaller;
 }
 
 QString FontCache::drawnFamily(const QString& requested) {
@@ -99,8 +75,9 @@ const QFont& FontCache::font(const platform::FontAttributes& attributes, float t
     return m_fonts.emplace(key, make(family, pixels, bold, dpi)).first->second;
 }
 
-const QFont& FontCache::fittedFont(const platform::FontAttributes& attributes, float twipsPerPixelY,
-                                   const QString& text, int width, const QPaintDevice* device) {
+const FittedText& FontCache::fittedText(const platform::FontAttributes& attributes,
+                                        float twipsPerPixelY, const QString& text, int width,
+                                        const QPaintDevice* device) {
     const int dpi = device ? device->logicalDpiY() : 96;
     FittedKey key{keyOf(attributes, twipsPerPixelY, dpi), text, width};
     const auto found = m_fitted.find(key);
@@ -108,8 +85,8 @@ const QFont& FontCache::fittedFont(const platform::FontAttributes& attributes, f
         return found->second;
     if (m_fitted.size() >= kMaxFitted)
         m_fitted.clear();
-    QFont fittedFont = fitted(font(attributes, twipsPerPixelY, dpi), text, width, device);
-    return m_fitted.emplace(std::move(key), std::move(fittedFont)).first->second;
+    FittedText fitted = fitText(font(attributes, twipsPerPixelY, dpi), text, width, device);
+    return m_fitted.emplace(std::move(key), std::move(fitted)).first->second;
 }
 
 const QPainterPath& FontCache::textOutline(const QFont& font, const QString& text,

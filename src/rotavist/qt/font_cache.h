@@ -5,6 +5,7 @@
 #pragma once
 
 #include "rotavist/platform/framework/scene_font.h"
+#include "rotavist/qt/text_fit.h"
 
 #include <QFont>
 #include <QPainterPath>
@@ -33,10 +34,10 @@ public:
     // inch: its height in pixels is points × 20 ÷ twips per pixel whatever the device.
     const QFont& font(const platform::FontAttributes& attributes, float twipsPerPixelY,
                       int deviceDpi);
-    // font(attributes, …) made as small as fitted() makes it for the text and width on the
-    // device. Kept per text and width, so that painting a caption again measures nothing.
-    const QFont& fittedFont(const platform::FontAttributes& attributes, float twipsPerPixelY,
-                            const QString& text, int width, const QPaintDevice* device);
+    // fitText of font(attributes, …) for the text and width on the device. Kept per text and
+    // width, so that painting a caption again measures nothing.
+    const FittedText& fittedText(const platform::FontAttributes& attributes, float twipsPerPixelY,
+                                 const QString& text, int width, const QPaintDevice* device);
     // The outlines of the text's glyphs in the font, the baseline starting at the point: what
     // QPainterPath::addText makes. Kept per font, text and point (a key's caption stays where
     // it is): loading and hinting glyph outlines is dear, and an outlined caption is drawn on
@@ -48,11 +49,6 @@ public:
     // The family Qt draws a requested family with (the fallback when it is missing).
     static QString drawnFamily(const QString& requested);
 
-    // The font made smaller, as little as needed, so that the text fits the width on the
-    // device; the font itself when it fits. Never below half its size.
-    static QFont fitted(const QFont& font, const QString& text, int width,
-                        const QPaintDevice* device);
-
 private:
     QFont make(const std::string& family, double pixelHeight, bool bold, int deviceDpi);
 
@@ -63,7 +59,7 @@ private:
     // Captions change with the figures: the fitted fonts start afresh beyond this many.
     static constexpr std::size_t kMaxFitted = 1024;
     using FittedKey = std::tuple<Key, QString, int>;
-    std::map<FittedKey, QFont> m_fitted;
+    std::map<FittedKey, FittedText> m_fitted;
     using OutlineKey = std::tuple<QString, QString, double, double>; // font key, text, point
     std::map<OutlineKey, QPainterPath> m_outlines;
     Substitutes m_substitutes; // by lower-case name

@@ -8,9 +8,12 @@
 namespace rotavist::qt {
 
 JournalLog::JournalLog(RotavistWidget& widget, std::ostream& out) {
-    connect(&widget, &RotavistWidget::messageShown, this, [&out](const QString& text) {
-        platform::writeJournal(out, platform::Priority::Warning, "message: " + text.toStdString());
-    });
+    connect(&widget, &RotavistWidget::messageShown, this,
+            [&out](const QString& text, bool informative) {
+                platform::writeJournal(
+                    out, informative ? platform::Priority::Info : platform::Priority::Warning,
+                    "message: " + text.toStdString());
+            });
     connect(&widget, &RotavistWidget::shiftChanged, this,
             [&out, &widget](int shift, const QString& archive) {
                 // The shift's one name where its sheet tells it, then what selects it.

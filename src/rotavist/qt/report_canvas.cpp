@@ -1,5 +1,7 @@
 #include "rotavist/qt/report_canvas.h"
 
+#include "rotavist/qt/text_direction.h"
+
 #include <QFontMetricsF>
 #include <QPen>
 
@@ -38,9 +40,7 @@ double ReportCanvas::x(double at) const {
 }
 
 QString ReportCanvas::value(const QString& text) const {
-    return m_look.rightToLeft() && !text.isRightToLeft() && !text.isEmpty()
-               ? QChar(0x2066) + text + QChar(0x2069)
-               : text;
+    return keptInOrder(text, m_look.rightToLeft());
 }
 
 Qt::Alignment ReportCanvas::alignment(Align align) const {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace rotavist::qt {
 
@@ -27,12 +29,20 @@ public:
     // std::runtime_error saying why not.
     std::filesystem::path writeReport();
 
+    // Why the key cannot be pressed on the shown machine (no footer, or the layout file does
+    // not use the key), or empty when it can.
+    std::string unavailable() const;
+
 private:
     void pressed(std::int16_t number);
+    // The layout file is read again on each showing: a key it no longer uses is said in the
+    // line's log, once each time it goes away.
+    void showing();
 
     RotavistWidget& m_widget;
     int m_key;
     Clock m_clock;
+    std::optional<bool> m_available; // as at the last showing; unset before the first
 };
 
 // The report's file name: designation, shift and time, e.g. "M1_shift-3_20261222-061500.pdf";

@@ -3,6 +3,7 @@
 #include "rotavist/core/base/failure.h"
 #include "rotavist/core/control/text_keys.h"
 #include "rotavist/platform/figures/export_fields.h"
+#include "rotavist/qt/text_direction.h"
 
 namespace rotavist::qt {
 
@@ -16,8 +17,8 @@ ReportLook::ReportLook(const platform::LanguageService& languages, bool arabic, 
         m_texts = language.texts;
         if (!language.fontName.empty())
             m_fontFamily = QString::fromStdString(platform::validUtf8(language.fontName));
-        m_rightToLeft = m_rightToLeft ||
-                        QString::fromStdString(platform::validUtf8(language.name)).isRightToLeft();
+        m_rightToLeft =
+            readsRightToLeft(arabic, QString::fromStdString(platform::validUtf8(language.name)));
     } catch (const Failure&) {
         // No table at all: the English texts and the default font.
     }

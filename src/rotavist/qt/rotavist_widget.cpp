@@ -2,16 +2,19 @@
 
 #include "rotavist/core/control/rotavist_control.h"
 #include "rotavist/core/control/variable_names.h"
+#include "rotavist/platform/components/header_component.h"
 #include "rotavist/platform/components/shift_select_component.h"
 #include "rotavist/platform/framework/component_host.h"
+#include "rotavist/qt/text_direction.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace rotavist::qt {
 
@@ -28,6 +31,10 @@ RotavistWidget::RotavistWidget(platform::LineHost& host, Options options, QWidge
     m_host.createControl();
     rememberBounds();
     resize(controlPixelSize());
+    // The band says how old the data are: it is looked at again now and then.
+    auto* bandTimer = new QTimer(this);
+    connect(bandTimer, &QTimer::timeout, this, [this] { update(statusBand()); });
+    bandTimer->start(kStatusBandRefresh);
     m_constructed = true;
 }
 
@@ -59,7 +66,8 @@ RotavistWidget::~RotavistWidget() {
 
 void RotavistWidget::installHooks(const Options& options) {
     auto& platform = m_host.platform();
-    platform.setMessageBoxHook([this](const std::string& text) { showMessage(text); });
+    platform.setMessageBoxHook(
+        [this](const std::string& text, bool informative) { showMessage(text, informative); });
     platform.setPictureLoader([this](const std::string& path) -> std::shared_ptr<AutomationObject> {
         return m_pictures.load(path);
     });
@@ -95,16 +103,42 @@ void RotavistWidget::installHooks(const Options& options) {
         [this](const platform::Scene::Entry& entry) { onSceneChanged(entry); });
 }
 
-void RotavistWidget::showMessage(const std::string& text) {
+void RotavistWidget::showMessage(const std::string& text, bool informative) {
     const QString message = QString::fromStdString(text);
-    if (m_modalMessages) {
-        QWidget* parent = m_dialogParent ? m_dialogParent.data() : window();
-        QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), message,
-                        QMessageBox::Ok, parent);
-        box.setWindowModality(Qt::ApplicationModal);
-        box.exec();
+    if (!m_modalMessages) {
+        tell([this, message, informative] { emit messageShown(message, informative); });
+        return;
     }
-    tell([this, message] { emit messageShown(message); });
+    // Drawn over the panel, oldest first. The start-up's messages wait for the panel to be
+    // shown; any later one holds the control until the operator confirms it.
+    const int id = m_nextMessage++;
+    m_messages.push_back({id, message, informative});
+    update();
+    if (!m_constructed || !isVisible())
+        return;
+    QEventLoop waiting;
+    m_waiting[id] = &waiting;
+    waiting.exec(QEventLoop::DialogExec);
+    m_waiting.erase(id);
+}
+
+void RotavistWidget::dismissMessage() {
+    if (m_messages.empty())
+        return;
+    const Message shown = m_messages.front();
+    m_messages.pop_front();
+    update();
+    if (const auto waiting = m_waiting.find(shown.id); waiting != m_waiting.end())
+        waiting->second->quit();
+    tell([this, shown] { emit messageShown(shown.text, shown.informative); });
+}
+
+MessageLayout RotavistWidget::shownMessageLayout() const {
+    if (m_messages.empty())
+        return {};
+    return messageLayout(
+        controlPixelSize(),
+        pickerRowHeight(m_host.context().resolution().resolutionClass, twipsPerPixel()));
 }
 
 QSize RotavistWidget::controlPixelSize() const {
@@ -175,6 +209,37 @@ void RotavistWidget::resizeEvent(QResizeEvent* event) {
 void RotavistWidget::paintFrame(QPainter& painter, const QRect& dirty) {
     m_painter.setPickerView(m_pickerView);
     m_painter.paint(painter, m_host.scene(), dirty);
+    const QRect band = statusBand();
+    if (band.intersects(dirty) && shownPicker() == nullptr && m_messages.empty())
+        m_statusPainter.paint(
+            painter, band,
+            QString::fromStdString(m_statusBand.text(platform::StatusBand::Clock::now())),
+            readsRightToLeft(m_host));
+    if (!m_messages.empty()) {
+        const MessageLayout layout = shownMessageLayout();
+        // The rows' text size of the shift selection.
+        const double textPixels = layout.title.height() * 0.5;
+        m_messagePainter.paint(painter, QRect(QPoint(0, 0), controlPixelSize()), layout,
+                               QGuiApplication::applicationDisplayName(), m_messages.front().text,
+                               QStringLiteral("OK"), textPixels, twipsPerPixel(),
+                               readsRightToLeft(m_host));
+    }
+}
+
+QRect RotavistWidget::statusBand() const {
+    if (!m_statusBand.shown())
+        return {};
+    for (const auto& entry : m_host.scene().objects()) {
+        const auto* site = dynamic_cast<const platform::ComponentHost*>(entry.object.get());
+        const auto* header =
+            site ? dynamic_cast<const platform::HeaderComponent*>(site->component().get())
+                 : nullptr;
+        if (header != nullptr && site->placement().visible)
+            return statusBandRect(pixelRect(site->placement(), twipsPerPixel()),
+                                  static_cast<int>(header->describe()["languages"].size()),
+                                  twipsPerPixel());
+    }
+    return {};
 }
 
 void RotavistWidget::paintEvent(QPaintEvent* event) {

@@ -5,17 +5,23 @@
 
 #include "rotavist/platform/framework/scene.h"
 #include "rotavist/platform/line/line_host.h"
+#include "rotavist/platform/line/status_band.h"
 #include "rotavist/qt/component_geometry.h"
 #include "rotavist/qt/paint_schedule.h"
+#include "rotavist/qt/message_painter.h"
 #include "rotavist/qt/picture_cache.h"
 #include "rotavist/qt/scene_painter.h"
+#include "rotavist/qt/status_band_painter.h"
 #include "rotavist/qt/twips.h"
 
+#include <QEventLoop>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 
@@ -66,6 +72,8 @@ public:
     // The shift selection's parts as drawn now (an empty layout while it is not shown), and
     // the first entry its list shows.
     PickerLayout shownPickerLayout() const;
+    // The message box as drawn now; an empty layout while none is shown.
+    MessageLayout shownMessageLayout() const;
     int pickerFirstShown() const { return m_pickerView.firstShown; }
 
     // Where modal message boxes open (default: this widget's window).
@@ -84,8 +92,9 @@ signals:
     // and messages of the start-up, made inside the constructor, follow once events are run.
     void errorReported(double number, const QString& description, const QString& source,
                        const QString& procedure);
-    // A message box the control showed, after the operator confirmed it.
-    void messageShown(const QString& text);
+    // A message box shown, after the operator confirmed it; informative when it only informs
+    // (a report written) rather than warns.
+    void messageShown(const QString& text, bool informative);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -98,10 +107,14 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // A press in free space near a shift key too small for a finger presses it.
+    void pressNearKey(const QPoint& point);
     void installHooks(const Options& options);
     // Runs the emission now, or once events run when the constructor has not returned yet.
     template <class Emission> void tell(Emission emission);
-    void showMessage(const std::string& text);
+    void showMessage(const std::string& text, bool informative);
+    // The operator confirmed the message shown.
+    void dismissMessage();
     void onSceneChanged(const platform::Scene::Entry& entry);
     void followControlSize();
     void rememberBounds();
@@ -120,6 +133,10 @@ private:
     bool pressPicker(platform::ShiftSelectComponent& picker, const QRect& rect,
                      const QPoint& point);
     void updatePicker();
+    // Where the status band is drawn now; empty when line.json turns it off or no header shows.
+    QRect statusBand() const;
+
+    static constexpr std::chrono::seconds kStatusBandRefresh{10};
 
     platform::LineHost& m_host;
     PictureCache m_pictures;
@@ -127,6 +144,19 @@ private:
     PaintSchedule m_paintSchedule; // the scene's changes, painted at most once a frame
     PickerView m_pickerView;
     bool m_pickerShown = false;
+    platform::StatusBand m_statusBand{m_host};
+    StatusBandPainter m_statusPainter;
+    // The control's messages not yet confirmed, the shown one first, and the event loops of
+    // those the control waits for.
+    struct Message {
+        int id;
+        QString text;
+        bool informative;
+    };
+    std::deque<Message> m_messages;
+    std::map<int, QEventLoop*> m_waiting;
+    int m_nextMessage = 1;
+    MessagePainter m_messagePainter;
     // A finger or mouse on the shift selection's list: a tap chooses, a drag scrolls.
     struct ListPress {
         bool down = false;

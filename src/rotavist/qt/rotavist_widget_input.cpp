@@ -9,6 +9,7 @@
 #include "rotavist/platform/components/shift_select_component.h"
 #include "rotavist/platform/framework/component_host.h"
 #include "rotavist/qt/component_geometry.h"
+#include "rotavist/qt/text_direction.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -63,6 +64,7 @@ void RotavistWidget::layoutPicker(const QRect& placed) {
     const auto tpp = twipsPerPixel();
     const int rowHeight = pickerRowHeight(m_host.context().resolution().resolutionClass, tpp);
     m_pickerView.rowHeight = rowHeight;
+    m_pickerView.rightToLeft = readsRightToLeft(m_host);
     m_pickerView.panel = pickerPanel(controlPixelSize(), placed, rowHeight);
     // The rows' text is as large as the shift keys' captions.
     m_pickerView.textPixels = rowHeight * 0.5;
@@ -78,7 +80,7 @@ PickerLayout RotavistWidget::shownPickerLayout() const {
     QRect rect;
     if (shownPicker(&rect) == nullptr)
         return {};
-    return pickerLayout(rect, m_pickerView.rowHeight);
+    return pickerLayout(rect, m_pickerView.rowHeight, m_pickerView.rightToLeft);
 }
 
 void RotavistWidget::pickerOpened(platform::ShiftSelectComponent& picker) {
@@ -108,7 +110,7 @@ void RotavistWidget::scrollPicker(int by) {
     auto* picker = shownPicker(&rect);
     if (picker == nullptr)
         return;
-    const auto layout = pickerLayout(rect, m_pickerView.rowHeight);
+    const auto layout = pickerLayout(rect, m_pickerView.rowHeight, m_pickerView.rightToLeft);
     const int count = static_cast<int>(picker->entries().size());
     int first = m_pickerView.firstShown + by;
     if (by == 0 && m_pickerView.cursor >= 0) {
@@ -153,7 +155,7 @@ bool RotavistWidget::pressPicker(platform::ShiftSelectComponent& picker, const Q
                                  const QPoint& point) {
     if (!rect.contains(point))
         return false;
-    const auto layout = pickerLayout(rect, m_pickerView.rowHeight);
+    const auto layout = pickerLayout(rect, m_pickerView.rowHeight, m_pickerView.rightToLeft);
     if (layout.cancel.contains(point)) {
         answerPicker("");
     } else if (layout.ok.contains(point)) {
@@ -186,7 +188,7 @@ void RotavistWidget::releasePicker(const QPoint& point) {
     auto* picker = shownPicker(&rect);
     if (!press.down || press.dragging || picker == nullptr)
         return;
-    const auto layout = pickerLayout(rect, m_pickerView.rowHeight);
+    const auto layout = pickerLayout(rect, m_pickerView.rowHeight, m_pickerView.rightToLeft);
     const int entry = pickerEntryAt(layout, m_pickerView.firstShown,
                                     static_cast<int>(picker->entries().size()), point);
     if (entry < 0)
@@ -198,12 +200,19 @@ void RotavistWidget::releasePicker(const QPoint& point) {
 }
 
 void RotavistWidget::pressAt(const QPoint& point) {
+    // A message takes every press: only its OK key does something.
+    if (!m_messages.empty()) {
+        if (shownMessageLayout().ok.contains(point))
+            dismissMessage();
+        return;
+    }
     QRect pickerRect;
     if (auto* picker = shownPicker(&pickerRect))
         if (pressPicker(*picker, pickerRect, point))
             return;
     const auto tpp = twipsPerPixel();
     const auto& objects = m_host.scene().objects();
+    bool onComponent = false;
     // The topmost object first: components lie above labels and bars.
     for (auto entry = objects.rbegin(); entry != objects.rend(); ++entry) {
         const auto* host = hostOf(*entry);
@@ -212,6 +221,7 @@ void RotavistWidget::pressAt(const QPoint& point) {
         const QRect rect = pixelRect(host->placement(), tpp);
         if (!rect.contains(point))
             continue;
+        onComponent = true;
         auto* component = host->component().get();
         if (dynamic_cast<platform::KeyComponent*>(component)) {
             guarded("key", [&] { m_host.pressShiftKey(entry->index); });
@@ -233,9 +243,33 @@ void RotavistWidget::pressAt(const QPoint& point) {
             return;
         }
     }
+    // Only free space, never another component, lends itself to a key.
+    if (!onComponent)
+        pressNearKey(point);
+}
+
+void RotavistWidget::pressNearKey(const QPoint& point) {
+    std::vector<QRect> keys;
+    std::vector<int> indexes;
+    for (const auto& entry : m_host.scene().objects()) {
+        const auto* host = hostOf(entry);
+        if (host == nullptr || !host->placement().visible ||
+            dynamic_cast<platform::KeyComponent*>(host->component().get()) == nullptr)
+            continue;
+        keys.push_back(pixelRect(host->placement(), twipsPerPixel()));
+        indexes.push_back(entry.index);
+    }
+    const int touched = touchedKey(keys, point);
+    if (touched >= 0)
+        guarded("key", [&] { m_host.pressShiftKey(indexes[static_cast<std::size_t>(touched)]); });
 }
 
 bool RotavistWidget::pressKey(int key) {
+    if (!m_messages.empty()) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+            dismissMessage();
+        return true; // nothing else reaches the panel meanwhile
+    }
     if (shownPicker() != nullptr) {
         switch (key) {
         case Qt::Key_Escape:
@@ -251,7 +285,8 @@ bool RotavistWidget::pressKey(int key) {
         case Qt::Key_PageDown: {
             QRect rect;
             shownPicker(&rect);
-            const int page = pickerLayout(rect, m_pickerView.rowHeight).visibleRows;
+            const int page =
+                pickerLayout(rect, m_pickerView.rowHeight, m_pickerView.rightToLeft).visibleRows;
             movePickerCursor(key == Qt::Key_PageUp ? -page : page);
             return true;
         }

@@ -43,8 +43,9 @@ int showLine(QApplication& app, QScreen& screen, const RunOptions& options) {
     RotavistWidget::Options widgetOptions;
     widgetOptions.modalMessages = options.screenshot.empty();
     auto* control = new RotavistWidget(host, widgetOptions);
+    const ReportKey* reportKey = nullptr;
     if (options.reportKey != 0)
-        new ReportKey(*control, options.reportKey); // owned by the widget
+        reportKey = new ReportKey(*control, options.reportKey); // owned by the widget
     JournalLog journal(*control, std::cerr);
     auto window = std::make_unique<FitView>(control);
     window->setWindowTitle(QStringLiteral("Rotavist"));
@@ -78,6 +79,15 @@ int showLine(QApplication& app, QScreen& screen, const RunOptions& options) {
     }
 
     int status = 0;
+    if (reportKey != nullptr) {
+        loop.runUntilIdle(); // the control's first showing, which sets up its footer
+        if (const std::string why = reportKey->unavailable(); !why.empty()) {
+            fail(platform::Priority::Error,
+                 "--report-key " + std::to_string(options.reportKey) + ": " + why);
+            window.reset();
+            return kRunBadInput;
+        }
+    }
     if (!options.screenshot.empty()) {
         // After the control's showing and the data it asked for: what the operator first sees.
         QTimer::singleShot(0, &app, [&] {

@@ -4,6 +4,7 @@
 #include "rotavist/platform/framework/scene_label.h"
 #include "rotavist/platform/framework/scene_shape.h"
 #include "rotavist/platform/framework/scene_surface.h"
+#include "rotavist/qt/text_fit.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -156,13 +157,15 @@ void ScenePainter::paintLabel(QPainter& painter, const platform::SceneLabel& lab
     if (label.caption().empty())
         return;
     const QString caption = QString::fromStdString(label.caption());
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
     // The text starts at the label's top and does not wrap; one too wide for the label is
-    // drawn smaller rather than cut off mid-letter.
-    painter.setFont(m_fonts.fittedFont(label.font().attributes(), m_tpp.y, caption, rect.width(),
-                                       painter.device()));
+    // drawn smaller, then shortened at its end, rather than cut off mid-letter.
+    const QFont& design = m_fonts.font(label.font().attributes(), m_tpp.y, dpi);
     painter.setPen(qtColour(label.foreColor()));
-    painter.drawText(rect, static_cast<int>(Qt::AlignTop | labelAlignment(label.alignment())),
-                     caption);
+    drawFittedText(painter, rect, labelAlignment(label.alignment()),
+                   m_fonts.fittedText(label.font().attributes(), m_tpp.y, caption, rect.width(),
+                                      painter.device()),
+                   design, false);
 }
 
 void ScenePainter::paintShape(QPainter& painter, const SceneShape& shape) {

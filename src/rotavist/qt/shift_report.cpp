@@ -5,6 +5,7 @@
 #include "rotavist/platform/figures/output_file.h"
 #include "rotavist/qt/report_frame.h"
 #include "rotavist/qt/rotavist_widget.h"
+#include "rotavist/qt/text_direction.h"
 
 #include <QPageLayout>
 #include <QPageSize>

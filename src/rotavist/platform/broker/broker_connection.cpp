@@ -497,7 +497,7 @@ void BrokerConnection::handle(Incoming& incoming) {
         m_connected = true;
         m_lastRefusal.clear();
         if (m_lossSaid)
-            say("The broker " + m_settings.address() + " is back");
+            say("The broker " + m_settings.address() + " is back", true);
         m_lossSaid = false;
         const bool again = m_everConnected;
         m_everConnected = true;
@@ -549,12 +549,12 @@ void BrokerConnection::acknowledge(const std::string& filter) {
     }
 }
 
-void BrokerConnection::say(const std::string& note) {
+void BrokerConnection::say(const std::string& note, bool informative) {
     if (m_notes.size() == kMostNotes)
         m_notes.erase(m_notes.begin());
     m_notes.push_back(note);
     if (m_noteHandler)
-        m_noteHandler(note);
+        m_noteHandler(note, informative);
 }
 
 } // namespace rotavist::platform

@@ -41,7 +41,8 @@ public:
         std::size_t refusedLength = 0;
     };
     using MessageHandler = std::function<void(const Message&)>;
-    using NoteHandler = std::function<void(const std::string&)>;
+    // The note and whether it only informs (the broker back) rather than warns.
+    using NoteHandler = std::function<void(const std::string&, bool informative)>;
 
     static constexpr std::chrono::seconds kFirstRetry{1};
     static constexpr std::chrono::seconds kLongestRetry{30};
@@ -128,7 +129,7 @@ private:
     void drain();
     void handle(Incoming& incoming);
     void acknowledge(const std::string& filter);
-    void say(const std::string& note);
+    void say(const std::string& note, bool informative = false);
     void wakeUp();
 
     EventLoop& m_loop;

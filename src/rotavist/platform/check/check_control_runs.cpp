@@ -9,6 +9,7 @@
 #include "rotavist/platform/check/check_steps.h"
 #include "rotavist/platform/components/footer_component.h"
 #include "rotavist/platform/components/line_component_factory.h"
+#include "rotavist/platform/components/vws_index_component.h"
 #include "rotavist/platform/framework/component_host.h"
 #include "rotavist/platform/framework/scene.h"
 #include "rotavist/platform/framework/scene_label.h"
@@ -82,8 +83,8 @@ public:
         for (const auto& load : platform.pictureLoads())
             checkPicture(scene, load);
         checkFooter(scene);
-        // Captions are measured at the class the line runs at, when it has a layout.
-        if (m_class == m_context.resolutionClass && m_machine == m_context.machine)
+        // Captions are measured at every class, on the machine the control shows.
+        if (m_machine == m_context.machine)
             keepLabels(scene);
         if (m_class != lineClass())
             return;
@@ -202,12 +203,15 @@ private:
     }
 
     void keepLabels(const Scene& scene) {
+        auto& labels = m_context.labels[m_class];
         for (const auto& entry : scene.objects()) {
-            const auto* label = dynamic_cast<const SceneLabel*>(entry.object.get());
-            if (label == nullptr)
-                continue;
-            m_context.labels[Scene::displayName(entry.name, entry.index)] = {
-                label->placement(), label->font().attributes()};
+            const std::string name = Scene::displayName(entry.name, entry.index);
+            if (const auto* label = dynamic_cast<const SceneLabel*>(entry.object.get()))
+                labels[name] = {label->placement(), label->font().attributes()};
+            else if (const auto* host = dynamic_cast<const ComponentHost*>(entry.object.get()))
+                if (const auto* title =
+                        dynamic_cast<const VWSIndexComponent*>(host->component().get()))
+                    labels[name] = {host->placement(), title->font()};
         }
     }
 

@@ -218,8 +218,15 @@ private:
     // In the label's own font, or in the font of each language when it follows the language.
     void place(const std::string& where, const std::string& text, const std::string& label,
                bool languageFont) {
-        const auto geometry = m_context.labels.find(label);
-        if (geometry == m_context.labels.end() || text.empty())
+        for (const auto& [resolutionClass, labels] : m_context.labels)
+            placeAt(resolutionClass, labels, where, text, label, languageFont);
+    }
+
+    void placeAt(std::int16_t resolutionClass, const std::map<std::string, LabelGeometry>& labels,
+                 const std::string& where, const std::string& text, const std::string& label,
+                 bool languageFont) {
+        const auto geometry = labels.find(label);
+        if (geometry == labels.end() || text.empty())
             return;
         PlacedText placed;
         placed.file = m_file;
@@ -229,7 +236,7 @@ private:
         placed.font = geometry->second.font;
         placed.placement = geometry->second.placement;
         placed.twipsPerPixel = m_context.line.settings().twipsPerPixel;
-        placed.resolutionClass = m_context.resolutionClass;
+        placed.resolutionClass = resolutionClass;
         if (!languageFont || m_context.languageFonts.empty()) {
             m_context.result.placedTexts.push_back(std::move(placed));
             return;

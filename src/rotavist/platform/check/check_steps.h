@@ -50,9 +50,11 @@ struct LineContext {
     std::map<std::int16_t, MachineSettings> settings;
     std::int16_t resolutionClass = 1280;
     std::int16_t archivMaxAgeInDays = 0;
-    std::map<std::string, LabelGeometry> labels; // by display name, "Zeit(3)"
-    std::string layoutFile;                      // the path the control opens it at
-    std::vector<std::string> links;              // every link text the control opens its sources on
+    // The texts' places at each resolution class: labels by display name ("Zeit(3)"), the
+    // title by its own ("Überschrift").
+    std::map<std::int16_t, std::map<std::string, LabelGeometry>> labels;
+    std::string layoutFile;         // the path the control opens it at
+    std::vector<std::string> links; // every link text the control opens its sources on
     std::vector<LanguageFont> languageFonts;
 
     // The path relative to the line, '/' separated; the path itself when outside it.

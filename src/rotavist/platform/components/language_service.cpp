@@ -3,6 +3,7 @@
 #include "rotavist/core/base/ascii.h"
 #include "rotavist/core/base/failure.h"
 #include "rotavist/platform/framework/scene_object.h"
+#include "rotavist/platform/json/malformed_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -63,38 +64,6 @@ std::string readWhole(const std::filesystem::path& file) {
         badTable(file, "it has " + std::to_string(status.st_size) + " bytes, more than " +
                            std::to_string(kMaxTableBytes));
     return text;
-}
-
-// Line and column (both from 1) of the byte the parser stopped at; it counts bytes from 1.
-std::pair<std::size_t, std::size_t> lineAndColumn(const std::string& text, std::size_t byte) {
-    const std::size_t stop = std::min(byte == 0 ? 0 : byte - 1, text.size());
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < stop; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return {line, column};
-}
-
-// The parser's own reason, without its prefix, its position (we give ours) and the text it
-// last read, which may be the very bytes that are no UTF-8.
-std::string parseReason(const std::string& what) {
-    const auto column = what.find("column ");
-    const auto colon = what.find(": ", column == std::string::npos ? 0 : column);
-    std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
-    if (const auto lastRead = reason.find("; last read"); lastRead != std::string::npos)
-        reason.erase(lastRead);
-    return reason;
-}
-
-// The library's reason without its "[json.exception.…] " prefix.
-std::string exceptionReason(const std::string& what) {
-    const auto end = what.starts_with('[') ? what.find("] ") : std::string::npos;
-    return end == std::string::npos ? what : what.substr(end + 2);
 }
 
 // Reads a table in one pass, straight into a Language: no document is built and copied. What
@@ -243,15 +212,8 @@ private:
 Language LanguageService::loadTable(const std::filesystem::path& file) {
     const std::string text = readWhole(file);
     TableReader reader;
-    if (!nlohmann::json::sax_parse(text, &reader)) {
-        if (const auto byte = reader.syntaxByte()) {
-            const auto [line, column] = lineAndColumn(text, *byte);
-            badTable(file, "malformed JSON at line " + std::to_string(line) + ", column " +
-                               std::to_string(column) + ": " + parseReason(reader.error()));
-        }
-        // A number out of range and the like: as unreadable as a syntax error.
-        badTable(file, "malformed JSON: " + exceptionReason(reader.error()));
-    }
+    if (!nlohmann::json::sax_parse(text, &reader))
+        badTable(file, malformedJson(text, reader.syntaxByte(), reader.error()));
     if (const auto problem = reader.problem())
         badTable(file, *problem);
     Language language = reader.take();

@@ -5,6 +5,7 @@
 #include "rotavist/core/base/ascii.h"
 #include "rotavist/core/base/failure.h"
 #include "rotavist/core/control/child_inventory.h"
+#include "rotavist/platform/components/text_template.h"
 
 #include <array>
 #include <exception>
@@ -38,15 +39,18 @@ ShiftSelectComponent::ShiftSelectComponent(PathMapper mapWindowsPath, ComponentE
       m_sheets(std::move(sheets)) {}
 
 std::string ShiftSelectComponent::word(std::string_view key) const {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kEnglish{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kEnglish{{
         {"Title", "Shift selection"},
         {"Shift", "shift"},
         {"Cancel", "Cancel"},
         {"OK", "OK"},
-        {"Entries", "entries"},
-        {"Current", "current"},
-        {"Archived", "archived"},
-        {"Unreadable", "cannot be read"},
+        {"Count", "%1 entries: %2 current, %3 archived"},
+        {"CountUnreadable", "%1 entries: %2 current, %3 archived, %4 cannot be read"},
+        {"Trouble", "%1; %2"},
+        {"SheetFault", "%1"},
+        {"NotAShiftName", "the name is not d%1_YYMMDD_SS.csv"},
+        {"NoArchive", "No archive directory set"},
+        {"ArchiveFault", "%1"},
     }};
     if (m_sheets.languages) {
         try {
@@ -68,8 +72,10 @@ std::optional<ShiftTimes> ShiftSelectComponent::sheetTimes(const std::string& pa
     try {
         return m_sheets.readTimes(path);
     } catch (const Failure& failure) {
+        // The reader's own words where the language keeps them ("%1"), its own sentence where
+        // it has one.
         if (problem != nullptr)
-            *problem = failure.description();
+            *problem = filledTemplate(word("SheetFault"), {failure.description()});
     }
     return std::nullopt;
 }
@@ -200,19 +206,19 @@ void ShiftSelectComponent::list() {
             ShiftEntry entry;
             entry.text = name;
             entry.readable = false;
-            entry.reason = "the name is not d" + m_machineName + "_YYMMDD_SS.csv";
+            entry.reason = filledTemplate(word("NotAShiftName"), {m_machineName});
             entries.push_back(std::move(entry));
             ++unreadable;
         }
-        problem = std::move(listing->problem);
+        if (!listing->problem.empty())
+            problem = filledTemplate(word("ArchiveFault"), {listing->problem});
     }
-    std::string status = std::to_string(entries.size()) + " " + word("Entries") + ": " +
-                         std::to_string(kShiftKeys) + " " + word("Current") + ", " +
-                         std::to_string(archivedCount) + " " + word("Archived");
-    if (unreadable != 0)
-        status += ", " + std::to_string(unreadable) + " " + word("Unreadable");
+    std::string status =
+        filledTemplate(word(unreadable != 0 ? "CountUnreadable" : "Count"),
+                       {std::to_string(entries.size()), std::to_string(kShiftKeys),
+                        std::to_string(archivedCount), std::to_string(unreadable)});
     if (!problem.empty())
-        status += "; " + problem;
+        status = filledTemplate(word("Trouble"), {status, problem});
     m_entries = std::move(entries);
     m_status = std::move(status);
 }
@@ -222,17 +228,19 @@ std::optional<ArchiveListing> ShiftSelectComponent::archived(std::string* proble
         if (auto listing = m_sheets.listArchive(m_machineName, m_dateFormat))
             return listing;
     if (m_archiveDirectory.empty()) {
-        *problem = "No archive directory set";
+        *problem = word("NoArchive");
         return std::nullopt;
     }
     std::string folder;
     try {
         folder = m_mapWindowsPath ? m_mapWindowsPath(m_archiveDirectory) : m_archiveDirectory;
     } catch (const Failure& failure) {
-        *problem = "Archive folder '" + m_archiveDirectory + "': " + failure.description();
+        *problem = filledTemplate(word("ArchiveFault"), {"Archive folder '" + m_archiveDirectory +
+                                                         "': " + failure.description()});
         return std::nullopt;
     } catch (const std::exception& other) {
-        *problem = "Archive folder '" + m_archiveDirectory + "': " + other.what();
+        *problem = filledTemplate(word("ArchiveFault"),
+                                  {"Archive folder '" + m_archiveDirectory + "': " + other.what()});
         return std::nullopt;
     }
     return listArchivedShifts(folder, m_archiveDirectory, m_machineName, m_dateFormat);

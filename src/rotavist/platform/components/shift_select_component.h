@@ -73,8 +73,11 @@ public:
     bool active() const { return m_active; }
     const std::vector<ShiftEntry>& entries() const { return m_entries; }
     const std::string& status() const { return m_status; }
-    // One of its own words in the current language: "Title", "Shift", "Cancel", "OK",
-    // "Entries", "Current", "Archived", "Unreadable".
+    // One of its own words or sentences in the current language: "Title", "Shift", "Cancel",
+    // "OK", and the status line's templates "Count", "CountUnreadable" (%1 entries, %2
+    // current, %3 archived, %4 unreadable) and "Trouble" (%1 the count, %2 the problem); the
+    // reasons "SheetFault" (%1 the reader's words), "NotAShiftName" (%1 the machine),
+    // "NoArchive" and "ArchiveFault" (%1 what kept the listing short).
     std::string word(std::string_view key) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "rotavist/platform/figures/shift_name.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 namespace rotavist::platform {
@@ -21,6 +22,23 @@ void dropArchivedTwins(std::vector<ReadShift>& shifts) {
         const auto identity = shiftIdentity(shift);
         return shiftKey(shift) && identity && archived.count(*identity) > 0;
     });
+}
+
+std::string isoDay(const Day& day) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year, day.month, day.day);
+    return text;
+}
+
+std::string rangeText(const std::optional<Day>& from, const std::optional<Day>& to) {
+    if (from && to)
+        return *from == *to ? "on " + isoDay(*from)
+                            : "from " + isoDay(*from) + " to " + isoDay(*to);
+    if (from)
+        return "from " + isoDay(*from) + " on";
+    if (to)
+        return "up to " + isoDay(*to);
+    return "in it";
 }
 
 } // namespace
@@ -55,6 +73,11 @@ GatheredShifts gatherShifts(ShiftSheets& sheets, const ShiftChoice& choice,
             if (progress)
                 progress(i + 1, scan.shifts.size());
         }
+        if (scan.shifts.empty())
+            gathered.nothingBecause =
+                "no archived shift of " + sheets.designation() + " lies " +
+                rangeText(choice.from, choice.to) + "; the archive holds " +
+                (scan.oldest ? rangeText(scan.oldest, scan.newest) : std::string("none"));
     }
     dropArchivedTwins(shifts);
     return gathered;

@@ -25,6 +25,9 @@ struct ShiftChoice {
 struct GatheredShifts {
     MachineShifts shifts;
     std::vector<std::string> skipped; // one line per shift or file left out, and why
+    // Why nothing was gathered, when nothing was: for a range of days, the range the
+    // machine's archive holds.
+    std::string nothingBecause;
 };
 
 // Called after each shift read with the count done and the count to do.

@@ -170,6 +170,10 @@ ArchiveScan ShiftSheets::archive(std::optional<Day> from, std::optional<Day> to)
             continue;
         }
         const Day day{shift->year, shift->month, shift->day};
+        if (!scan.oldest || day < *scan.oldest)
+            scan.oldest = day;
+        if (!scan.newest || day > *scan.newest)
+            scan.newest = day;
         if ((from && day < *from) || (to && day > *to))
             continue;
         scan.shifts.push_back(std::move(*shift));

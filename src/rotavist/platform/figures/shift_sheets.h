@@ -51,6 +51,9 @@ struct ArchiveScan {
     // Files of the machine whose names are no archived shift's, and why the folder could not
     // be read to its end.
     std::vector<std::string> problems;
+    // The first and last day the machine's archive holds, whatever the bounds; unset when it
+    // holds no shift.
+    std::optional<Day> oldest, newest;
 };
 
 class ShiftSheets {

@@ -61,8 +61,9 @@ LineBroker::LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoi
             throw;
         throw LineError(e.what());
     }
-    m_connection->setNoteHandler(
-        [&platform](const std::string& note) { platform.logNote(0, note, kBrokerSource); });
+    m_connection->setNoteHandler([&platform](const std::string& note, bool informative) {
+        platform.logNote(0, note, kBrokerSource, informative);
+    });
     const std::chrono::milliseconds bound(
         static_cast<std::chrono::milliseconds::rep>(platform.settings().mqttStartBoundMs));
     m_variables =

@@ -140,6 +140,16 @@ void LineHost::selectLanguage(const std::string& code) {
     component<HeaderComponent>(child::kHeader).selectLanguage(code);
 }
 
+namespace {
+
+// The refusal, naming the action as the session wrote it.
+std::invalid_argument refused(const OperatorAction& action, const std::string& why) {
+    return std::invalid_argument(
+        action.written.empty() ? why : "action '" + action.written + "': " + why);
+}
+
+} // namespace
+
 void LineHost::perform(const OperatorAction& action) {
     try {
         switch (action.kind) {
@@ -160,7 +170,9 @@ void LineHost::perform(const OperatorAction& action) {
             break;
         }
     } catch (const Failure& failure) {
-        throw std::invalid_argument(failure.description());
+        throw refused(action, failure.description());
+    } catch (const std::invalid_argument& refusal) {
+        throw refused(action, refusal.what());
     }
 }
 

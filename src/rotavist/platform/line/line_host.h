@@ -80,7 +80,8 @@ public:
     void selectLanguage(const std::string& code);
 
     // An operator action of a scripted session, through the calls above; throws
-    // std::invalid_argument when the object it needs is missing or refuses the action.
+    // std::invalid_argument naming the action when the object it needs is missing or refuses
+    // it.
     void perform(const OperatorAction& action);
 
     // A press on a footer key in use, with its key number (the demo quits on the exit key).

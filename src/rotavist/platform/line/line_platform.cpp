@@ -1,11 +1,14 @@
 #include "rotavist/platform/line/line_platform.h"
 
+#include "rotavist/core/base/date_serial.h"
 #include "rotavist/core/base/failure.h"
 #include "rotavist/core/control/variable_names.h"
 #include "rotavist/core/services/module_context.h"
 #include "rotavist/platform/components/error_message_component.h"
 #include "rotavist/platform/framework/picture_file.h"
+#include "rotavist/platform/json/malformed_json.h"
 #include "rotavist/platform/line/file_sheet_sources.h"
+#include "rotavist/platform/line/journal_line.h"
 #include "rotavist/platform/line/sheet_source_kinds.h"
 #include "rotavist/platform/profile/case_insensitive_path.h"
 #include "rotavist/platform/profile/file_text_file.h"
@@ -84,8 +87,13 @@ LineSettings readSettings(const std::filesystem::path& file) {
             return settings;
         throw LineError("'" + file.string() + "' " + refused.what());
     }
+    nlohmann::json json;
     try {
-        const auto json = nlohmann::json::parse(read.text);
+        json = nlohmann::json::parse(read.text);
+    } catch (const nlohmann::json::exception& e) {
+        throw LineError("'" + file.string() + "': " + malformedJson(read.text, e));
+    }
+    try {
         if (!json.is_object())
             throw LineError("'" + file.string() + "' must hold one JSON object");
         settings.twipsPerPixel = json.value("twipsPerPixel", settings.twipsPerPixel);
@@ -113,6 +121,10 @@ LineSettings readSettings(const std::filesystem::path& file) {
         settings.mqttCa = lineFile("mqttCa");
         settings.mqttStartBoundMs =
             wholeSetting(json, "mqttStartBoundMs", settings.mqttStartBoundMs, 0, 60000, file);
+        settings.statusBand = json.value("statusBand", settings.statusBand);
+        settings.staleAfterSeconds =
+            wholeSetting(json, "staleAfterSeconds", settings.staleAfterSeconds, 1,
+                         7 * date_serial::kSecondsPerDay, file);
     } catch (const nlohmann::json::exception& e) {
         throw LineError("'" + file.string() + "': " + e.what());
     }
@@ -230,7 +242,13 @@ void LinePlatform::setHistoryLimit(std::size_t limit) {
 void LinePlatform::messageBox(const std::string& text) {
     m_messages.push(text);
     if (m_messageBoxHook)
-        m_messageBoxHook(text);
+        m_messageBoxHook(text, false);
+}
+
+void LinePlatform::informationBox(const std::string& text) {
+    m_messages.push(text);
+    if (m_messageBoxHook)
+        m_messageBoxHook(text, true);
 }
 
 std::shared_ptr<AutomationObject> LinePlatform::loadPicture(const std::string& path) {
@@ -273,12 +291,18 @@ std::shared_ptr<PathResolver> LinePlatform::createPathResolver() {
         componentsDir(), std::make_unique<LinePathResolver>(componentsDir()));
 }
 
-void LinePlatform::logNote(double number, const std::string& text, const std::string& source) {
+void LinePlatform::logNote(double number, const std::string& text, const std::string& source,
+                           bool informative) {
+    const bool prefixed = informative && !m_reportPrefix.empty();
+    if (prefixed)
+        m_log->setErrorsPrefix(journalPrefix(Priority::Info));
     ErrorMessageComponent log(m_log, {});
     std::vector<Value> args{Value(number), Value(text), Value(source), Value(std::string())};
     log.callByName("ErrMessage", args);
     std::vector<Value> none;
     log.callByName("CloseMe", none);
+    if (prefixed)
+        m_log->setErrorsPrefix(m_reportPrefix);
 }
 
 std::shared_ptr<AutomationObject> LinePlatform::createErrorMessageComponent() {

@@ -65,6 +65,10 @@ struct LineSettings {
     std::filesystem::path mqttCredentials;
     std::filesystem::path mqttCa;
     std::uintmax_t mqttStartBoundMs = 2000;
+    // The panel's status band (data faults, the data's age), and the age from which the
+    // running shift's data count as old.
+    bool statusBand = true;
+    std::uintmax_t staleAfterSeconds = 600;
 };
 
 // What a host may change of its line. A panel (run, demo) logs to the line's errors.log and
@@ -81,7 +85,8 @@ struct LineUse {
 
 class LinePlatform : public PlatformServices {
 public:
-    using MessageBox = std::function<void(const std::string&)>;
+    // The text and whether it only informs (a report written) rather than warns.
+    using MessageBox = std::function<void(const std::string&, bool informative)>;
     using PictureLoader = std::function<std::shared_ptr<AutomationObject>(const std::string&)>;
 
     // Reads line.json and variables.json, both optional; throws LineError naming the problem.
@@ -147,11 +152,17 @@ public:
     }
     // Put before each report the error log copies to standard error (LineOptions::reportPrefix);
     // set it before the first report.
-    void setReportPrefix(std::string prefix) { m_log->setErrorsPrefix(std::move(prefix)); }
+    void setReportPrefix(std::string prefix) {
+        m_reportPrefix = prefix;
+        m_log->setErrorsPrefix(std::move(prefix));
+    }
     // A note of the line's own, made by no procedure of the control (its procedure field stays
     // empty): a line in the error log, through the line's one log so its bound holds, and on
     // standard error. No error report.
-    void logNote(double number, const std::string& text, const std::string& source);
+    // An informative note goes to standard error at the journal's information priority when
+    // the reports carry a priority at all.
+    void logNote(double number, const std::string& text, const std::string& source,
+                 bool informative = false);
 
     // What happened: message boxes, error reports and (in variables()) variable writes. A
     // long-running host keeps the last kHistoryLimit of each; setHistoryLimit(kUnbounded)
@@ -166,6 +177,8 @@ public:
 
     // PlatformServices
     void messageBox(const std::string& text) override;
+    // A message box that only informs: recorded and shown as any, told to the hook as such.
+    void informationBox(const std::string& text);
     std::shared_ptr<AutomationObject> loadPicture(const std::string& path) override;
     ProfileFunctions& profileFunctions() override { return m_profile; }
     std::string moduleFileName() override;
@@ -199,6 +212,7 @@ private:
     std::shared_ptr<SheetSources> m_pluggedSources;
     AcquisitionFactory m_acquisitionFactory;
     MessageBox m_messageBoxHook;
+    std::string m_reportPrefix;
     PictureLoader m_pictureLoader;
     RememberedPictures m_pictures;
     float m_twipsX = 15;

@@ -36,6 +36,7 @@ OperatorAction parseOperatorAction(std::string_view text) {
     const bool hasArgument = colon != std::string_view::npos;
 
     OperatorAction action;
+    action.written = std::string(text);
     if (verb == "press") {
         double key = 0;
         if (!parseNumber(argument, key) || key < 1 || key > 8 || key != static_cast<int>(key))

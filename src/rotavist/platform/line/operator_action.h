@@ -14,6 +14,7 @@ struct OperatorAction {
     std::string text; // Pick: the answer (empty = cancel); Language: the code
     double width = 0; // Resize, twips
     double height = 0;
+    std::string written; // as the session wrote it, named when the action is refused
 };
 
 // Throws std::invalid_argument with a message that names the action and what is wrong.

@@ -1,5 +1,7 @@
 #include "rotavist/platform/variables/memory_variable_server.h"
 
+#include "rotavist/platform/json/malformed_json.h"
+
 #include "rotavist/core/base/failure.h"
 #include "rotavist/platform/profile/line_file.h"
 #include "rotavist/platform/variables/value_json.h"
@@ -20,22 +22,6 @@ constexpr std::uintmax_t kMaxFileSize = 16u * 1024u * 1024u;
 
 Failure badFile(std::string_view origin, const std::string& why) {
     return Failure(err::kInvalidProcedureCall, "File '" + std::string(origin) + "' " + why);
-}
-
-// Line and column of the byte a parse stopped at, counted from 1 as an editor shows them
-// (the parser's own count puts a line end on the next line).
-std::string position(std::string_view text, std::size_t byte) {
-    // Past the last byte stands for the end of the input.
-    const std::size_t offset = byte == 0 ? 0 : std::min(byte - 1, text.size());
-    std::size_t line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < offset; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
 }
 
 } // namespace
@@ -91,13 +77,8 @@ void MemoryVariableServer::loadText(std::string_view text, std::string_view orig
     };
     try {
         document = nlohmann::json::parse(text, collectNames);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
-        const auto colon = what.find(": ");
-        what = colon == std::string::npos ? what : what.substr(colon + 2);
-        throw badFile(origin, "is no valid JSON at " + position(text, e.byte) + ": " + what);
     } catch (const nlohmann::json::exception& e) {
-        throw badFile(origin, std::string("is no valid JSON: ") + e.what());
+        throw badFile(origin, "holds " + malformedJson(text, e));
     }
     if (!document.is_object())
         throw badFile(origin, "holds no JSON object of variable names and values");

@@ -1,0 +1,46 @@
+#include "rotavist/qt/text_direction.h"
+
+#include "rotavist/core/base/failure.h"
+#include "rotavist/platform/line/line_host.h"
+
+#include <QStringList>
+
+namespace rotavist::qt {
+
+namespace {
+
+constexpr QChar kLeftToRightIsolate(0x2066);
+constexpr QChar kPopIsolate(0x2069);
+
+} // namespace
+
+bool readsRightToLeft(bool arabicLayout, const QString& languageName) {
+    return arabicLayout || languageName.isRightToLeft();
+}
+
+bool readsRightToLeft(platform::LineHost& host) {
+    const bool arabic = host.context().resolution().arabic;
+    try {
+        return readsRightToLeft(arabic,
+                                QString::fromStdString(host.languages().current().name));
+    } catch (const Failure&) {
+        return arabic; // no table loaded: the control's own layout decides
+    }
+}
+
+QString keptInOrder(const QString& value, bool rightToLeft) {
+    if (!rightToLeft || value.isEmpty() || value.isRightToLeft())
+        return value;
+    return kLeftToRightIsolate + value + kPopIsolate;
+}
+
+QString fieldsKeptInOrder(const QString& text, const QString& separator, bool rightToLeft) {
+    if (!rightToLeft)
+        return text;
+    QStringList fields = text.split(separator);
+    for (QString& field : fields)
+        field = keptInOrder(field, true);
+    return fields.join(separator);
+}
+
+} // namespace rotavist::qt
