@@ -83,45 +83,46 @@ TEST_F(BrokerPickerTest, APanelWithoutFilesOffersTheShiftsTheBrokerHoldsWithThei
     loop.runUntilIdle();
     const auto onFiles = picker(local, loop);
 
-    // The same entries as the logger's own files give: the eight shifts with their sheets'
-    // dates and times, the archived shifts newest first, the garbled one and the stray name
-    // greyed; only the stray name is the broker's name, without the file's extension.
+    // The same entries as the logger's own files give: the running shift with its sheet's date
+    // and times (the earlier current shifts are archived too, so listed as archived), the
+    // archived shifts newest first, the garbled one and the stray name greyed; only the stray
+    // name is the broker's name, without the file's extension.
     auto expected = shown(onFiles);
-    ASSERT_EQ(expected.size(), 8u + 14u + 2u);
+    ASSERT_EQ(expected.size(), 1u + 14u + 2u);
     EXPECT_EQ(expected.back(), "dM1_old.csv= (unreadable)");
     expected.back() = "dM1_old= (unreadable)";
     EXPECT_EQ(shown(onBroker), expected);
     ASSERT_EQ(onBroker["entries"].size(), expected.size());
     EXPECT_NE(expected[0].find("06:00\u201314:00=1"), std::string::npos) << expected[0];
-    EXPECT_NE(expected[8].find("shift 1=22122601 (unreadable)"), std::string::npos);
-    EXPECT_NE(expected[9].find("21.12.2026 22:00\u201306:00="), std::string::npos) << expected[9];
-    EXPECT_NE(expected[9].find("=21122603"), std::string::npos) << expected[9];
-    EXPECT_EQ(onBroker["status"], "24 entries: 8 current, 14 archived, 2 cannot be read");
+    EXPECT_NE(expected[1].find("shift 1=22122601 (unreadable)"), std::string::npos);
+    EXPECT_NE(expected[2].find("21.12.2026 22:00\u201306:00="), std::string::npos) << expected[2];
+    EXPECT_NE(expected[2].find("=21122603"), std::string::npos) << expected[2];
+    EXPECT_EQ(onBroker["status"], "17 entries: 1 current, 14 archived, 2 cannot be read");
 
     // Why a sheet cannot be had names where it is, as a file's does.
-    const std::string reason = onBroker["entries"][8]["reason"];
+    const std::string reason = onBroker["entries"][1]["reason"];
     EXPECT_NE(reason.find("\"plant/archive/dM1_261222_01\" cannot be read: line 1"),
               std::string::npos)
         << reason;
-    EXPECT_EQ(onBroker["entries"][23]["reason"], onFiles["entries"][23]["reason"]);
+    EXPECT_EQ(onBroker["entries"][16]["reason"], onFiles["entries"][16]["reason"]);
     EXPECT_TRUE(remote->reports().empty());
     EXPECT_EQ(errors.str(), "");
 }
 
 TEST_F(BrokerPickerTest, ShiftsArchivedLaterAreOfferedAndTheLastKnownOnesStayWhenTheBrokerGoes) {
     auto remote = shownHost(panel, broker->url());
-    EXPECT_EQ(picker(*remote, loop)["entries"].size(), 24u);
+    EXPECT_EQ(picker(*remote, loop)["entries"].size(), 17u);
 
     feed->publish("plant/archive/dM1_261223_02", logged.read("data/VRX1_2d.csv"));
     feed->publish("plant/archive/dM1_261217_01", ""); // taken off the broker
     ASSERT_TRUE(feed->settle(std::chrono::seconds(10)));
     ASSERT_TRUE(runUntil(loop, [&] {
-        return shown(picker(*remote, loop))[8].find("=23122602") != std::string::npos;
+        return shown(picker(*remote, loop))[1].find("=23122602") != std::string::npos;
     }));
     const auto later = picker(*remote, loop);
     const auto entries = shown(later);
-    EXPECT_NE(entries[8].find("=23122602"), std::string::npos) << entries[8];
-    EXPECT_NE(entries[8].find(" 22:00\u201306:00=23122602"), std::string::npos) << entries[8];
+    EXPECT_NE(entries[1].find("=23122602"), std::string::npos) << entries[1];
+    EXPECT_NE(entries[1].find(" 22:00\u201306:00=23122602"), std::string::npos) << entries[1];
     EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
                             [](const std::string& e) { return e.ends_with("=17122601"); }),
               0);

@@ -160,6 +160,21 @@ TEST_F(ShiftSelectComponentTest, OfferingListsShiftsThenArchivedShiftsNewestFirs
     EXPECT_EQ(shown["status"], "11 entries: 8 current, 1 archived, 2 cannot be read");
 }
 
+// A current sheet that is archived too (same date and start) is listed once, as the archived
+// copy, which is final; a current shift of another day or time stays.
+TEST_F(ShiftSelectComponentTest, AShiftBothCurrentAndArchivedIsListedOnceAsArchived) {
+    std::ofstream(root / "d" / "Archiv" / "VRX" / "dM1_201227_01.csv") << "2020-12-27 14:00 22:00";
+    std::ofstream(root / "VRX1_1") << "2020-12-28 06:00 14:00";
+    std::ofstream(root / "VRX1_2") << "2020-12-27 14:00 22:00";
+
+    offer();
+
+    EXPECT_EQ(texts(), (std::vector<std::string>{"0 \u00B7 28.12.2020 06:00\u201314:00=1", "-2=3",
+                                                 "-3=4", "-4=5", "-5=6", "-6=7", "-7=8",
+                                                 "27.12.2020 14:00\u201322:00=27122001"}));
+    EXPECT_EQ(select.status(), "8 entries: 7 current, 1 archived");
+}
+
 // Each language orders its status sentence as it reads, with its own punctuation.
 TEST_F(ShiftSelectComponentTest, StatusLineIsOneSentencePerLanguage) {
     auto languages = std::make_shared<LanguageService>(fs::path(ROTAVIST_SAMPLE_DIR) / "languages");

@@ -55,19 +55,20 @@ TEST_F(ShiftSheetTimes, ThePickerOfTheSampleLineIsLabelledFromItsSheets) {
     host.perform(parseOperatorAction("press:8"));
     loop.runUntilIdle();
     const auto picker = host.scene().find("VRXShiftSelect")->describe();
-    ASSERT_EQ(picker["entries"].size(), 22u);
+    // The sample's earlier shifts are archived too: each is listed once, as its archived copy.
+    ASSERT_EQ(picker["entries"].size(), 15u);
     EXPECT_EQ(picker["entries"][0]["text"], "0 \u00B7 22.12.2026 06:00\u201314:00");
-    EXPECT_EQ(picker["entries"][6]["text"], "-6 \u00B7 20.12.2026 06:00\u201314:00");
-    EXPECT_EQ(picker["entries"][9]["text"], "21.12.2026 14:00\u201322:00");
-    EXPECT_EQ(picker["status"], "22 entries: 8 current, 14 archived");
+    EXPECT_EQ(picker["entries"][1]["text"], "21.12.2026 22:00\u201306:00");
+    EXPECT_EQ(picker["entries"][2]["text"], "21.12.2026 14:00\u201322:00");
+    EXPECT_EQ(picker["status"], "15 entries: 1 current, 14 archived");
 
     host.perform(parseOperatorAction("pick:"));
     host.perform(parseOperatorAction("language:de"));
     host.perform(parseOperatorAction("press:8"));
     loop.runUntilIdle();
     const auto german = host.scene().find("VRXShiftSelect")->describe();
-    EXPECT_EQ(german["entries"][9]["text"], "21.12.2026 14:00\u201322:00") << "a name, no words";
-    EXPECT_EQ(german["status"], "22 Eintr\u00E4ge: 8 aktuelle, 14 archivierte");
+    EXPECT_EQ(german["entries"][2]["text"], "21.12.2026 14:00\u201322:00") << "a name, no words";
+    EXPECT_EQ(german["status"], "15 Eintr\u00E4ge: 1 aktuelle, 14 archivierte");
 }
 
 } // namespace

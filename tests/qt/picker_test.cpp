@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace rotavist::qt::testing {
 namespace {
 
@@ -88,10 +90,11 @@ TEST_F(PickerTest, DraggingScrollsTheListWithoutChoosing) {
     EXPECT_EQ(answered(), "(none)");
 
     // A tap then chooses the entry under it.
+    const std::string underTap = picker().entries()[3].selection;
     click(layout.row(0).center());
     settle();
     EXPECT_FALSE(site().placement().visible);
-    EXPECT_EQ(answered(), "4");
+    EXPECT_EQ(answered(), underTap);
 }
 
 TEST_F(PickerTest, WheelScrollsTheList) {
@@ -107,23 +110,29 @@ TEST_F(PickerTest, OkAnswersTheEntryTheCursorIsOn) {
     open();
     widget->pressKey(Qt::Key_Down);
     widget->pressKey(Qt::Key_Down);
+    const std::string underCursor = picker().entries()[1].selection;
     click(widget->shownPickerLayout().ok.center());
     settle();
     EXPECT_FALSE(site().placement().visible);
-    EXPECT_EQ(answered(), "2");
+    EXPECT_EQ(answered(), underCursor);
 }
 
 TEST_F(PickerTest, AnUnreadableArchivedSheetIsShownButCannotBeChosen) {
     line.write("drives/d/Archiv/VRX/dM1_261222_01.csv", "no sheet at all\n");
     open();
     const auto& entries = picker().entries();
-    ASSERT_GT(entries.size(), 8u);
-    EXPECT_EQ(entries[8].selection, "22122601") << "the newest archived shift";
-    EXPECT_FALSE(entries[8].readable);
-    EXPECT_EQ(entries[8].reason, "B7 holds no date");
+    // The newest archived shift, listed right after the current shifts.
+    const auto unreadable = std::find_if(entries.begin(), entries.end(), [](const auto& entry) {
+        return entry.selection == "22122601";
+    });
+    ASSERT_NE(unreadable, entries.end());
+    EXPECT_TRUE(unreadable[-1].selection.size() == 1) << "after the current shifts";
+    EXPECT_FALSE(unreadable->readable);
+    EXPECT_EQ(unreadable->reason, "B7 holds no date");
     EXPECT_NE(picker().status().find(", 1 cannot be read"), std::string::npos) << picker().status();
 
-    const QRect row = widget->shownPickerLayout().row(8);
+    const QRect row =
+        widget->shownPickerLayout().row(static_cast<int>(unreadable - entries.begin()));
     const QColor before = pixel(painted(), row.left() + 20, row.center().y());
     click(row.center());
     settle();

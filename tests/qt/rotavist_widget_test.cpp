@@ -355,10 +355,13 @@ TEST_F(RotavistWidgetTest, ShiftSelectionListAnswersWithTheEntryPressed) {
     settle();
     auto* site = dynamic_cast<platform::ComponentHost*>(host->scene().find("VRXShiftSelect"));
     const auto& picker = dynamic_cast<platform::ShiftSelectComponent&>(*site->component());
-    ASSERT_GE(picker.entries().size(), 3u);
-    ASSERT_EQ(picker.entries()[2].selection, "3");
+    // Key 3's sheet is of a day the archive does not hold, so the selection offers it.
+    const auto& entries = picker.entries();
+    const auto third = std::find_if(entries.begin(), entries.end(),
+                                    [](const auto& entry) { return entry.selection == "3"; });
+    ASSERT_NE(third, entries.end());
     const auto layout = widget->shownPickerLayout();
-    click(layout.row(2).center());
+    click(layout.row(static_cast<int>(third - entries.begin())).center());
     settle();
     EXPECT_FALSE(site->placement().visible);
     EXPECT_EQ(pressedKeys(), std::vector<int>{3});

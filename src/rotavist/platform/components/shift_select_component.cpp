@@ -9,6 +9,7 @@
 
 #include <array>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -152,7 +153,8 @@ void ShiftSelectComponent::answer(const std::string& text) {
 }
 
 void ShiftSelectComponent::list() {
-    std::vector<ShiftEntry> entries;
+    // The current shifts with their sheets' times, to leave out those the archive holds too.
+    std::vector<std::pair<ShiftEntry, std::optional<ShiftTimes>>> current;
     for (int k = 1; k <= kShiftKeys; ++k) {
         // Labelled as the keys are: "0" the running shift, "-1" the one before, ...
         std::string label = m_sheets.keyCaption ? m_sheets.keyCaption(k) : std::string();
@@ -167,13 +169,15 @@ void ShiftSelectComponent::list() {
             }
         }
         std::string text = label;
-        if (const auto times = sheetTimes(sheet, nullptr))
+        const auto times = sheetTimes(sheet, nullptr);
+        if (times)
             text = shiftName(label,
                              formatShiftDate(times->year, times->month, times->day, m_dateFormat),
                              times->start, times->end);
-        entries.push_back({text, std::to_string(k), sheet, true, {}});
+        current.push_back({{text, std::to_string(k), sheet, true, {}}, times});
     }
 
+    std::vector<ShiftEntry> archivedEntries;
     std::string problem;
     std::size_t archivedCount = 0, unreadable = 0;
     if (auto listing = archived(&problem)) {
@@ -195,27 +199,37 @@ void ShiftSelectComponent::list() {
                       : date + kDot + shiftWord + " " + std::to_string(std::stoi(s.substr(6, 2)));
             if (reason.empty()) {
                 ++archivedCount;
+                // The archived copy is final: a current sheet of the same shift is left out.
+                std::erase_if(current, [&](const auto& shift) {
+                    const auto& t = shift.second;
+                    return t && t->year == times->year && t->month == times->month &&
+                           t->day == times->day && t->start == times->start;
+                });
             } else {
                 entry.readable = false;
                 entry.reason = reason;
                 ++unreadable;
             }
-            entries.push_back(std::move(entry));
+            archivedEntries.push_back(std::move(entry));
         }
         for (const auto& name : listing->notUnderstood) {
             ShiftEntry entry;
             entry.text = name;
             entry.readable = false;
             entry.reason = filledTemplate(word("NotAShiftName"), {m_machineName});
-            entries.push_back(std::move(entry));
+            archivedEntries.push_back(std::move(entry));
             ++unreadable;
         }
         if (!listing->problem.empty())
             problem = filledTemplate(word("ArchiveFault"), {listing->problem});
     }
+    std::vector<ShiftEntry> entries;
+    for (auto& shift : current)
+        entries.push_back(std::move(shift.first));
+    std::move(archivedEntries.begin(), archivedEntries.end(), std::back_inserter(entries));
     std::string status =
         filledTemplate(word(unreadable != 0 ? "CountUnreadable" : "Count"),
-                       {std::to_string(entries.size()), std::to_string(kShiftKeys),
+                       {std::to_string(entries.size()), std::to_string(current.size()),
                         std::to_string(archivedCount), std::to_string(unreadable)});
     if (!problem.empty())
         status = filledTemplate(word("Trouble"), {status, problem});
