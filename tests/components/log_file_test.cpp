@@ -140,5 +140,32 @@ TEST(LogFile, ALogThatCannotBeOpenedCountsWhatItLostUntilItCan) {
         << errors.str();
 }
 
+// A log that is a link is followed only to a file of its own folder, checked on the file
+// opened: one that leads elsewhere is never written, also when it is put in place while the
+// log runs, and standard error says why.
+TEST(LogFile, ALinkIsFollowedOnlyToAFileOfItsOwnFolder) {
+    testing::TemporaryDirectory scratch("rotavist-logfile-");
+    const auto line = scratch.path() / "line";
+    std::filesystem::create_directory(line);
+    const auto outside = scratch.path() / "outside.txt";
+    testing::writeFile(outside, "kept\n");
+    testing::writeFile(line / "kept.log", "");
+
+    std::ostringstream errors;
+    LogFile log(line / "errors.log", LogFile::kDefaultMaxBytes, &errors);
+    std::filesystem::create_symlink("kept.log", line / "errors.log");
+    log.append("beside");
+    log.close();
+    EXPECT_EQ(testing::readFile(line / "kept.log"), "beside\n");
+
+    std::filesystem::remove(line / "errors.log");
+    std::filesystem::create_symlink(outside, line / "errors.log");
+    log.append("refused");
+    log.append("refused again");
+    EXPECT_EQ(testing::readFile(outside), "kept\n");
+    EXPECT_EQ(occurrences(errors.str(), "leads out of its folder"), 1u) << errors.str();
+    EXPECT_NE(errors.str().find("refused again"), std::string::npos) << "still on standard error";
+}
+
 } // namespace
 } // namespace rotavist::platform

@@ -155,7 +155,7 @@ TEST_F(LineSettingsTest, AnErrorLogLinkedOutOfTheLineIsNotWrittenThrough) {
     }
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(testing::readFile(target), "kept\n");
-    EXPECT_NE(errors.find("is a link that leads out of the line"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("a link that leads out of its folder"), std::string::npos) << errors;
     EXPECT_NE(errors.find("a note"), std::string::npos) << errors;
 }
 

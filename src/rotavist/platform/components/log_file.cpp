@@ -34,12 +34,36 @@ void LogFile::say(const std::string& text) {
     m_errors->flush();
 }
 
+namespace {
+
+// The file opened, whatever link led to it, is a regular file of the log's own folder: a link
+// may name a file beside it, never one elsewhere.
+bool inItsFolder(int fd, const std::filesystem::path& file) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    std::error_code error;
+    const auto opened = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+    const auto folder =
+        std::filesystem::canonical(std::filesystem::absolute(file).parent_path(), error);
+    return !error && opened.parent_path() == folder;
+}
+
+} // namespace
+
 void LogFile::open() {
     if (m_fd >= 0 || m_file.empty())
         return;
     m_fd = ::open(m_file.c_str(), kOpenFlags, kMode);
     if (m_fd < 0)
         return;
+    if (!inItsFolder(m_fd, m_file)) {
+        ::close(m_fd);
+        m_fd = -1;
+        m_refusal = "it is no file of its own folder or a link that leads out of its folder";
+        return;
+    }
+    m_refusal.clear();
     struct stat status {};
     m_bytes = ::fstat(m_fd, &status) == 0 ? static_cast<std::uintmax_t>(status.st_size) : 0;
 }
@@ -54,7 +78,11 @@ void LogFile::moveAside() {
             say("Cannot move the error log '" + m_file.string() + "' aside: " + error.message() +
                 "; it starts afresh");
         m_moveFailureNoted = true;
-        m_fd = ::open(m_file.c_str(), kOpenFlags | O_TRUNC, kMode);
+        open();
+        if (m_fd >= 0 && ::ftruncate(m_fd, 0) != 0) {
+            close();
+            return;
+        }
     } else {
         open();
     }
@@ -117,7 +145,7 @@ void LogFile::append(std::string line) {
                           "; the lines it loses are counted");
         }
     } else if (!m_file.empty()) {
-        const std::string why = std::strerror(errno);
+        const std::string why = m_refusal.empty() ? std::strerror(errno) : m_refusal;
         lose(why, "Cannot open the error log '" + m_file.string() + "': " + why +
                       "; reports go to standard error only");
     }

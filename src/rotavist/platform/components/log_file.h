@@ -44,6 +44,7 @@ private:
     void say(const std::string& text);
 
     std::filesystem::path m_file;
+    std::string m_refusal; // why the file opened was not taken, when it was not
     std::uintmax_t m_maxBytes;
     std::ostream* m_errors;
     std::string m_errorsPrefix;

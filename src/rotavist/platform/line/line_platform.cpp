@@ -22,7 +22,6 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <iostream>
 #include <system_error>
 
 namespace rotavist::platform {
@@ -173,7 +172,7 @@ LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop, LineU
       m_profile(m_drives, {m_lineDir}), m_variables(std::make_shared<MemoryVariableServer>()),
       m_fileLocations(m_lineDir / "data", archiveFolder(m_profile, m_drives)),
       m_twipsX(m_settings.twipsPerPixel), m_twipsY(m_settings.twipsPerPixel), m_loop(loop) {
-    m_log = std::make_shared<LogFile>(m_use.panel ? panelLog() : m_use.log,
+    m_log = std::make_shared<LogFile>(m_use.panel ? errorLogFile() : m_use.log,
                                       m_settings.errorLogMaxBytes, m_use.errors);
     m_variables->setWriteLimit(kHistoryLimit);
     // Without variables.json the line starts with no variables: the control reports each one
@@ -217,20 +216,6 @@ std::shared_ptr<DataAcquisitionObject>
 LinePlatform::createSheetObject(std::shared_ptr<DataAcquisitionSink> sink) {
     return std::make_shared<SheetDataAcquisition>(m_loop, sheetSources().create(), std::move(sink),
                                                   m_sheetDiagnostics.get());
-}
-
-std::filesystem::path LinePlatform::panelLog() const {
-    const std::filesystem::path log = errorLogFile();
-    for (const auto& file : {log, std::filesystem::path(log.string() + ".1")}) {
-        if (!staysBelow(m_lineDir, file)) {
-            (m_use.errors != nullptr ? *m_use.errors : std::cerr)
-                << "rotavist: '" << file.string()
-                << "' is a link that leads out of the line; the log goes to standard error "
-                   "only\n";
-            return {};
-        }
-    }
-    return log;
 }
 
 void LinePlatform::setHistoryLimit(std::size_t limit) {

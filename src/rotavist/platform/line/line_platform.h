@@ -193,9 +193,6 @@ public:
     std::shared_ptr<AutomationObject> createErrorMessageComponent() override;
 
 private:
-    // errors.log, or none (said on standard error) when it or the file it is moved to is a link
-    // that leads out of the line.
-    std::filesystem::path panelLog() const;
     // The kind line.json names; throws LineError for a name no kind has.
     std::shared_ptr<SheetSources> chosenSources();
 
