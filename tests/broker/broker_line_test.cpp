@@ -2,8 +2,8 @@
 
 #include "broker_test_support.h"
 #include "rotavist/core/control/rotavist_control.h"
-#include "support/sample_shift.h"
 #include "rotavist/platform/line/sheet_publisher.h"
+#include "support/sample_shift.h"
 #include "support/temp_line.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +75,8 @@ protected:
 TEST_F(BrokerLineTest, TwoStationsShareTheLoggersSheetsAndKeepTheirOwnSelection) {
     MosquittoBroker broker;
     Publisher logger(broker);
-    logger.publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_1d"));
-    logger.publish("plant/sheet/VRX1_3d", sampleSheet("VRX1_3d"));
+    logger.publish("plant/machine/VRX1/sheet/VRX1_1d", sampleSheet("VRX1_1d"));
+    logger.publish("plant/machine/VRX1/sheet/VRX1_3d", sampleSheet("VRX1_3d"));
     TempLine lineA;
     TempLine lineB;
     std::filesystem::remove_all(lineA.path() / "data"); // nothing comes from the files
@@ -87,7 +87,7 @@ TEST_F(BrokerLineTest, TwoStationsShareTheLoggersSheetsAndKeepTheirOwnSelection)
     EXPECT_NE(before, totalOfShiftThree());
 
     // The logger's new sheet reaches both displays.
-    logger.publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
+    logger.publish("plant/machine/VRX1/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
     EXPECT_TRUE(runUntil(loop, [&] {
         return caption(*a, "DrehGesammt") == totalOfShiftThree() &&
                caption(*b, "DrehGesammt") == totalOfShiftThree();
@@ -112,16 +112,17 @@ TEST_F(BrokerLineTest, TwoStationsShareTheLoggersSheetsAndKeepTheirOwnSelection)
     EXPECT_TRUE(a->reports().empty());
 
     // A sheet the logger garbles is refused and said in the line's diagnostics, once.
-    logger.publish("plant/sheet/VRX1_3d", "a,\"b\n");
+    logger.publish("plant/machine/VRX1/sheet/VRX1_3d", "a,\"b\n");
     ASSERT_TRUE(runUntil(loop, [&] { return !a->describe()["diagnostics"].empty(); }));
     EXPECT_EQ(a->describe()["diagnostics"][0]["source"], "VRX1_3d");
-    EXPECT_EQ(countOf(log(lineA), "plant/sheet/VRX1_3d\" cannot be read"), 1u) << log(lineA);
+    EXPECT_EQ(countOf(log(lineA), "plant/machine/VRX1/sheet/VRX1_3d\" cannot be read"), 1u)
+        << log(lineA);
 }
 
 TEST_F(BrokerLineTest, ABrokerRestartIsSaidOnceAndLosesNoLaterUpdate) {
     MosquittoBroker broker;
     auto logger = std::make_unique<Publisher>(broker);
-    logger->publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_1d"));
+    logger->publish("plant/machine/VRX1/sheet/VRX1_1d", sampleSheet("VRX1_1d"));
     TempLine line;
     auto host = shownHost(line, broker.url(), "A");
     const std::string before = caption(*host, "DrehGesammt");
@@ -140,7 +141,7 @@ TEST_F(BrokerLineTest, ABrokerRestartIsSaidOnceAndLosesNoLaterUpdate) {
 
     broker.start();
     logger = std::make_unique<Publisher>(broker);
-    logger->publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
+    logger->publish("plant/machine/VRX1/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
     EXPECT_TRUE(
         runUntil(loop, [&] { return caption(*host, "DrehGesammt") == totalOfShiftThree(); }));
     EXPECT_TRUE(host->broker()->connection().connected());
@@ -153,8 +154,9 @@ TEST_F(BrokerLineTest, ABrokerThatLostItsStateIsGivenItAgainByTheLoggerAndThePan
     TempLine logged;                                // the data logger's files
     BrokerConnection feed(loop, testing::settingsFor(broker, "feed"));
     std::ostringstream errors;
-    SheetPublisher publisher(
-        loop, feed, {logged.path() / "data", logged.path() / "drives/d/Archiv/VRX"}, errors);
+    SheetPublisher publisher(loop, feed,
+                             {logged.path() / "data", logged.path() / "drives/d/Archiv/VRX"},
+                             testing::kSampleMachines, errors);
     ASSERT_TRUE(feed.settle(std::chrono::seconds(10)));
     const auto panel = [&](const std::string& station) {
         auto line = std::make_unique<TempLine>();
@@ -180,7 +182,7 @@ TEST_F(BrokerLineTest, ABrokerThatLostItsStateIsGivenItAgainByTheLoggerAndThePan
     const auto beforeB = seen("B");
     ASSERT_EQ(std::get<0>(beforeA), 3);
     ASSERT_EQ(std::get<0>(beforeB), 2);
-    ASSERT_EQ(std::get<2>(beforeA), 41u);
+    ASSERT_EQ(std::get<2>(beforeA), 14u); // machine 1's of the archive's 41
 
     broker.kill();
     ASSERT_TRUE(runUntil(loop, [&] { return !feed.connected(); }));
@@ -257,7 +259,7 @@ TEST_F(BrokerLineTest, TlsWithTheLinesCertificateAndCredentialsFromTheEnvironmen
 
     HeadlessEventLoop loggerLoop;
     BrokerConnection publisher(loggerLoop, logger);
-    publisher.publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
+    publisher.publish("plant/machine/VRX1/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
     EXPECT_TRUE(
         runUntil(loop, [&] { return caption(*host, "DrehGesammt") == totalOfShiftThree(); }));
     EXPECT_EQ(host->describe().dump().find(kSecret), std::string::npos);
