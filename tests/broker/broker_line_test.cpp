@@ -119,6 +119,52 @@ TEST_F(BrokerLineTest, TwoStationsShareTheLoggersSheetsAndKeepTheirOwnSelection)
         << log(lineA);
 }
 
+TEST_F(BrokerLineTest, APanelReceivesNothingOfAnotherMachinesSheets) {
+    MosquittoBroker broker;
+    Publisher logger(broker);
+    const std::string sheet = sampleSheet("VRX1_1d");
+    logger.publishSheet("VRX1", SheetKind::current, "VRX1_1d", sheet);
+    TempLine line; // machine 1's panel
+    std::filesystem::remove_all(line.path() / "data");
+    auto panel = shownHost(line, broker.url(), "A");
+    ASSERT_TRUE(panel->broker()->connection().settle(std::chrono::seconds(5)));
+    const auto before = panel->broker()->connection().received();
+
+    // Machine 2's sheets, current and archived, on every layout a publisher writes.
+    for (int shift = 1; shift <= 8; ++shift)
+        for (const auto& [kind, name] :
+             {std::pair{SheetKind::current, "VRX2_" + std::to_string(shift) + "d"},
+              std::pair{SheetKind::archived, "dM2_2612" + std::to_string(10 + shift) + "_01"}}) {
+            const auto topics = sheetTopics(logger.connection().settings(), "VRX2", kind, name);
+            logger.connection().publish(topics.times, std::string(firstLines(sheet, 8)));
+            logger.connection().publish(topics.sheet, sheet);
+            logger.connection().publish(topics.older, sheet);
+        }
+    // Then one of its own, which it shows: everything before it has reached the panel too.
+    logger.publishSheet("VRX1", SheetKind::current, "VRX1_1d", sampleSheet("VRX1_3d"));
+    ASSERT_TRUE(
+        runUntil(loop, [&] { return caption(*panel, "DrehGesammt") == totalOfShiftThree(); }));
+    const auto after = panel->broker()->connection().received();
+    EXPECT_EQ(after.messages - before.messages, 2u); // the new sheet and its times
+    EXPECT_LT(after.bytes - before.bytes, 2 * sheet.size());
+}
+
+TEST_F(BrokerLineTest, APanelDoesNotReadTheOlderTopicsAndSaysWhichTopicItWaitsFor) {
+    MosquittoBroker broker;
+    Publisher logger(broker);
+    logger.publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_3d")); // a publisher not updated
+    TempLine line;
+    std::filesystem::remove_all(line.path() / "data");
+    line.write("line.json", R"({"mqttStartBoundMs": 300})");
+    auto panel = shownHost(line, broker.url(), "A");
+    ASSERT_TRUE(runUntil(loop, [&] { return !panel->describe()["diagnostics"].empty(); }));
+    EXPECT_NE(caption(*panel, "DrehGesammt"), totalOfShiftThree());
+    EXPECT_NE(panel->describe()["diagnostics"].dump().find(
+                  "plant/machine/VRX1/sheet/VRX1_1d\\\" not found on the broker"),
+              std::string::npos)
+        << panel->describe()["diagnostics"].dump();
+}
+
 TEST_F(BrokerLineTest, ABrokerRestartIsSaidOnceAndLosesNoLaterUpdate) {
     MosquittoBroker broker;
     auto logger = std::make_unique<Publisher>(broker);
