@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -35,7 +36,6 @@ using namespace rotavist;
 using namespace rotavist::platform;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPanels = 5;
 constexpr int kArchivedPerMachine = 20;
 constexpr std::size_t kSheetBytes = 256 * 1024;
 constexpr auto kMeasured = std::chrono::seconds(5);
@@ -145,7 +145,8 @@ struct Panel {
     std::unique_ptr<SheetDataAcquisition> shown;
 };
 
-// Arguments: machines, and 1 for panels subscribing as the previous release did.
+// Arguments: machines, 1 for panels subscribing as the previous release did, panels (0: the
+// broker's own cost of the loggers).
 void BM_PanelOfOneMachineOnAPlant(benchmark::State& state) {
     if (testing::mosquittoProgram().empty()) {
         state.SkipWithError("mosquitto is not installed");
@@ -153,14 +154,15 @@ void BM_PanelOfOneMachineOnAPlant(benchmark::State& state) {
     }
     const int machines = static_cast<int>(state.range(0));
     const bool older = state.range(1) != 0;
+    const int panelCount = static_cast<int>(state.range(2));
     testing::MosquittoBroker broker;
     // Forked before this process makes any thread.
     const pid_t loggers = ::fork();
     if (loggers == 0)
         runLoggers(broker, machines);
     HeadlessEventLoop loop;
-    std::vector<Panel> panels(kPanels);
-    for (int i = 0; i < kPanels; ++i) {
+    std::vector<Panel> panels(panelCount);
+    for (int i = 0; i < panelCount; ++i) {
         Panel& panel = panels[static_cast<std::size_t>(i)];
         panel.connection = std::make_unique<BrokerConnection>(
             loop, settingsFor(broker, "panel-" + std::to_string(i)));
@@ -192,18 +194,26 @@ void BM_PanelOfOneMachineOnAPlant(benchmark::State& state) {
             bytes += panel.connection->received().bytes;
             events += panel.sink->events;
         }
-        state.counters["panel_KiB_per_s"] = static_cast<double>(bytes) / kPanels / seconds / 1024;
-        state.counters["panel_cpu_ms_per_s"] = (cpuSeconds() - cpu) / kPanels / seconds * 1000;
+        const double perPanel = 1.0 / std::max(panelCount, 1) / seconds;
+        state.counters["panel_KiB_per_s"] = static_cast<double>(bytes) * perPanel / 1024;
+        state.counters["panel_cpu_ms_per_s"] = (cpuSeconds() - cpu) * perPanel * 1000;
         state.counters["broker_cpu_ms_per_s"] =
             (processCpuSeconds(broker.pid()) - brokerCpu) / seconds * 1000;
-        state.counters["shown_per_s"] = static_cast<double>(events) / kPanels / seconds;
+        state.counters["shown_per_s"] = static_cast<double>(events) * perPanel;
     }
     ::kill(loggers, SIGKILL);
     ::waitpid(loggers, nullptr, 0);
 }
 BENCHMARK(BM_PanelOfOneMachineOnAPlant)
-    ->ArgsProduct({{1, 10, 50}, {0, 1}})
-    ->ArgNames({"machines", "older"})
+    ->Apply([](benchmark::internal::Benchmark* benchmark) {
+        for (const int machines : {1, 10, 50}) {
+            benchmark->Args({machines, 0, 0});
+            benchmark->Args({machines, 0, 5});
+            benchmark->Args({machines, 1, 5});
+            benchmark->Args({machines, 0, 20});
+        }
+    })
+    ->ArgNames({"machines", "older", "panels"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
