@@ -1,11 +1,14 @@
 #include "publish_command.h"
 
 #include "line_arguments.h"
+#include "rotavist/core/base/failure.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "rotavist/platform/line/line_broker.h"
+#include "rotavist/platform/line/machine_topic.h"
 
 #include <csignal>
 #include <iostream>
+#include <map>
 #include <stdexcept>
 
 namespace rotavist::app {
@@ -39,8 +42,16 @@ BrokerFeed::BrokerFeed(const std::string& line, const std::string& url, platform
     m_connection->setNoteHandler([command](const std::string& note, bool) {
         std::cerr << "rotavist " << command << ": " << note << std::endl;
     });
+    std::map<std::string, std::string> machines;
+    try {
+        machines = platform::machineTopicsByDesignation(*m_platform);
+    } catch (const Failure& failure) {
+        std::cerr << "rotavist " << command << ": the machines' Topics cannot be read ("
+                  << failure.description()
+                  << "): archived sheets are published on the older topics alone" << std::endl;
+    }
     m_publisher = std::make_unique<platform::SheetPublisher>(
-        loop, *m_connection, m_platform->fileLocations(), std::cerr);
+        loop, *m_connection, m_platform->fileLocations(), std::move(machines), std::cerr);
 }
 
 void addPublishCommand(CLI::App& app, PublishArguments& arguments, int& status) {

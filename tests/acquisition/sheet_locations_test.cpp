@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace rotavist::platform {
@@ -38,6 +40,19 @@ TEST(SheetLocations, SourcePartNamesTheSheetFile) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(sheetPath(kLocations, row.source), row.path);
     }
+}
+
+TEST(SheetLocations, SourcePartNamesItsMachine) {
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"VRX1_3d", "VRX1"},
+        {"VRX_A_3d", "VRX_A"}, // a Topic with "_" of its own
+        {"VRX1_F(dM1_261220_02)", "VRX1"},
+        {"VRX_A_F(dM1_261220_02)", "VRX_A"},
+        {"_3d", ""},
+        {"plain", "plain"},
+    };
+    for (const auto& [source, machine] : rows)
+        EXPECT_EQ(sourcePartMachine(source), machine) << source;
 }
 
 TEST(SheetLocations, NameThatWouldLeaveItsDirectoryIsRefused) {

@@ -135,10 +135,11 @@ TEST(BrokerCommand, SimulateFeedsTheBrokerAsADataLoggerWould) {
     settings.clientId = "watcher";
     platform::BrokerConnection watcher(loop, settings);
     std::vector<std::string> versions; // of VRX1_1d, as the broker passes them on
-    watcher.subscribe("plant/sheet/VRX1_1d", [&](const platform::BrokerConnection::Message& m) {
-        if (versions.empty() || versions.back() != m.payload)
-            versions.push_back(m.payload);
-    });
+    watcher.subscribe("plant/machine/VRX1/sheet/VRX1_1d",
+                      [&](const platform::BrokerConnection::Message& m) {
+                          if (versions.empty() || versions.back() != m.payload)
+                              versions.push_back(m.payload);
+                      });
     Background simulator(
         {"simulate", "--interval", "100", "--line", line.path().string(), "--mqtt", broker.url()},
         line.path() / "simulate.out");

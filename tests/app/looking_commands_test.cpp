@@ -2,6 +2,7 @@
 // plant's broker as they found them, also when the control reports failures, a sheet cannot be
 // read and the operator's actions change the selection.
 #include "rotavist/platform/broker/broker_connection.h"
+#include "rotavist/platform/broker/sheet_topics.h"
 #include "rotavist/platform/broker/topic_names.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "support/command_run.h"
@@ -135,15 +136,21 @@ TEST_F(LookingCommands, LeaveTheBrokersRetainedTopicsAsTheyFoundThem) {
         platform::BrokerConnection plant(loop, settings);
         plant.publish("plant/var/" + platform::encodeTopicLevel("Ch-1.intern<.angewaehlteschicht>"),
                       "2");
-        for (const char* sheet : {"VRX1_1d", "VRX1_2d"})
-            plant.publish("plant/sheet/" + std::string(sheet),
-                          line.read(fs::path("data") / (std::string(sheet) + ".csv")));
-        plant.publish("plant/archive/dM1_261220_01",
-                      line.read("drives/d/Archiv/VRX/dM1_261220_01.csv"));
+        const auto publishSheet = [&](platform::SheetKind kind, const std::string& name,
+                                      const std::string& text) {
+            const auto topics = platform::sheetTopics(settings, "VRX1", kind, name);
+            plant.publish(topics.times, std::string(platform::firstLines(text, 8)));
+            plant.publish(topics.sheet, text);
+        };
+        for (const std::string sheet : {"VRX1_1d", "VRX1_2d"})
+            publishSheet(platform::SheetKind::current, sheet,
+                         line.read(fs::path("data") / (sheet + ".csv")));
+        publishSheet(platform::SheetKind::archived, "dM1_261220_01",
+                     line.read("drives/d/Archiv/VRX/dM1_261220_01.csv"));
         plant.settle(std::chrono::seconds(5));
     }
     const auto before = retained(broker);
-    ASSERT_EQ(before.size(), 4u);
+    ASSERT_EQ(before.size(), 7u);
     const auto beforeTree = treeOf(line.path());
     for (const auto& command : commands(" --mqtt '" + broker.url() + "'")) {
         SCOPED_TRACE(command);

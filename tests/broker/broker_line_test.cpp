@@ -2,8 +2,8 @@
 
 #include "broker_test_support.h"
 #include "rotavist/core/control/rotavist_control.h"
-#include "support/sample_shift.h"
 #include "rotavist/platform/line/sheet_publisher.h"
+#include "support/sample_shift.h"
 #include "support/temp_line.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +75,8 @@ protected:
 TEST_F(BrokerLineTest, TwoStationsShareTheLoggersSheetsAndKeepTheirOwnSelection) {
     MosquittoBroker broker;
     Publisher logger(broker);
-    logger.publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_1d"));
-    logger.publish("plant/sheet/VRX1_3d", sampleSheet("VRX1_3d"));
+    logger.publish("plant/machine/VRX1/sheet/VRX1_1d", sampleSheet("VRX1_1d"));
+    logger.publish("plant/machine/VRX1/sheet/VRX1_3d", sampleSheet("VRX1_3d"));
     TempLine lineA;
     TempLine lineB;
     std::filesystem::remove_all(lineA.path() / "data"); // nothing comes from the files
@@ -87,7 +87,7 @@ TEST_F(BrokerLineTest, TwoStationsShareTheLoggersSheetsAndKeepTheirOwnSelection)
     EXPECT_NE(before, totalOfShiftThree());
 
     // The logger's new sheet reaches both displays.
-    logger.publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
+    logger.publish("plant/machine/VRX1/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
     EXPECT_TRUE(runUntil(loop, [&] {
         return caption(*a, "DrehGesammt") == totalOfShiftThree() &&
                caption(*b, "DrehGesammt") == totalOfShiftThree();
@@ -112,16 +112,63 @@ TEST_F(BrokerLineTest, TwoStationsShareTheLoggersSheetsAndKeepTheirOwnSelection)
     EXPECT_TRUE(a->reports().empty());
 
     // A sheet the logger garbles is refused and said in the line's diagnostics, once.
-    logger.publish("plant/sheet/VRX1_3d", "a,\"b\n");
+    logger.publish("plant/machine/VRX1/sheet/VRX1_3d", "a,\"b\n");
     ASSERT_TRUE(runUntil(loop, [&] { return !a->describe()["diagnostics"].empty(); }));
     EXPECT_EQ(a->describe()["diagnostics"][0]["source"], "VRX1_3d");
-    EXPECT_EQ(countOf(log(lineA), "plant/sheet/VRX1_3d\" cannot be read"), 1u) << log(lineA);
+    EXPECT_EQ(countOf(log(lineA), "plant/machine/VRX1/sheet/VRX1_3d\" cannot be read"), 1u)
+        << log(lineA);
+}
+
+TEST_F(BrokerLineTest, APanelReceivesNothingOfAnotherMachinesSheets) {
+    MosquittoBroker broker;
+    Publisher logger(broker);
+    const std::string sheet = sampleSheet("VRX1_1d");
+    logger.publishSheet("VRX1", SheetKind::current, "VRX1_1d", sheet);
+    TempLine line; // machine 1's panel
+    std::filesystem::remove_all(line.path() / "data");
+    auto panel = shownHost(line, broker.url(), "A");
+    ASSERT_TRUE(panel->broker()->connection().settle(std::chrono::seconds(5)));
+    const auto before = panel->broker()->connection().received();
+
+    // Machine 2's sheets, current and archived, on every layout a publisher writes.
+    for (int shift = 1; shift <= 8; ++shift)
+        for (const auto& [kind, name] :
+             {std::pair{SheetKind::current, "VRX2_" + std::to_string(shift) + "d"},
+              std::pair{SheetKind::archived, "dM2_2612" + std::to_string(10 + shift) + "_01"}}) {
+            const auto topics = sheetTopics(logger.connection().settings(), "VRX2", kind, name);
+            logger.connection().publish(topics.times, std::string(firstLines(sheet, 8)));
+            logger.connection().publish(topics.sheet, sheet);
+            logger.connection().publish(topics.older, sheet);
+        }
+    // Then one of its own, which it shows: everything before it has reached the panel too.
+    logger.publishSheet("VRX1", SheetKind::current, "VRX1_1d", sampleSheet("VRX1_3d"));
+    ASSERT_TRUE(
+        runUntil(loop, [&] { return caption(*panel, "DrehGesammt") == totalOfShiftThree(); }));
+    const auto after = panel->broker()->connection().received();
+    EXPECT_EQ(after.messages - before.messages, 2u); // the new sheet and its times
+    EXPECT_LT(after.bytes - before.bytes, 2 * sheet.size());
+}
+
+TEST_F(BrokerLineTest, APanelDoesNotReadTheOlderTopicsAndSaysWhichTopicItWaitsFor) {
+    MosquittoBroker broker;
+    Publisher logger(broker);
+    logger.publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_3d")); // a publisher not updated
+    TempLine line;
+    std::filesystem::remove_all(line.path() / "data");
+    line.write("line.json", R"({"mqttStartBoundMs": 300})");
+    auto panel = shownHost(line, broker.url(), "A");
+    ASSERT_TRUE(runUntil(loop, [&] { return !panel->describe()["diagnostics"].empty(); }));
+    EXPECT_NE(caption(*panel, "DrehGesammt"), totalOfShiftThree());
+    EXPECT_NE(panel->describe()["diagnostics"].dump().find(
+                  "plant/machine/VRX1/sheet/VRX1_1d\\\" not found on the broker"),
+              std::string::npos)
+        << panel->describe()["diagnostics"].dump();
 }
 
 TEST_F(BrokerLineTest, ABrokerRestartIsSaidOnceAndLosesNoLaterUpdate) {
     MosquittoBroker broker;
     auto logger = std::make_unique<Publisher>(broker);
-    logger->publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_1d"));
+    logger->publish("plant/machine/VRX1/sheet/VRX1_1d", sampleSheet("VRX1_1d"));
     TempLine line;
     auto host = shownHost(line, broker.url(), "A");
     const std::string before = caption(*host, "DrehGesammt");
@@ -140,7 +187,7 @@ TEST_F(BrokerLineTest, ABrokerRestartIsSaidOnceAndLosesNoLaterUpdate) {
 
     broker.start();
     logger = std::make_unique<Publisher>(broker);
-    logger->publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
+    logger->publish("plant/machine/VRX1/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
     EXPECT_TRUE(
         runUntil(loop, [&] { return caption(*host, "DrehGesammt") == totalOfShiftThree(); }));
     EXPECT_TRUE(host->broker()->connection().connected());
@@ -153,8 +200,9 @@ TEST_F(BrokerLineTest, ABrokerThatLostItsStateIsGivenItAgainByTheLoggerAndThePan
     TempLine logged;                                // the data logger's files
     BrokerConnection feed(loop, testing::settingsFor(broker, "feed"));
     std::ostringstream errors;
-    SheetPublisher publisher(
-        loop, feed, {logged.path() / "data", logged.path() / "drives/d/Archiv/VRX"}, errors);
+    SheetPublisher publisher(loop, feed,
+                             {logged.path() / "data", logged.path() / "drives/d/Archiv/VRX"},
+                             testing::kSampleMachines, errors);
     ASSERT_TRUE(feed.settle(std::chrono::seconds(10)));
     const auto panel = [&](const std::string& station) {
         auto line = std::make_unique<TempLine>();
@@ -180,7 +228,7 @@ TEST_F(BrokerLineTest, ABrokerThatLostItsStateIsGivenItAgainByTheLoggerAndThePan
     const auto beforeB = seen("B");
     ASSERT_EQ(std::get<0>(beforeA), 3);
     ASSERT_EQ(std::get<0>(beforeB), 2);
-    ASSERT_EQ(std::get<2>(beforeA), 41u);
+    ASSERT_EQ(std::get<2>(beforeA), 14u); // machine 1's of the archive's 41
 
     broker.kill();
     ASSERT_TRUE(runUntil(loop, [&] { return !feed.connected(); }));
@@ -257,7 +305,7 @@ TEST_F(BrokerLineTest, TlsWithTheLinesCertificateAndCredentialsFromTheEnvironmen
 
     HeadlessEventLoop loggerLoop;
     BrokerConnection publisher(loggerLoop, logger);
-    publisher.publish("plant/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
+    publisher.publish("plant/machine/VRX1/sheet/VRX1_1d", sampleSheet("VRX1_3d"));
     EXPECT_TRUE(
         runUntil(loop, [&] { return caption(*host, "DrehGesammt") == totalOfShiftThree(); }));
     EXPECT_EQ(host->describe().dump().find(kSecret), std::string::npos);

@@ -47,7 +47,8 @@ protected:
             std::make_unique<BrokerConnection>(loggerLoop, testing::settingsFor(*broker, "logger"));
         publisher = std::make_unique<SheetPublisher>(
             loggerLoop, *feed,
-            SheetLocations{logged.path() / "data", logged.path() / "drives/d/Archiv/VRX"}, errors);
+            SheetLocations{logged.path() / "data", logged.path() / "drives/d/Archiv/VRX"},
+            testing::kSampleMachines, errors);
         ASSERT_TRUE(feed->settle(std::chrono::seconds(10))); // the broker has them all
         // The remote panel has neither the data folder nor the archive folder.
         std::filesystem::remove_all(panel.path() / "data");
@@ -101,7 +102,7 @@ TEST_F(BrokerPickerTest, APanelWithoutFilesOffersTheShiftsTheBrokerHoldsWithThei
 
     // Why a sheet cannot be had names where it is, as a file's does.
     const std::string reason = onBroker["entries"][1]["reason"];
-    EXPECT_NE(reason.find("\"plant/archive/dM1_261222_01\" cannot be read: line 1"),
+    EXPECT_NE(reason.find("\"plant/machine/VRX1/archive/dM1_261222_01\" cannot be read: line 1"),
               std::string::npos)
         << reason;
     EXPECT_EQ(onBroker["entries"][16]["reason"], onFiles["entries"][16]["reason"]);
@@ -113,8 +114,10 @@ TEST_F(BrokerPickerTest, ShiftsArchivedLaterAreOfferedAndTheLastKnownOnesStayWhe
     auto remote = shownHost(panel, broker->url());
     EXPECT_EQ(picker(*remote, loop)["entries"].size(), 17u);
 
-    feed->publish("plant/archive/dM1_261223_02", logged.read("data/VRX1_2d.csv"));
-    feed->publish("plant/archive/dM1_261217_01", ""); // taken off the broker
+    testing::publishSheet(*feed, "VRX1", SheetKind::archived, "dM1_261223_02",
+                          logged.read("data/VRX1_2d.csv"));
+    // Taken off the broker.
+    testing::publishSheet(*feed, "VRX1", SheetKind::archived, "dM1_261217_01", "");
     ASSERT_TRUE(feed->settle(std::chrono::seconds(10)));
     ASSERT_TRUE(runUntil(loop, [&] {
         return shown(picker(*remote, loop))[1].find("=23122602") != std::string::npos;

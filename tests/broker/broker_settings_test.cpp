@@ -1,4 +1,5 @@
 #include "rotavist/platform/broker/broker_settings.h"
+#include "rotavist/platform/broker/sheet_topics.h"
 #include "rotavist/platform/broker/topic_names.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "rotavist/platform/line/line_broker.h"
@@ -186,6 +187,40 @@ TEST(TopicNamesTest, ReservedCharactersArePercentEncodedAndComeBack) {
     }
     EXPECT_EQ(decodeTopicLevel("100%"), "100%");
     EXPECT_EQ(decodeTopicLevel("%zz%4"), "%zz%4");
+}
+
+TEST(SheetTopicsTest, AMachinesSheetsItsTimesAndTheOlderLayout) {
+    const BrokerSettings settings = parseBrokerUrl("mqtt://broker/plant/hall-2");
+    const auto current = sheetTopics(settings, "VRX1", SheetKind::current, "VRX1_3d");
+    EXPECT_EQ(current.sheet, "plant/hall-2/machine/VRX1/sheet/VRX1_3d");
+    EXPECT_EQ(current.times, "plant/hall-2/machine/VRX1/times/sheet/VRX1_3d");
+    EXPECT_EQ(current.older, "plant/hall-2/sheet/VRX1_3d");
+    const auto archived = sheetTopics(settings, "a/b", SheetKind::archived, "d/odd");
+    EXPECT_EQ(archived.sheet, "plant/hall-2/machine/a%2Fb/archive/d%2Fodd");
+    EXPECT_EQ(archived.times, "plant/hall-2/machine/a%2Fb/times/archive/d%2Fodd");
+    EXPECT_EQ(archived.older, "plant/hall-2/archive/d%2Fodd");
+    EXPECT_EQ(machineTimesFilter(settings, "VRX1"), "plant/hall-2/machine/VRX1/times/#");
+    EXPECT_EQ(archivedTimesFilter(settings), "plant/hall-2/machine/+/times/archive/+");
+
+    // A times topic names its sheet; other topics under the prefix name none.
+    const auto times = parseTimesTopic(settings, archived.times);
+    ASSERT_TRUE(times);
+    EXPECT_EQ(times->kind, SheetKind::archived);
+    EXPECT_EQ(times->name, "d/odd");
+    EXPECT_EQ(times->sheet, archived.sheet);
+    EXPECT_EQ(parseTimesTopic(settings, current.times)->sheet, current.sheet);
+    for (const char* other :
+         {"plant/hall-2/machine/VRX1/sheet/VRX1_3d", "plant/hall-2/machine/VRX1/times/sheet/",
+          "plant/hall-2/machine/VRX1/times/var/x", "plant/hall-2/machine/VRX1/times/sheet/a/b",
+          "plant/hall-3/machine/VRX1/times/sheet/VRX1_3d", "plant/hall-2/machine/VRX1"})
+        EXPECT_FALSE(parseTimesTopic(settings, other)) << other;
+}
+
+TEST(SheetTopicsTest, FirstLinesAreTheTextUpToTheEndOfItsLastRow) {
+    EXPECT_EQ(firstLines("a\nb\r\nc\nd", 2), "a\nb\r\n");
+    EXPECT_EQ(firstLines("a\nb", 8), "a\nb");
+    EXPECT_EQ(firstLines("", 8), "");
+    EXPECT_EQ(firstLines("a\n", 0), "");
 }
 
 } // namespace

@@ -21,7 +21,7 @@ using testing::Publisher;
 using testing::runUntil;
 
 const std::string kLink = "VRX1_1d!D13-E22";
-const std::string kTopic = "plant/sheet/VRX1_1d";
+const std::string kTopic = "plant/machine/VRX1/sheet/VRX1_1d";
 
 std::string sampleSheet(const std::string& name = "VRX1_1d") {
     return testing::readFile(std::filesystem::path(ROTAVIST_SAMPLE_DIR) / "data" / (name + ".csv"));
@@ -251,7 +251,7 @@ TEST_F(BrokerSheetAcquisitionTest, TheLinesDiagnosticsSayWhyASheetCannotBeRead) 
 
 TEST_F(BrokerSheetAcquisitionTest, TwoObjectsOnOneSheetAndAnArchivedShiftEachGetTheirs) {
     logger->publish(kTopic, sampleSheet());
-    logger->publish("plant/archive/dM1_261217_01", sampleSheet("VRX1_2d"));
+    logger->publish("plant/machine/VRX1/archive/dM1_261217_01", sampleSheet("VRX1_2d"));
     CountingSink shiftSink;
     CountingSink archiveSink;
     SheetDataAcquisition shift = onBroker(loop, *panel, shiftSink);
@@ -265,7 +265,7 @@ TEST_F(BrokerSheetAcquisitionTest, TwoObjectsOnOneSheetAndAnArchivedShiftEachGet
     EXPECT_EQ(shiftSink.events, 1);
     EXPECT_EQ(sink.events, 1);
     EXPECT_EQ(archiveSink.events, 1);
-    EXPECT_EQ(archive.sheetFile(), "plant/archive/dM1_261217_01");
+    EXPECT_EQ(archive.sheetFile(), "plant/machine/VRX1/archive/dM1_261217_01");
     EXPECT_EQ(readFailure(data), 0);
     EXPECT_EQ(readRange(archive).at(0, 0).kind(), Value::Kind::Date);
 

@@ -2,16 +2,23 @@
 // data logger or another panel), and running a loop until something has happened.
 #pragma once
 
+#include "rotavist/core/control/shift_record.h"
 #include "rotavist/platform/broker/broker_connection.h"
+#include "rotavist/platform/broker/sheet_topics.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "support/mosquitto_broker.h"
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 namespace rotavist::testing {
+
+// The sample line's machines: their Topics by designation, as a publisher is given them.
+inline const std::map<std::string, std::string> kSampleMachines{
+    {"m1", "VRX1"}, {"m2", "VRX2"}, {"m3", "VRX3"}};
 
 // Runs the loop until done() holds or the time is up; returns done().
 inline bool runUntil(platform::HeadlessEventLoop& loop, const std::function<bool()>& done,
@@ -30,6 +37,17 @@ inline platform::BrokerSettings settingsFor(const MosquittoBroker& broker,
     return settings;
 }
 
+// A sheet on its machine's topics, its first lines on the times topic before it, as
+// `rotavist publish` does; an empty text clears both.
+inline void publishSheet(platform::BrokerConnection& connection, const std::string& machine,
+                         platform::SheetKind kind, const std::string& name,
+                         const std::string& text) {
+    const auto topics = platform::sheetTopics(connection.settings(), machine, kind, name);
+    connection.publish(topics.times,
+                       std::string(platform::firstLines(text, record::kTimesSheetRow)));
+    connection.publish(topics.sheet, text);
+}
+
 // A client that publishes as a data logger would and waits until the broker has each message.
 class Publisher {
 public:
@@ -40,6 +58,12 @@ public:
     void publish(const std::string& topic, const std::string& payload) {
         m_connection.publish(topic, payload);
         // A subscription made after the publish is answered after it: the broker has it.
+        m_connection.settle(std::chrono::seconds(5));
+    }
+    // As publishSheet below, waiting until the broker has it.
+    void publishSheet(const std::string& machine, platform::SheetKind kind, const std::string& name,
+                      const std::string& text) {
+        testing::publishSheet(m_connection, machine, kind, name, text);
         m_connection.settle(std::chrono::seconds(5));
     }
     platform::BrokerConnection& connection() { return m_connection; }

@@ -151,6 +151,8 @@ public:
         waitUntilListening();
     }
     // Stops it as an operator would (SIGTERM: retained messages are saved, with persistence).
+    // The broker process, for a benchmark that reads its CPU time.
+    pid_t pid() const { return m_pid; }
     void stop() { end(SIGTERM); }
     // Kills it before it can save anything.
     void kill() { end(SIGKILL); }

@@ -3,7 +3,7 @@
 #include "rotavist/platform/acquisition/acquisition_source.h"
 #include "rotavist/platform/acquisition/link_text.h"
 #include "rotavist/platform/acquisition/sheet_locations.h"
-#include "rotavist/platform/broker/topic_names.h"
+#include "rotavist/platform/broker/sheet_topics.h"
 
 #include <functional>
 #include <string_view>
@@ -16,8 +16,9 @@ static_assert(Sheet::kLargestFile == BrokerConnection::kLargestPayload);
 
 std::string brokerSheetTopic(const BrokerSettings& settings, const std::string& sourcePart) {
     const std::string archived = archivedShiftName(sourcePart);
-    return settings.topic(archived.empty() ? "sheet/" + encodeTopicLevel(sourcePart)
-                                           : "archive/" + encodeTopicLevel(archived));
+    const std::string machine = sourcePartMachine(sourcePart);
+    return archived.empty() ? sheetTopics(settings, machine, SheetKind::current, sourcePart).sheet
+                            : sheetTopics(settings, machine, SheetKind::archived, archived).sheet;
 }
 
 Failure sheetNotOnBroker(const std::string& topic, const BrokerSettings& settings) {

@@ -1,10 +1,11 @@
-// The sheets the plant's broker holds: the retained message on "<prefix>/sheet/<source part>",
-// or for an archived shift ("<topic>_F(<name>)") on "<prefix>/archive/<name>", whose payload is
-// the sheet's CSV text. Each payload is read as it arrives, up to the last row asked for, as a
-// file is; its first state is known once the broker has sent one or, having taken the
-// subscription, has sent none within a short bound, so that a missing sheet hides the figures
-// as a missing file does. A broker that has not taken the subscription within the bound (it is
-// gone) leaves the sheet waiting for it, which hides the figures too but says so.
+// The sheets the plant's broker holds: the retained message on
+// "<prefix>/machine/<Topic>/sheet/<source part>", or for an archived shift ("<Topic>_F(<name>)")
+// on "<prefix>/machine/<Topic>/archive/<name>", whose payload is the sheet's CSV text. Each payload
+// is read as it arrives, up to the last row asked for, as a file is; its first state is known once
+// the broker has sent one or, having taken the subscription, has sent none within a short bound, so
+// that a missing sheet hides the figures as a missing file does. A broker that has not taken the
+// subscription within the bound (it is gone) leaves the sheet waiting for it, which hides the
+// figures too but says so.
 #pragma once
 
 #include "rotavist/core/base/failure.h"

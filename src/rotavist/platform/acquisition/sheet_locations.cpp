@@ -42,6 +42,12 @@ std::string archivedShiftName(const std::string& source) {
     return name;
 }
 
+std::string sourcePartMachine(const std::string& source) {
+    const std::size_t end =
+        archivedShiftName(source).empty() ? source.rfind('_') : source.find(kArchiveOpening);
+    return source.substr(0, end);
+}
+
 std::filesystem::path sheetPath(const SheetLocations& locations, const std::string& source) {
     const std::string archived = archivedShiftName(source);
     if (!archived.empty()) {

@@ -23,6 +23,10 @@ struct SheetLocations {
 // The name of the archived shift a source part "<topic>_F(<name>)" names, or empty for a current
 // shift's source part. Throws Failure 5 when the source part or the name is no plain file name.
 std::string archivedShiftName(const std::string& source);
+// The machine's Topic a source part starts with: what comes before "_F(" of an archived shift,
+// before the last "_" of a current one ("<Topic>_<shift>d"), or all of it. Throws as
+// archivedShiftName does.
+std::string sourcePartMachine(const std::string& source);
 
 // "<archiveDir>/<name>.csv" for "<topic>_F(<name>)", else "<dataDir>/<source>.csv". Throws
 // Failure 5 when the source part or the archived shift's name is no plain file name, and the

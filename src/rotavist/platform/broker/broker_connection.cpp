@@ -467,6 +467,10 @@ void BrokerConnection::drain() {
 void BrokerConnection::handle(Incoming& incoming) {
     switch (incoming.kind) {
     case Kind::Message: {
+        ++m_received.messages;
+        m_received.bytes +=
+            incoming.message.topic.size() +
+            std::max(incoming.message.payload.size(), incoming.message.refusedLength);
         std::vector<std::pair<Id, std::shared_ptr<MessageHandler>>> receivers;
         for (const auto& [id, subscription] : m_subscriptions) {
             bool matches = false;

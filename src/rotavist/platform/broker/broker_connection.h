@@ -93,6 +93,12 @@ public:
     // Each note goes to handler too (the line's log).
     void setNoteHandler(NoteHandler handler) { m_noteHandler = std::move(handler); }
     const BrokerSettings& settings() const { return m_settings; }
+    // What the broker sent so far: messages, and their topics' and payloads' bytes.
+    struct Received {
+        std::uint64_t messages = 0;
+        std::uint64_t bytes = 0;
+    };
+    Received received() const { return m_received; }
     // The loop everything received is handed on.
     EventLoop& loop() const { return m_loop; }
 
@@ -160,6 +166,7 @@ private:
     std::map<int, std::string> m_pendingAcks; // subscribe message id to filter
     bool m_connected = false;
     bool m_everConnected = false;
+    Received m_received;
     std::map<Id, EventLoop::Task> m_reconnectedHandlers;
     bool m_lossSaid = false;
     std::string m_lastRefusal;

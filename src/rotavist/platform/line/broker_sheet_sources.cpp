@@ -1,7 +1,7 @@
 #include "rotavist/platform/line/broker_sheet_sources.h"
 
 #include "rotavist/platform/acquisition/broker_sheet_source.h"
-#include "rotavist/platform/broker/topic_names.h"
+#include "rotavist/platform/broker/sheet_topics.h"
 
 #include <map>
 #include <utility>
@@ -27,19 +27,21 @@ ShiftTimes BrokerSheetSources::shiftTimes(const std::string& sheet) const {
 }
 
 ArchiveContents BrokerSheetSources::archive() {
-    const std::string base = m_broker.settings().topic("archive/");
-    std::map<std::string, bool> held;
-    const auto subscription =
-        m_broker.subscribe(base + "+", [&](const BrokerConnection::Message& message) {
-            held[decodeTopicLevel(std::string_view(message.topic).substr(base.size()))] =
-                !message.payload.empty() || message.refusedLength > 0;
+    // The times topics name every archived sheet without carrying it.
+    std::map<std::string, std::string> held; // the sheet's topic by name, empty when cleared
+    const auto subscription = m_broker.subscribe(
+        archivedTimesFilter(m_broker.settings()), [&](const BrokerConnection::Message& message) {
+            if (auto times = parseTimesTopic(m_broker.settings(), message.topic))
+                held[times->name] = message.payload.empty() && message.refusedLength == 0
+                                        ? std::string()
+                                        : std::move(times->sheet);
         });
     m_broker.settle(m_archiveBound);
     m_broker.unsubscribe(subscription);
     ArchiveContents contents;
-    for (const auto& [name, present] : held)
-        if (present)
-            contents.sheets.push_back({name + ".csv", name, base + encodeTopicLevel(name), true});
+    for (auto& [name, topic] : held)
+        if (!topic.empty())
+            contents.sheets.push_back({name + ".csv", name, std::move(topic), true});
     return contents;
 }
 

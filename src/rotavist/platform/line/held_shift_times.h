@@ -1,8 +1,9 @@
-// The dates and times of the sheets the plant's broker holds, current and archived, kept as each
-// retained sheet arrives on the loop. The shift selection reads them at once: waiting for the
-// broker inside a procedure of the control would hand the broker's messages to the control's
-// other objects midway, and would stall the panel while the broker is gone. Bounded: at most
-// mostSheets topics, each with its times or why there are none, never the sheet itself.
+// The dates and times of the sheets the plant's broker holds of the panel's machines, current and
+// archived, kept as each retained times message (a sheet's first lines) arrives on the loop. The
+// shift selection reads them at once: waiting for the broker inside a procedure of the control
+// would hand the broker's messages to the control's other objects midway, and would stall the panel
+// while the broker is gone. Bounded: at most mostSheets topics, each with its times or why there
+// are none, never the sheet itself.
 #pragma once
 
 #include "rotavist/core/base/failure.h"
@@ -23,23 +24,25 @@ public:
     // Longer topics name no sheet a file could have held; they are not kept.
     static constexpr std::size_t kLongestTopic = 1024;
 
-    // Subscribes to "<prefix>/sheet/+" and "<prefix>/archive/+"; the connection must outlive
-    // the object. Made before the connection settles, its retained sheets come within that.
-    explicit HeldShiftTimes(BrokerConnection& broker, std::size_t mostSheets = kMostSheets);
+    // Subscribes to the times topics of the machines (their Topic); the connection must outlive
+    // the object. Made before the connection settles, its retained times come within that.
+    // unfollowed says why a machine is not followed (its Topic could not be read), or is empty.
+    HeldShiftTimes(BrokerConnection& broker, const std::vector<std::string>& machines,
+                   std::string unfollowed = {}, std::size_t mostSheets = kMostSheets);
     ~HeldShiftTimes();
     HeldShiftTimes(const HeldShiftTimes&) = delete;
     HeldShiftTimes& operator=(const HeldShiftTimes&) = delete;
 
-    // The date and times of the sheet on the topic. Throws Failure 53 when the broker holds
-    // none (or it was not kept), 5 when it cannot be parsed or is larger than a sheet may be,
-    // 13 when B7 holds no date or B8/C8 no time.
+    // The date and times of the sheet on the topic (the sheet's own, not its times topic). Throws
+    // Failure 53 when the broker holds none (or it was not kept), 5 when it cannot be parsed or is
+    // larger than a sheet may be, 13 when B7 holds no date or B8/C8 no time.
     ShiftTimes times(const std::string& topic) const;
 
     struct Archived {
         std::string name; // decoded, as the archive's file was named without ".csv"
         std::string topic;
     };
-    // The archived sheets the broker holds, by name.
+    // The archived sheets the broker holds of the machines followed, by name.
     std::vector<Archived> archived() const;
     // What may make the names or times out of date or short (the broker gone, more sheets than
     // are kept), or empty.
@@ -47,6 +50,7 @@ public:
 
 private:
     struct Held {
+        std::optional<std::string> archived; // the name, for an archived sheet
         std::size_t hash = 0; // of the payload, so a sheet sent again is not parsed again
         std::optional<ShiftTimes> times;
         std::optional<Failure> failure;
@@ -56,10 +60,9 @@ private:
 
     BrokerConnection& m_broker;
     std::size_t m_mostSheets;
-    std::string m_archiveBase;
-    BrokerConnection::Id m_sheets = 0;
-    BrokerConnection::Id m_archive = 0;
-    std::map<std::string, Held> m_held; // by topic
+    std::string m_unfollowed;
+    std::vector<BrokerConnection::Id> m_subscriptions;
+    std::map<std::string, Held> m_held; // by the sheet's topic
     bool m_full = false;                // a sheet was not kept
 };
 

@@ -1,11 +1,14 @@
 #include "rotavist/platform/line/line_broker.h"
 
+#include "rotavist/core/control/variable_names.h"
 #include "rotavist/platform/line/broker_sheet_sources.h"
+#include "rotavist/platform/line/machine_topic.h"
 #include "rotavist/platform/variables/local_writes_variable_server.h"
 
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string_view>
@@ -21,6 +24,24 @@ std::string hostName() {
     if (::gethostname(name, sizeof name - 1) != 0)
         return "host";
     return name;
+}
+
+// The Topic of the machine the panel shows: the shift selection lists its sheets alone, so the
+// panel follows no other machine's. Empty, with why, when it cannot be told.
+std::vector<std::string> shownMachine(LinePlatform& platform, std::string& why) {
+    try {
+        const std::int16_t machine =
+            platform.createVariableServer()->ReadVariable(names::kAktuelleMaschine).toInt16();
+        const std::string topic =
+            machineTopic(platform, Value(machine).toText(platform.settings().decimalPoint));
+        if (!topic.empty())
+            return {topic};
+        why = "machine " + std::to_string(machine) + " has no Topic in " + names::kKavrinIni;
+    } catch (const Failure& failure) {
+        why = "the machine the panel shows cannot be told: " + failure.description();
+    }
+    why += ", so no archived shift is listed";
+    return {};
 }
 
 } // namespace
@@ -78,7 +99,9 @@ LineBroker::LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoi
     // After the variables, which the many archived sheets must not hold up; waited for here,
     // outside the control, so that its shift selection never waits. A broker that did not
     // answer in time is not waited for twice: the times then come as the loop runs.
-    m_heldTimes = std::make_unique<HeldShiftTimes>(*m_connection);
+    std::string unfollowed;
+    const auto machines = shownMachine(platform, unfollowed);
+    m_heldTimes = std::make_unique<HeldShiftTimes>(*m_connection, machines, unfollowed);
     if (started && !m_connection->settle(bound))
         m_connection->note("The sheets of the broker " + m_connection->settings().address() +
                            " did not arrive within " + std::to_string(bound.count()) +

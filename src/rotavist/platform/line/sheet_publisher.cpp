@@ -2,8 +2,8 @@
 
 #include "rotavist/core/base/ascii.h"
 #include "rotavist/core/base/failure.h"
+#include "rotavist/core/control/shift_record.h"
 #include "rotavist/platform/acquisition/sheet.h"
-#include "rotavist/platform/broker/topic_names.h"
 
 #include <fstream>
 #include <functional>
@@ -21,8 +21,10 @@ bool isSheetFile(const std::filesystem::path& path) {
 } // namespace
 
 SheetPublisher::SheetPublisher(EventLoop& loop, BrokerConnection& broker, SheetLocations locations,
-                               std::ostream& errors, std::chrono::milliseconds rescanInterval)
-    : m_loop(loop), m_broker(broker), m_locations(std::move(locations)), m_errors(errors) {
+                               std::map<std::string, std::string> machines, std::ostream& errors,
+                               std::chrono::milliseconds rescanInterval)
+    : m_loop(loop), m_broker(broker), m_locations(std::move(locations)),
+      m_machines(std::move(machines)), m_errors(errors) {
     rescan();
     m_timer = m_loop.startTimer(rescanInterval, [this] { rescan(); });
     m_reconnected = m_broker.onReconnected([this] { resendAll(); });
@@ -38,15 +40,36 @@ SheetPublisher::~SheetPublisher() {
 }
 
 void SheetPublisher::rescan() {
-    scanFolder(m_locations.dataDir, "sheet/");
+    scanFolder(m_locations.dataDir, SheetKind::current);
     try {
-        scanFolder(m_locations.archiveDir(), "archive/");
+        scanFolder(m_locations.archiveDir(), SheetKind::archived);
     } catch (const Failure& failure) {
         sayOnce("the archive folder cannot be used: " + failure.description());
     }
 }
 
-void SheetPublisher::scanFolder(const std::filesystem::path& folder, const std::string& kind) {
+SheetTopics SheetPublisher::topicsOf(const std::string& stem, SheetKind kind) {
+    if (kind == SheetKind::current)
+        return sheetTopics(m_broker.settings(), stem.substr(0, stem.rfind('_')), kind, stem);
+    // The longest designation the name starts with, so that "M1" never takes "M10"'s sheets.
+    const std::string name = ascii::lowered(stem);
+    const std::string* machine = nullptr;
+    std::size_t longest = 0;
+    for (const auto& [designation, topic] : m_machines)
+        if (designation.size() >= longest && name.starts_with("d" + designation + "_")) {
+            machine = &topic;
+            longest = designation.size();
+        }
+    if (machine != nullptr)
+        return sheetTopics(m_broker.settings(), *machine, kind, stem);
+    sayOnce("archived sheet '" + stem +
+            "' names no machine of the line: it is published on the older topic alone");
+    SheetTopics topics;
+    topics.older = sheetTopics(m_broker.settings(), "", kind, stem).older;
+    return topics;
+}
+
+void SheetPublisher::scanFolder(const std::filesystem::path& folder, SheetKind kind) {
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     if (error) {
@@ -63,8 +86,8 @@ void SheetPublisher::scanFolder(const std::filesystem::path& folder, const std::
     for (const auto& path : found) {
         const std::string stem = std::filesystem::path(path).stem().string();
         Watched watched;
-        watched.topic = m_broker.settings().topic(kind + encodeTopicLevel(stem));
-        watched.archived = kind == "archive/";
+        watched.topics = topicsOf(stem, kind);
+        watched.archived = kind == SheetKind::archived;
         watched.watch = m_loop.watchFile(
             path, [this, path] { publishFile(path); }, std::chrono::milliseconds(1000));
         m_files.emplace(path, std::move(watched));
@@ -104,8 +127,12 @@ void SheetPublisher::publishFile(const std::string& path, bool again) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         // Removed: its retained sheet goes too, and a file made again is found by the rescan.
-        m_broker.publish(watched.topic, std::string());
-        ++m_published;
+        for (const std::string* topic :
+             {&watched.topics.sheet, &watched.topics.times, &watched.topics.older})
+            if (!topic->empty()) {
+                m_broker.publish(*topic, std::string());
+                ++m_published;
+            }
         m_loop.unwatch(watched.watch);
         m_files.erase(found);
         return;
@@ -123,9 +150,22 @@ void SheetPublisher::publishFile(const std::string& path, bool again) {
     const std::size_t hash = std::hash<std::string>{}(text);
     if (watched.sent && watched.hash == hash && !again)
         return;
+    const bool firstTime = !watched.sent;
     watched.hash = hash;
     watched.sent = true;
-    m_broker.publish(watched.topic, std::move(text));
+    if (!watched.topics.sheet.empty()) {
+        // The times first: a panel that learns of a new archived shift can then read its sheet.
+        const std::string_view head = firstLines(text, record::kTimesSheetRow);
+        const std::size_t timesHash = std::hash<std::string_view>{}(head);
+        if (firstTime || again || timesHash != watched.timesHash) {
+            watched.timesHash = timesHash;
+            m_broker.publish(watched.topics.times, std::string(head));
+            ++m_published;
+        }
+        m_broker.publish(watched.topics.sheet, text);
+        ++m_published;
+    }
+    m_broker.publish(watched.topics.older, std::move(text));
     ++m_published;
 }
 

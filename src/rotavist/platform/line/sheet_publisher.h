@@ -1,6 +1,9 @@
 // Feeds the plant's broker from a file-based data logger: every sheet of the line's data
-// folder ("<prefix>/sheet/<name>") and archive folder ("<prefix>/archive/<name>") is published
-// retained at the start and again whenever its file changes; a removed sheet clears its topic.
+// folder and archive folder is published retained on its machine's topics (see sheet_topics.h)
+// and on the older layout beside them, at the start and again whenever its file changes; a
+// removed sheet clears its topics. A current sheet's machine is its name's (the Topic before its
+// last "_"); an archived sheet's is the machine whose designation its name carries
+// ("d<designation>_..."), and one of no known machine goes on the older layout alone.
 // Known files are watched through the event loop; the folders are listed again every
 // rescan interval to find new ones. Each time the connection comes back every sheet is sent
 // again, since the broker may have lost them (restarted without persistence): the current
@@ -9,6 +12,7 @@
 
 #include "rotavist/platform/acquisition/sheet_locations.h"
 #include "rotavist/platform/broker/broker_connection.h"
+#include "rotavist/platform/broker/sheet_topics.h"
 #include "rotavist/platform/events/event_loop.h"
 
 #include <chrono>
@@ -29,9 +33,11 @@ public:
     static constexpr std::chrono::milliseconds kArchivedResendInterval{100};
 
     // The loop and the connection must outlive the publisher; problems (a sheet that cannot
-    // be read, an archive folder that cannot be used) are said once each on errors.
+    // be read, an archive folder that cannot be used, an archived sheet of no known machine) are
+    // said once each on errors. machines: each machine's Topic by its designation in lower case.
     SheetPublisher(EventLoop& loop, BrokerConnection& broker, SheetLocations locations,
-                   std::ostream& errors, std::chrono::milliseconds rescan = kDefaultRescan);
+                   std::map<std::string, std::string> machines, std::ostream& errors,
+                   std::chrono::milliseconds rescan = kDefaultRescan);
     ~SheetPublisher();
     SheetPublisher(const SheetPublisher&) = delete;
     SheetPublisher& operator=(const SheetPublisher&) = delete;
@@ -43,14 +49,16 @@ public:
 
 private:
     struct Watched {
-        std::string topic;
+        SheetTopics topics; // sheet and times empty: the older layout alone
         EventLoop::Id watch = 0;
-        std::size_t hash = 0; // of the last payload, so an unchanged sheet is not sent again
+        std::size_t hash = 0;      // of the last payload, so an unchanged sheet is not sent again
+        std::size_t timesHash = 0; // of the last first lines, sent only when they change
         bool sent = false;
         bool archived = false;
     };
 
-    void scanFolder(const std::filesystem::path& folder, const std::string& kind);
+    void scanFolder(const std::filesystem::path& folder, SheetKind kind);
+    SheetTopics topicsOf(const std::string& stem, SheetKind kind);
     void publishFile(const std::string& path, bool again = false);
     void resendAll();
     void resendArchived();
@@ -59,6 +67,7 @@ private:
     EventLoop& m_loop;
     BrokerConnection& m_broker;
     SheetLocations m_locations;
+    std::map<std::string, std::string> m_machines;
     std::ostream& m_errors;
     EventLoop::Id m_timer = 0;
     BrokerConnection::Id m_reconnected = 0;
