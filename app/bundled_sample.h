@@ -13,9 +13,9 @@ std::filesystem::path bundledSampleDir();
 // Whether the folder is the bundled sample line (by its real path).
 bool isBundledSample(const std::filesystem::path& lineDir);
 
-// A copy of a line in a temporary folder, removed with it: a command given the bundled sample
-// runs on one, so neither an installed package nor a checkout is ever written to. Reports
-// written into it (a demo's report key) are what the user asked for: they are moved to a
+// A copy of a line in a temporary folder, removed with it: a command that writes given the
+// bundled sample runs on one, so neither an installed package nor a checkout is ever written to.
+// Reports written into it (a demo's report key) are what the user asked for: they are moved to a
 // temporary folder of their own, named on standard error, before the copy goes.
 class LineCopy {
 public:

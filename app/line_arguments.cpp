@@ -23,7 +23,7 @@ std::string textHint(const std::string& name, const std::string& value) {
 } // namespace
 
 void LineArguments::addLineOption(CLI::App& command) {
-    command.add_option("--line", line, "line directory (default: a copy of the bundled sample)");
+    command.add_option("--line", line, "line directory (default: the bundled sample)");
 }
 
 bool LineArguments::onBundledSample() const {
@@ -51,13 +51,12 @@ void LineArguments::addBrokerOptions(CLI::App& command) {
                        "this panel's station id on the broker: its selection stays its own");
 }
 
-platform::LineOptions LineArguments::lineOptions() const {
+platform::LineOptions LineArguments::lineOptions(LineAccess access) const {
     platform::LineOptions options;
-    options.lineDir = line;
-    if (onBundledSample()) {
+    options.lineDir = line.empty() ? bundledSampleDir() : std::filesystem::path(line);
+    if (access == LineAccess::Writing && onBundledSample()) {
         if (!m_copy)
-            m_copy = std::make_shared<LineCopy>(line.empty() ? bundledSampleDir()
-                                                             : std::filesystem::path(line));
+            m_copy = std::make_shared<LineCopy>(options.lineDir);
         options.lineDir = m_copy->path();
     }
     options.broker = {mqtt, station};

@@ -14,6 +14,10 @@
 
 namespace rotavist::app {
 
+// Whether a command writes into its line (a panel's log, the line simulator's sheets) or only
+// looks at it.
+enum class LineAccess { Looking, Writing };
+
 struct LineArguments {
     std::string line;                 // empty: the bundled sample
     std::vector<std::string> sets;    // NAME=JSON
@@ -26,10 +30,11 @@ struct LineArguments {
     void addDoOption(CLI::App& command);
     void addBrokerOptions(CLI::App& command);
 
-    // Throws std::invalid_argument naming the malformed --set or --do. The bundled sample
-    // line (by default or named) is copied first; the copy lives as long as these arguments.
-    platform::LineOptions lineOptions() const;
-    // Whether the line is the bundled sample (then lineOptions() gives a copy of it).
+    // Throws std::invalid_argument naming the malformed --set or --do. A command that only
+    // looks reads the bundled sample line where it is; for one that writes it is copied first
+    // (by default or named), and the copy lives as long as these arguments.
+    platform::LineOptions lineOptions(LineAccess access) const;
+    // Whether the line is the bundled sample.
     bool onBundledSample() const;
     std::vector<platform::OperatorAction> operatorActions() const;
 

@@ -6,7 +6,7 @@
 namespace rotavist::app {
 
 void ShiftChoiceArguments::addOptions(CLI::App& command) {
-    command.add_option("--line", line, "line directory (default: a copy of the bundled sample)");
+    command.add_option("--line", line, "line directory (default: the bundled sample)");
     command.add_option("--mqtt", mqtt,
                        "read the sheets and variables from the plant's broker, "
                        "mqtt://HOST[:PORT]/PREFIX or mqtts://... (credentials as for show)");
@@ -28,12 +28,7 @@ void ShiftChoiceArguments::addOptions(CLI::App& command) {
 }
 
 std::filesystem::path ShiftChoiceArguments::lineDir() const {
-    if (!line.empty() && !isBundledSample(line))
-        return line;
-    if (!m_copy)
-        m_copy = std::make_shared<LineCopy>(line.empty() ? bundledSampleDir()
-                                                         : std::filesystem::path(line));
-    return m_copy->path();
+    return line.empty() ? bundledSampleDir() : std::filesystem::path(line);
 }
 
 platform::ShiftChoice ShiftChoiceArguments::choice(platform::Day today) const {

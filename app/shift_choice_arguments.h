@@ -28,8 +28,8 @@ struct ShiftChoiceArguments {
     std::string mqtt; // the plant's broker the sheets come from
 
     void addOptions(CLI::App& command);
-    // The line to read; for the bundled sample (by default or named) a copy of it, made on the
-    // first call. Throws platform::LineError when the copy cannot be made.
+    // The line to read, the bundled sample where it is by default: export and report only look.
+    // Throws platform::LineError when there is no bundled sample.
     std::filesystem::path lineDir() const;
     // Relative days count from `today`. Throws platform::ShiftChoiceError for a missing or
     // contradictory choice.
@@ -41,9 +41,6 @@ struct ShiftChoiceArguments {
                                                  platform::EventLoop& loop) const;
     // --machine, or the machine the control would show.
     std::int16_t machineOn(platform::LinePlatform& platform) const;
-
-private:
-    mutable std::shared_ptr<LineCopy> m_copy;
 };
 
 } // namespace rotavist::app

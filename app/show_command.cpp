@@ -96,7 +96,7 @@ void printSummary(platform::LineHost& host, std::ostream& out) {
 
 int runShow(const ShowArguments& arguments) {
     platform::HeadlessEventLoop loop;
-    platform::LineOptions options = arguments.lineOptions();
+    platform::LineOptions options = arguments.lineOptions(LineAccess::Looking);
     options.use.log = arguments.log;
     platform::LineHost host(std::move(options), loop);
     // One run prints everything that happened in it.

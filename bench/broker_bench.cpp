@@ -2,7 +2,8 @@
 // 1 and 100 panels (one connection each, in this process), median and 99th percentile over
 // every panel's event; the CPU a shown panel spends on a quiet broker in 30 s; the rise of a
 // panel's peak memory when a 128 MiB sheet is published (MQTT 5 and 3.1.1); and an 8 MB sheet
-// with a long history shown from the broker against the same file renamed on disk.
+// with a long history shown from the broker against the same file renamed on disk and against
+// the broker's own floor.
 #include "rotavist/platform/acquisition/broker_sheet_source.h"
 #include "rotavist/platform/acquisition/file_sheet_source.h"
 #include "rotavist/platform/acquisition/sheet_data_acquisition.h"
@@ -14,6 +15,8 @@
 #include "support/temporary_directory.h"
 
 #include <benchmark/benchmark.h>
+#include <mosquitto.h>
+#include <mqtt_protocol.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,9 +24,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,22 +175,27 @@ void resetPeak() {
 
 // A data logger in a child process, so that its copies of a payload do not count in this
 // one's peak: for each byte written to it, it publishes the next of `payloads` retained on
-// topic, then a small marker on "plant/marker". Forked before this process starts threads.
+// topic, then a small marker on "plant/marker". It makes each payload before it says it is
+// ready for the next round, so that making one is not timed. Forked before this process starts
+// threads.
 class ForkedLogger {
 public:
     ForkedLogger(const testing::MosquittoBroker& broker, const std::string& topic,
                  const std::function<std::string(int)>& payloads) {
-        int fds[2];
-        if (::pipe(fds) != 0)
+        int go[2];
+        int ready[2];
+        if (::pipe(go) != 0 || ::pipe(ready) != 0)
             throw std::runtime_error("no pipe");
         m_pid = ::fork();
         if (m_pid == 0) {
-            ::close(fds[1]);
+            ::close(go[1]);
+            ::close(ready[0]);
             HeadlessEventLoop loop;
             BrokerConnection connection(loop, settingsFor(broker, "forked-logger"));
             std::string next = payloads(0);
             char byte = 0;
-            for (int round = 1; ::read(fds[0], &byte, 1) == 1; ++round) {
+            for (int round = 1; ::write(ready[1], "r", 1) == 1 && ::read(go[0], &byte, 1) == 1;
+                 ++round) {
                 connection.publish(topic, std::move(next));
                 connection.publish("plant/marker", std::to_string(round));
                 connection.settle(std::chrono::seconds(60));
@@ -193,19 +203,34 @@ public:
             }
             ::_exit(0);
         }
-        ::close(fds[0]);
-        m_go = fds[1];
+        ::close(go[0]);
+        ::close(ready[1]);
+        m_go = go[1];
+        m_ready = ready[0];
     }
     ~ForkedLogger() {
         ::close(m_go);
+        ::close(m_ready);
         int status = 0;
         ::waitpid(m_pid, &status, 0);
     }
-    void publishNext() { [[maybe_unused]] const auto written = ::write(m_go, "x", 1); }
+    // Waits until the next payload is made and the last one confirmed by the broker.
+    void waitUntilReady() {
+        char byte = 0;
+        if (!m_isReady)
+            m_isReady = ::read(m_ready, &byte, 1) == 1;
+    }
+    void publishNext() {
+        waitUntilReady();
+        m_isReady = false;
+        [[maybe_unused]] const auto written = ::write(m_go, "x", 1);
+    }
 
 private:
     pid_t m_pid = -1;
     int m_go = -1;
+    int m_ready = -1;
+    bool m_isReady = false;
 };
 
 // Arg 1: MQTT 5, the broker told the largest packet the panel takes; 0: MQTT 3.1.1, where
@@ -295,6 +320,8 @@ void BM_LongHistorySheetShown(benchmark::State& state) {
     for (auto _ : state) {
         const long expected = events + 1;
         const std::string next = broker ? std::string() : longHistorySheet(++round);
+        if (broker)
+            logger->waitUntilReady();
         resetPeak();
         const double before = peakKib();
         const auto start = Clock::now();
@@ -329,6 +356,71 @@ void BM_LongHistorySheetShown(benchmark::State& state) {
 BENCHMARK(BM_LongHistorySheetShown)
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(21)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The floor of the broker's arg above: the same sheet published by libmosquitto alone to its
+// own subscription (retained, QoS 1, MQTT 5, as the logger and the panel speak), from the
+// publish to the message in hand. The broker moves it twice over loopback, and each client
+// copies it once, the part of a panel's time that is not ours.
+void BM_LongHistorySheetThroughTheBrokerAlone(benchmark::State& state) {
+    if (testing::mosquittoProgram().empty()) {
+        state.SkipWithError("mosquitto is not installed");
+        return;
+    }
+    testing::MosquittoBroker server;
+    struct Arrivals {
+        std::mutex mutex;
+        std::condition_variable arrived;
+        int count = 0;
+    } arrivals;
+    mosquitto_lib_init();
+    mosquitto* client = mosquitto_new("floor", true, &arrivals);
+    mosquitto_int_option(client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+    mosquitto_message_callback_set(client, [](mosquitto*, void* self, const mosquitto_message*) {
+        auto& to = *static_cast<Arrivals*>(self);
+        std::lock_guard lock(to.mutex);
+        ++to.count;
+        to.arrived.notify_all();
+    });
+    const auto settings = settingsFor(server, "floor");
+    const bool ready =
+        mosquitto_connect(client, settings.host.c_str(), settings.port, 30) == MOSQ_ERR_SUCCESS &&
+        mosquitto_loop_start(client) == MOSQ_ERR_SUCCESS &&
+        mosquitto_subscribe(client, nullptr, "plant/sheet/VRX1_1d", 1) == MOSQ_ERR_SUCCESS;
+    std::vector<double> shown;
+    int round = 0;
+    for (auto _ : state) {
+        if (!ready) {
+            state.SkipWithError("libmosquitto did not connect");
+            break;
+        }
+        const std::string sheet = longHistorySheet(++round);
+        std::unique_lock lock(arrivals.mutex);
+        const int expected = arrivals.count + 1;
+        const auto start = Clock::now();
+        mosquitto_publish(client, nullptr, "plant/sheet/VRX1_1d", static_cast<int>(sheet.size()),
+                          sheet.data(), 1, true);
+        if (!arrivals.arrived.wait_for(lock, std::chrono::seconds(10),
+                                       [&] { return arrivals.count >= expected; })) {
+            state.SkipWithError("the sheet did not come back");
+            break;
+        }
+        const auto end = Clock::now();
+        shown.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    mosquitto_disconnect(client);
+    mosquitto_loop_stop(client, false);
+    mosquitto_destroy(client);
+    if (!shown.empty()) {
+        state.counters["median_ms"] = percentile(shown, 0.5);
+        state.counters["p10_ms"] = percentile(shown, 0.1);
+        state.counters["p90_ms"] = percentile(shown, 0.9);
+    }
+}
+BENCHMARK(BM_LongHistorySheetThroughTheBrokerAlone)
     ->Iterations(21)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -27,9 +27,9 @@ bool runChild(const std::string& commandLine, double& cpu, long& peakKiB) {
     return pclose(pipe) == 0 && read == 3 && status == 0;
 }
 
-bool runShow(const std::string& line, double& cpu, long& peakKiB) {
-    return runChild(std::string("'") + ROTAVIST_BINARY + "' show --line '" + line + "'", cpu,
-                    peakKiB);
+// `rotavist show` with the arguments.
+bool runShow(const std::string& arguments, double& cpu, long& peakKiB) {
+    return runChild(std::string("'") + ROTAVIST_BINARY + "' show" + arguments, cpu, peakKiB);
 }
 
 // The floor of a whole process: one that only starts and ends (the median CPU of a few).
@@ -47,13 +47,13 @@ double processFloor() {
 
 // Each iteration's time is the child's CPU time; the counters are its peak memory in MiB and
 // the floor, a process that only starts and ends, with the median as a multiple of it.
-void showProcess(benchmark::State& state, const TempLine& line) {
+void showProcess(benchmark::State& state, const std::string& arguments) {
     long peak = 0;
     std::vector<double> samples;
     for (auto _ : state) {
         double cpu = 0;
         long peakKiB = 0;
-        if (!runShow(line.path().string(), cpu, peakKiB)) {
+        if (!runShow(arguments, cpu, peakKiB)) {
             state.SkipWithError("rotavist show failed");
             return;
         }
@@ -68,11 +68,21 @@ void showProcess(benchmark::State& state, const TempLine& line) {
     state.counters["x_floor"] = floor > 0 ? samples[samples.size() / 2] / floor : 0;
 }
 
+std::string on(const TempLine& line) {
+    return " --line '" + line.path().string() + "'";
+}
+
 void showOnTheSample(benchmark::State& state) {
     TempLine line;
-    showProcess(state, line);
+    showProcess(state, on(line));
 }
 BENCHMARK(showOnTheSample)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// No --line: the sample that comes with the command, read where it is.
+void showOnTheBundledSample(benchmark::State& state) {
+    showProcess(state, "");
+}
+BENCHMARK(showOnTheBundledSample)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The current shift's sheet with 8 MB of log lines below its figures.
 void showOnAnEightMegabyteSheet(benchmark::State& state) {
@@ -81,7 +91,7 @@ void showOnAnEightMegabyteSheet(benchmark::State& state) {
     while (text.size() < 8'000'000)
         text += "log,2026-12-22 06:00:00,\"note, quoted\",12.5,VRX1,ok\r\n";
     line.write("data/VRX1_1d.csv", text);
-    showProcess(state, line);
+    showProcess(state, on(line));
 }
 BENCHMARK(showOnAnEightMegabyteSheet)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -26,7 +26,7 @@ template <class Command> int guarded(const char* name, Command command) {
 int demo(const WindowArguments& arguments, int& argc, char** argv) {
     return guarded("demo", [&] {
         qt::DemoOptions options;
-        options.line = arguments.demoLine.lineOptions();
+        options.line = arguments.demoLine.lineOptions(LineAccess::Writing);
         options.bundledSample = arguments.demoLine.onBundledSample();
         if (arguments.simulate || arguments.noSimulate)
             options.simulate = arguments.simulate;
@@ -40,7 +40,7 @@ int demo(const WindowArguments& arguments, int& argc, char** argv) {
 int snapshot(const WindowArguments& arguments, int& argc, char** argv) {
     return guarded("snapshot", [&] {
         qt::SnapshotOptions options;
-        options.line = arguments.snapshotLine.lineOptions();
+        options.line = arguments.snapshotLine.lineOptions(LineAccess::Looking);
         options.actions = arguments.snapshotLine.operatorActions();
         options.out = arguments.out;
         options.format = arguments.format;

@@ -21,7 +21,7 @@ int badInput(const std::exception& e) {
 int run(const RunArguments& arguments, int& argc, char** argv) {
     qt::RunOptions options;
     try {
-        options.line = arguments.line.lineOptions();
+        options.line = arguments.line.lineOptions(LineAccess::Writing);
     } catch (const std::invalid_argument& e) {
         return badInput(e);
     } catch (const platform::LineError& e) {

@@ -100,6 +100,23 @@ TEST_F(LookingCommands, LeaveTheLinesTreeAsTheyFoundIt) {
     EXPECT_FALSE(fs::exists(line.path() / "errors.log"));
 }
 
+// The sample that comes with the command is read where it is, neither written to nor copied
+// to a temporary folder first, whether it is the default or named.
+TEST_F(LookingCommands, ReadTheBundledSampleWhereItIsAndLeaveItAsItWas) {
+    const fs::path sample = ROTAVIST_SAMPLE_DIR;
+    const auto before = treeOf(sample);
+    // No temporary folder to copy it into: a command that made a copy would fail.
+    const std::string noTemporary = "TMPDIR='" + (elsewhere.path() / "absent").string() + "' ";
+    for (const std::string& choice : {std::string(), " --line '" + sample.string() + "'"})
+        for (const auto& command : commands("")) {
+            SCOPED_TRACE(command + choice);
+            const auto run = testing::runShell(noTemporary + "timeout 120 '" + ROTAVIST_BINARY +
+                                               "' " + command + choice);
+            EXPECT_LE(run.status, 1) << run.err; // 1: check found a fault
+            EXPECT_EQ(changes(before, treeOf(sample)), std::vector<std::string>{});
+        }
+}
+
 TEST_F(LookingCommands, ShowKeepsItsLogWhereItIsTold) {
     const auto log = elsewhere.path() / "show.log";
     const auto run = testing::runRotavist("show --do press:3 --log '" + log.string() + "'" + at());

@@ -208,6 +208,43 @@ TEST_F(BrokerSheetAcquisitionTest, ASheetWithALongHistoryBelowItsRangesIsShownAs
     EXPECT_TRUE(shown == Sheet::parse(sampleSheet(), "sample").range(CellRange{4, 13, 5, 22}));
 }
 
+// A sheet published again is told when what is read of it may differ: its rows up to the last
+// one the ranges ask for, or its length. Lines past them cannot change what is shown.
+TEST_F(BrokerSheetAcquisitionTest, ASheetPublishedAgainIsToldWhenWhatIsReadOfItChanged) {
+    const std::string sheet = sampleSheet() + "log,1,ok\n";
+    std::string otherHistory = sheet;
+    otherHistory.replace(otherHistory.size() - 3, 2, "no");
+    std::string otherFigure = sheet;
+    otherFigure.replace(otherFigure.find("00:30:08"), 8, "00:31:08");
+    SheetDataAcquisition object = onBroker(loop, *panel, sink);
+    object.Open(kLink, 0, 5000);
+    std::string marker;
+    panel->subscribe("plant/marker",
+                     [&](const BrokerConnection::Message& m) { marker = m.payload; });
+    struct Case {
+        const char* what;
+        std::string sheet;
+        bool told;
+    };
+    const std::vector<Case> cases = {
+        {"the first", sheet, true},
+        {"the same", sheet, false},
+        {"another history of the same length", otherHistory, false},
+        {"a longer history", sheet + "log,2,ok\n", true},
+        {"another figure", otherFigure, true},
+    };
+    for (const auto& [what, text, told] : cases) {
+        SCOPED_TRACE(what);
+        const int before = sink.events;
+        logger->publish(kTopic, text);
+        logger->publish("plant/marker", what); // delivered after the sheet
+        ASSERT_TRUE(runUntil(loop, [&] { return marker == what; }));
+        loop.runUntilIdle();
+        EXPECT_EQ(sink.events, before + (told ? 1 : 0));
+    }
+    EXPECT_TRUE(readRange(object) == Sheet::parse(otherFigure, "sheet").range({4, 13, 5, 22}));
+}
+
 TEST_F(BrokerSheetAcquisitionTest, AnMqtt5BrokerDoesNotSendASheetLargerThanThePanelTakes) {
     SheetDataAcquisition object =
         onBroker(loop, *panel, sink, nullptr, std::chrono::milliseconds(100));

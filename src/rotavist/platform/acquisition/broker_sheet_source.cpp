@@ -104,10 +104,13 @@ const Sheet& BrokerSheetSource::read() {
 void BrokerSheetSource::onMessage(const BrokerConnection::Message& message) {
     stopBound();
     m_answered = true;
+    // The same sheet again (a second subscriber made the broker resend it) changes nothing. Only
+    // the rows read are compared: lines past them (a logger's history) cannot change what is
+    // shown, and hashing them would cost a large sheet more than parsing it.
+    const std::string_view text(message.payload);
     const std::pair<std::size_t, std::size_t> seen{
         message.refusedLength > 0 ? message.refusedLength : message.payload.size(),
-        std::hash<std::string_view>{}(message.payload)};
-    // The same sheet again (a second subscriber made the broker resend it) changes nothing.
+        std::hash<std::string_view>{}(text.substr(0, Sheet::lengthUpTo(text, m_lastRow)))};
     if (m_payloadSeen == seen)
         return;
     m_payloadSeen = seen;

@@ -68,21 +68,22 @@ Failure Sheet::tooLarge(const std::string& name) {
     return unreadable(err::kInvalidProcedureCall, name, "it is larger than 8 MiB");
 }
 
+std::size_t Sheet::lengthUpTo(std::string_view text, int lastRow) {
+    if (lastRow >= kLastRow)
+        return text.size();
+    std::size_t lineEnds = 0;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+         at = text.find('\n', at + 1))
+        if (++lineEnds == static_cast<std::size_t>(lastRow))
+            return at + 1;
+    return text.size();
+}
+
 Sheet Sheet::parseUpTo(std::string_view text, const std::string& name, int lastRow) {
     if (text.size() > kLargestFile) {
         throw tooLarge(name);
     }
-    std::size_t end = text.size();
-    if (lastRow < kLastRow) {
-        std::size_t lineEnds = 0;
-        for (std::size_t at = text.find('\n'); at != std::string_view::npos;
-             at = text.find('\n', at + 1)) {
-            if (++lineEnds == static_cast<std::size_t>(lastRow)) {
-                end = at + 1;
-                break;
-            }
-        }
-    }
+    const std::size_t end = lengthUpTo(text, lastRow);
     Sheet sheet = parse(std::string(text.substr(0, end)), name, lastRow);
     sheet.m_whole = sheet.m_whole && end == text.size();
     return sheet;

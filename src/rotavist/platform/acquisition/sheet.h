@@ -31,6 +31,8 @@ public:
     // The same for text held elsewhere (a broker's payload), of which only the lines up to
     // lastRow are copied; larger than 8 MiB it is refused whole, as a file is.
     static Sheet parseUpTo(std::string_view text, const std::string& name, int lastRow);
+    // The length of text's lines up to lastRow, their line ends included: what parseUpTo reads.
+    static std::size_t lengthUpTo(std::string_view text, int lastRow);
     // That a sheet is larger than 8 MiB (5).
     static Failure tooLarge(const std::string& name);
     // Opens the file, takes its size from the open file and reads it only as far as line

@@ -176,15 +176,16 @@ void BrokerConnection::unsubscribe(Id subscription) {
 }
 
 void BrokerConnection::publish(const std::string& topic, std::string payload) {
+    const auto kept = std::make_shared<const std::string>(std::move(payload));
     {
         std::lock_guard lock(m_mutex);
-        m_unsent[topic] = Unsent{payload, -1};
+        m_unsent[topic] = Unsent{kept, -1};
         m_publishing = true;
     }
     int mid = 0;
     const int code =
-        mosquitto_publish(m_client, &mid, topic.c_str(), static_cast<int>(payload.size()),
-                          payload.data(), kPublishQos, true);
+        mosquitto_publish(m_client, &mid, topic.c_str(), static_cast<int>(kept->size()),
+                          kept->data(), kPublishQos, true);
     const int savedErrno = errno;
     // Not connected: kept, and sent when the broker is back. Any other failure (a payload
     // larger than the broker takes) would fail again: said, and not kept.
@@ -196,7 +197,7 @@ void BrokerConnection::publish(const std::string& topic, std::string payload) {
         const bool confirmed = sent && m_earlyConfirmations.contains(mid);
         m_earlyConfirmations.clear();
         const auto found = m_unsent.find(topic);
-        if (found != m_unsent.end() && found->second.payload == payload && found->second.mid < 0) {
+        if (found != m_unsent.end() && found->second.payload == kept && found->second.mid < 0) {
             if (confirmed || hopeless)
                 m_unsent.erase(found);
             else if (sent)
@@ -392,7 +393,7 @@ void BrokerConnection::onConnectCallback(mosquitto* client, void* self, int code
         for (auto& [topic, unsent] : connection.m_unsent) {
             int mid = 0;
             if (mosquitto_publish(client, &mid, topic.c_str(),
-                                  static_cast<int>(unsent.payload.size()), unsent.payload.data(),
+                                  static_cast<int>(unsent.payload->size()), unsent.payload->data(),
                                   kPublishQos, true) == MOSQ_ERR_SUCCESS)
                 unsent.mid = mid;
         }

@@ -117,7 +117,8 @@ private:
         bool acknowledged = false;
     };
     struct Unsent {
-        std::string payload;
+        // Shared with the publish() handing it to the library: a sheet is not copied to be kept.
+        std::shared_ptr<const std::string> payload;
         int mid = -1; // of the publish awaiting its acknowledgement, -1 when not sent
     };
 
