@@ -4,33 +4,24 @@
 # check_library_includes.cmake. A library names its folder with
 # rotavist_library_headers().
 
-# The folders of the libraries `target` links, itself included, into `out`.
+include(${CMAKE_CURRENT_LIST_DIR}/project_targets.cmake)
+
+# The folders of the libraries `target` links, itself included, into `out`: its own links,
+# private ones too, and what they pass on.
 function(rotavist_linked_header_folders target out)
-    set(pending ${target})
-    set(seen)
+    get_target_property(type ${target} TYPE)
+    set(links)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_property(links TARGET ${target} PROPERTY LINK_LIBRARIES)
+    endif()
+    rotavist_passed_on_links(linked ${target} ${links})
     set(folders)
-    while(NOT "${pending}" STREQUAL "")
-        list(POP_FRONT pending current)
-        if(NOT TARGET ${current} OR current IN_LIST seen)
-            continue()
-        endif()
-        list(APPEND seen ${current})
-        get_target_property(folder ${current} ROTAVIST_HEADERS)
+    foreach(library IN LISTS linked)
+        get_target_property(folder ${library} ROTAVIST_HEADERS)
         if(folder)
             list(APPEND folders ${folder})
         endif()
-        get_target_property(type ${current} TYPE)
-        set(links)
-        if(NOT type STREQUAL "INTERFACE_LIBRARY")
-            get_property(links TARGET ${current} PROPERTY LINK_LIBRARIES)
-        endif()
-        get_property(interface_links TARGET ${current} PROPERTY INTERFACE_LINK_LIBRARIES)
-        foreach(link IN LISTS links interface_links)
-            # A static library's private links show as $<LINK_ONLY:target>.
-            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
-            list(APPEND pending ${link})
-        endforeach()
-    endwhile()
+    endforeach()
     set(${out} ${folders} PARENT_SCOPE)
 endfunction()
 
