@@ -21,8 +21,7 @@ bool readsRightToLeft(bool arabicLayout, const QString& languageName) {
 bool readsRightToLeft(platform::LineHost& host) {
     const bool arabic = host.context().resolution().arabic;
     try {
-        return readsRightToLeft(arabic,
-                                QString::fromStdString(host.languages().current().name));
+        return readsRightToLeft(arabic, QString::fromStdString(host.languages().current().name));
     } catch (const Failure&) {
         return arabic; // no table loaded: the control's own layout decides
     }

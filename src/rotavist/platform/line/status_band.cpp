@@ -93,7 +93,8 @@ std::string StatusBand::ageOfRunningShift() const {
     const auto written = std::filesystem::last_write_time(sheet, error);
     if (error)
         return {};
-    // On the file system's own clock (a sheet that is no file has no age to tell), the one the sheet's time was written on.
+    // On the file system's own clock (a sheet that is no file has no age to tell), the one the
+    // sheet's time was written on.
     const auto age = std::chrono::duration_cast<std::chrono::seconds>(
         std::filesystem::file_time_type::clock::now() - written);
     if (age.count() < static_cast<long long>(m_host.platform().settings().staleAfterSeconds))
