@@ -167,6 +167,15 @@ struct SummarySheets {
     std::size_t at;
 };
 
+// Has the widget tell when the summary figure's area is painted.
+void watchSummary(Session& session, const platform::SceneLabel& summary) {
+    qt::PictureCache pictures;
+    qt::ScenePainter painter(pictures);
+    painter.setTwipsPerPixel(session.widget.twipsPerPixel());
+    const auto& scene = session.host.scene();
+    session.widget.watch(summary, painter.bounds(scene, *scene.findEntry("DurchZahl")));
+}
+
 // What an operator waits for when the logger writes: from the rename of a new sheet over the
 // shown shift's sheet to the painted frame showing its summary figure, through Qt's file
 // watch and event loop, which sleeps until the kernel wakes it. Writing the new sheet is not
@@ -184,10 +193,7 @@ void BM_SheetRenameToPaintedFrame(benchmark::State& state) {
         state.SkipWithError("the sample sheet's summary figure is not shown");
         return;
     }
-    qt::PictureCache pictures;
-    qt::ScenePainter painter(pictures);
-    painter.setTwipsPerPixel(session.widget.twipsPerPixel());
-    session.widget.watch(*summary, painter.bounds(scene, *scene.findEntry("DurchZahl")));
+    watchSummary(session, *summary);
     // Wakes the loop should a change never be painted, which ends the run as an error.
     bool tooLate = false;
     QTimer deadline;
@@ -250,10 +256,7 @@ void BM_RenameStormCpuPerSecond(benchmark::State& state) {
         state.SkipWithError("the sample sheet's summary figure is not shown");
         return;
     }
-    qt::PictureCache pictures;
-    qt::ScenePainter painter(pictures);
-    painter.setTwipsPerPixel(session.widget.twipsPerPixel());
-    session.widget.watch(*summary, painter.bounds(scene, *scene.findEntry("DurchZahl")));
+    watchSummary(session, *summary);
     const int count = kRenamesPerSecond * static_cast<int>(kStorm.count());
     std::vector<std::string> texts;
     for (int i = 0; i < count; ++i)
