@@ -75,7 +75,7 @@ void WebScene::settle() {
     takeBaseline();
     m_scheduled = false;
     const std::string scene = sceneMessage();
-    tell(scene);
+    tell(&scene);
     if (!m_notices.empty())
         schedule();
 }
@@ -91,6 +91,7 @@ void WebScene::takeBaseline() {
     m_controlChanged = false;
     const auto now = reading();
     m_sentStatus = statusText(now);
+    m_sentReading = now;
     armStaleTimer(now);
 }
 
@@ -102,6 +103,7 @@ WebScene::~WebScene() {
     m_host->scene().setChangeListener({});
     platform.setMessageBoxHook({});
     platform.setReportListener({});
+    platform.setNoteListener({});
 }
 
 void WebScene::choose() {
@@ -125,6 +127,8 @@ void WebScene::installHooks() {
     platform.setMessageBoxHook([this](const std::string& text, bool) { notice(text); });
     platform.setReportListener(
         [this](const platform::ErrorReport& report) { notice(report.description); });
+    // A sheet failing or readable again, the broker gone or back: the band is read again.
+    platform.setNoteListener([this] { schedule(); });
 }
 
 void WebScene::changed(const platform::Scene::Entry& entry) {
@@ -143,8 +147,6 @@ void WebScene::notice(std::string text) {
             text.resize(kMaxNoticeBytes);
         m_notices.push_back(std::move(text));
     }
-    // A report may be the data turning unreadable: the band is looked at again.
-    m_statusMayChange = true;
     schedule();
 }
 
@@ -193,7 +195,10 @@ void WebScene::flush() {
         patch["status"] = status;
         m_sentStatus = std::move(status);
     }
-    m_statusMayChange = false;
+    // The data's state may change where the band is not shown: the tiles hear of it.
+    const bool dataChanged = now.state != m_sentReading.state || now.text != m_sentReading.text ||
+                             now.written != m_sentReading.written;
+    m_sentReading = now;
     armStaleTimer(now);
     std::vector<std::string> messages;
     if (patch.size() > 1)
@@ -205,8 +210,10 @@ void WebScene::flush() {
             dumped({{"type", "notice"}, {"text", "(+" + std::to_string(m_droppedNotices) + ")"}}));
     m_notices.clear();
     m_droppedNotices = 0;
+    if (messages.empty() && dataChanged)
+        tell(nullptr);
     for (const auto& message : messages)
-        tell(message);
+        tell(&message);
 }
 
 void WebScene::armStaleTimer(const platform::StatusBand::Reading& reading) {
@@ -225,12 +232,11 @@ void WebScene::armStaleTimer(const platform::StatusBand::Reading& reading) {
                                              return;
                                          m_loop.stopTimer(m_staleTimer);
                                          m_staleTimer = 0;
-                                         m_statusMayChange = true;
-                                         schedule();
+                                         schedule(); // the band is read again
                                      });
 }
 
-void WebScene::tell(const std::string& message) {
+void WebScene::tell(const std::string* message) {
     std::vector<std::uint64_t> ids;
     for (const auto& [id, watcher] : m_watchers)
         ids.push_back(id);
