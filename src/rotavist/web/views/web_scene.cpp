@@ -71,6 +71,23 @@ void WebScene::settle() {
         settleLater();
         return;
     }
+    // A broker's retained sheets still on their way: the next change looks again, the
+    // line's start-up bound at the latest.
+    if (m_loop.expectedWork() > 0 && !m_settleBoundPassed) {
+        m_awaitingData = true;
+        if (m_settleBound == 0)
+            m_settleBound = m_loop.startTimer(
+                std::chrono::milliseconds(m_host->platform().settings().mqttStartBoundMs),
+                [this, alive = std::weak_ptr<bool>(m_alive)] {
+                    if (alive.expired())
+                        return;
+                    stopSettleBound();
+                    m_settleBoundPassed = true;
+                    settleLater();
+                });
+        return;
+    }
+    stopSettleBound();
     m_settled = true;
     takeBaseline();
     m_scheduled = false;
@@ -78,6 +95,12 @@ void WebScene::settle() {
     tell(&scene);
     if (!m_notices.empty())
         schedule();
+}
+
+void WebScene::stopSettleBound() {
+    if (m_settleBound != 0)
+        m_loop.stopTimer(m_settleBound);
+    m_settleBound = 0;
 }
 
 void WebScene::takeBaseline() {
@@ -99,6 +122,7 @@ WebScene::~WebScene() {
     *m_alive = false;
     if (m_staleTimer != 0)
         m_loop.stopTimer(m_staleTimer);
+    stopSettleBound();
     auto& platform = m_host->platform();
     m_host->scene().setChangeListener({});
     platform.setMessageBoxHook({});
@@ -154,8 +178,14 @@ void WebScene::schedule() {
     if (m_scheduled)
         return;
     m_scheduled = true;
-    if (!m_settled)
-        return; // the baseline of the settling scene takes it
+    if (!m_settled) {
+        // the baseline of the settling scene takes it
+        if (m_awaitingData) {
+            m_awaitingData = false;
+            settleLater();
+        }
+        return;
+    }
     m_loop.post([this, alive = std::weak_ptr<bool>(m_alive)] {
         if (!alive.expired())
             flush();

@@ -73,6 +73,7 @@ private:
     void settleLater();
     void settle();
     void takeBaseline();
+    void stopSettleBound();
     void flush();
     void armStaleTimer(const platform::StatusBand::Reading& reading);
     void tell(const std::string* message);
@@ -96,6 +97,9 @@ private:
     bool m_scheduled = false;
     bool m_settled = false;
     int m_settleTurns = 0;
+    bool m_awaitingData = false;
+    bool m_settleBoundPassed = false;
+    platform::EventLoop::Id m_settleBound = 0;
     platform::EventLoop::Id m_staleTimer = 0;
     std::map<std::uint64_t, Watcher> m_watchers;
     std::uint64_t m_nextWatcher = 1;
