@@ -4,7 +4,9 @@
 #include "site_test_support.h"
 #include "support/sample_shift.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 
 namespace rotavist::testing {
 namespace {
@@ -55,6 +57,9 @@ TEST_F(BrokerSiteTest, TwoLinesFromTheBrokerFollowTheLoggerAndPublishNothing) {
     Publisher logger(broker);
     for (const std::string topic : {"VRX1", "VRX2", "VRX3"})
         logger.publishSheet(topic, SheetKind::current, topic + "_1d", sampleSheet(topic + "_1d"));
+    logger.publishSheet("VRX2", SheetKind::archived, "dM2_261220_01",
+                        readFile(std::filesystem::path(ROTAVIST_SAMPLE_DIR) / "drives" / "d" /
+                                 "Archiv" / "VRX" / "dM2_261220_01.csv"));
     TempLine first, second;
     for (const TempLine* line : {&first, &second})
         std::filesystem::remove_all(line->path() / "data"); // nothing of it on disk
@@ -70,6 +75,10 @@ TEST_F(BrokerSiteTest, TwoLinesFromTheBrokerFollowTheLoggerAndPublishNothing) {
             SCOPED_TRACE(std::to_string(line) + "/" + std::to_string(m));
             EXPECT_EQ(tile(overview, line, m)["total"], total("VRX" + std::to_string(m), 1));
             EXPECT_EQ(tile(overview, line, m)["state"], "current");
+            // Named once the broker's sheet times came, which may be after the data.
+            EXPECT_TRUE(waitFor(loop, [&] {
+                return !tile(overview, line, m)["shiftName"].get<std::string>().empty();
+            }));
         }
 
     logger.publishSheet("VRX1", SheetKind::current, "VRX1_1d", sampleSheet("VRX1_3d"));
@@ -77,6 +86,18 @@ TEST_F(BrokerSiteTest, TwoLinesFromTheBrokerFollowTheLoggerAndPublishNothing) {
         return tile(overview, 1, 1)["total"] == total("VRX1", 3) &&
                tile(overview, 2, 1)["total"] == total("VRX1", 3);
     })) << tile(overview, 1, 1);
+    EXPECT_FALSE(tile(overview, 1, 1)["shiftName"].get<std::string>().empty())
+        << tile(overview, 1, 1);
+
+    // Machine 2's picker lists what the broker holds of machine 2.
+    std::optional<web::Reply> picker;
+    site->get("/api/line/2/machine/2/shifts", [&](web::Reply reply) { picker = reply; });
+    ASSERT_TRUE(waitFor(loop, [&] { return picker.has_value(); }));
+    ASSERT_EQ(picker->status, 200u) << picker->body;
+    const auto entries = nlohmann::json::parse(picker->body)["entries"];
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const nlohmann::json& entry) {
+        return entry["archive"] == "20122601";
+    })) << entries;
 
     // A viewer's choices stay in the process.
     const auto heldBefore = retained(broker);

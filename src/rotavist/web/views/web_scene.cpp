@@ -138,6 +138,8 @@ void WebScene::uninstallHooks() {
     platform.setMessageBoxHook({});
     platform.setReportListener({});
     platform.setNoteListener({});
+    if (auto* broker = m_host->broker())
+        broker->setHeldTimesListener({});
 }
 
 void WebScene::choose() {
@@ -163,6 +165,12 @@ void WebScene::installHooks() {
         [this](const platform::ErrorReport& report) { notice(report.description); });
     // A sheet failing or readable again, the broker gone or back: the band is read again.
     platform.setNoteListener([this] { schedule(); });
+    // A broker's sheet times name the shift shown; they may come after its data.
+    if (auto* broker = m_host->broker())
+        broker->setHeldTimesListener([this] {
+            m_timesChanged = true;
+            schedule();
+        });
 }
 
 void WebScene::changed(const platform::Scene::Entry& entry) {
@@ -250,8 +258,9 @@ void WebScene::flush() {
             dumped({{"type", "notice"}, {"text", "(+" + std::to_string(m_droppedNotices) + ")"}}));
     m_notices.clear();
     m_droppedNotices = 0;
-    if (messages.empty() && dataChanged)
+    if (messages.empty() && (dataChanged || m_timesChanged))
         tell(nullptr);
+    m_timesChanged = false;
     for (const auto& message : messages)
         tell(&message);
 }

@@ -28,7 +28,8 @@ namespace rotavist::web {
 class WebScene {
 public:
     // A message for the scene's viewers (the whole scene, a patch or a notice), ready to
-    // send; null when only the data's state changed, which the band does not show.
+    // send; null when only what the band or a tile tells changed (the data's state, the
+    // shift's name from a broker's sheet times).
     using Watcher = std::function<void(const std::string* message)>;
 
     // Throws platform::LineError when the line cannot be used and std::invalid_argument when
@@ -93,6 +94,7 @@ private:
     std::set<std::pair<std::string, int>> m_changed; // by child name and index
     bool m_controlChanged = false;
     platform::StatusBand::Reading m_sentReading;
+    bool m_timesChanged = false; // a broker's sheet times, which name the shift
     std::vector<std::string> m_notices;
     std::size_t m_droppedNotices = 0;
     bool m_scheduled = false;
