@@ -125,7 +125,6 @@ void WebScene::takeBaseline() {
 }
 
 WebScene::~WebScene() {
-    *m_alive = false;
     if (m_staleTimer != 0)
         m_loop.stopTimer(m_staleTimer);
     stopSettleBound();
