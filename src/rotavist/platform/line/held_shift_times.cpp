@@ -65,6 +65,8 @@ void HeldShiftTimes::onMessage(const BrokerConnection::Message& message) {
         held.failure = failure;
     }
     m_held.insert_or_assign(std::move(topic->sheet), std::move(held));
+    if (m_changeListener)
+        m_changeListener();
 }
 
 ShiftTimes HeldShiftTimes::times(const std::string& topic) const {

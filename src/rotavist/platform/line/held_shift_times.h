@@ -11,6 +11,7 @@
 #include "rotavist/platform/components/shift_select_component.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ public:
     };
     // The archived sheets the broker holds of the machines followed, by name.
     std::vector<Archived> archived() const;
+    // Told after the times of a sheet came or changed (a shown shift's name may change).
+    void setChangeListener(std::function<void()> listener) {
+        m_changeListener = std::move(listener);
+    }
     // What may make the names or times out of date or short (the broker gone, more sheets than
     // are kept), or empty.
     std::string problem() const;
@@ -64,6 +69,7 @@ private:
     std::vector<BrokerConnection::Id> m_subscriptions;
     std::map<std::string, Held> m_held; // by the sheet's topic
     bool m_full = false;                // a sheet was not kept
+    std::function<void()> m_changeListener;
 };
 
 } // namespace rotavist::platform

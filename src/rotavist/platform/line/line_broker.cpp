@@ -72,7 +72,8 @@ BrokerSettings lineBrokerSettings(const LinePlatform& platform, const BrokerChoi
     }
 }
 
-LineBroker::LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoice& choice)
+LineBroker::LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoice& choice,
+                       const std::vector<std::pair<std::string, Value>>& localVariables)
     : m_platform(platform), m_station(choice.station) {
     try {
         m_connection =
@@ -90,6 +91,8 @@ LineBroker::LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoi
     m_variables =
         std::make_shared<BrokerVariableServer>(*m_connection, platform.variables(), choice.station);
     const bool started = m_variables->start(bound);
+    for (const auto& [name, value] : localVariables)
+        m_variables->setLocally(name, value);
     // A host that only looks keeps its writes, the start-up's included, to itself.
     if (platform.isPanel())
         platform.setVariableServer(m_variables);

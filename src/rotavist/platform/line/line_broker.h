@@ -13,8 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rotavist::platform {
@@ -36,7 +38,10 @@ public:
     // times of the retained sheets when the variables came. The loop and the platform
     // must outlive the object, which unplugs itself from the platform; the sheet objects it
     // made must be gone before it. Throws LineError as lineBrokerSettings does.
-    LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoice& choice);
+    // localVariables are the host's own settings over the broker's (`--set`), in place before
+    // the machine whose sheet times are followed is read.
+    LineBroker(LinePlatform& platform, EventLoop& loop, const BrokerChoice& choice,
+               const std::vector<std::pair<std::string, Value>>& localVariables = {});
     ~LineBroker();
     LineBroker(const LineBroker&) = delete;
     LineBroker& operator=(const LineBroker&) = delete;
@@ -45,6 +50,10 @@ public:
     BrokerVariableServer& variables() { return *m_variables; }
     // The dates and times of the sheets the broker holds, for the shift selection.
     const HeldShiftTimes& heldTimes() const { return *m_heldTimes; }
+    // Told after the times of a sheet the broker holds came or changed.
+    void setHeldTimesListener(std::function<void()> listener) {
+        m_heldTimes->setChangeListener(std::move(listener));
+    }
     // {"address", "station", "connected", "notes"} for show --json.
     nlohmann::json describe() const;
 

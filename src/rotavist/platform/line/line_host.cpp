@@ -47,14 +47,12 @@ LineHost::LineHost(LineOptions options, EventLoop& loop)
     : m_platform(std::make_unique<LinePlatform>(std::move(options.lineDir), loop,
                                                 std::move(options.use))) {
     if (!options.broker.url.empty() || !m_platform->settings().mqtt.empty())
-        m_broker = std::make_unique<LineBroker>(*m_platform, loop, options.broker);
+        m_broker =
+            std::make_unique<LineBroker>(*m_platform, loop, options.broker, options.variables);
     else if (!options.broker.station.empty())
         throw LineError("a station needs a broker: give --mqtt URL or \"mqtt\" in line.json");
-    for (auto& [name, value] : options.variables) {
-        if (m_broker)
-            m_broker->variables().setLocally(name, value);
+    for (auto& [name, value] : options.variables)
         m_platform->variables().set(name, std::move(value));
-    }
     m_platform->setReportPrefix(options.reportPrefix);
     m_factory = std::make_unique<LineComponentFactory>(environmentOf(
         *m_platform,
