@@ -43,7 +43,10 @@ function showTable(reply) {
     table.replaceChildren(thead, tbody);
 }
 
+let shown = null;
+
 function showCharts(reply) {
+    shown = reply;
     const rtl = reply.direction === 'rtl';
     const shifts = reply.shifts ?? [];
     const labels = shifts.map((shift) => shift.date ?? shift.name ?? '');
@@ -140,6 +143,11 @@ async function start() {
     document.getElementById('range').addEventListener('submit', (event) => {
         event.preventDefault();
         load(fromInput.value, toInput.value);
+    });
+    // The charts are drawn at the page's width: again when it changes.
+    window.addEventListener('resize', () => {
+        if (shown)
+            showCharts(shown);
     });
     await load(from, to);
 }
