@@ -98,7 +98,11 @@ async function load(from, to) {
     setTexts(reply.texts);
     setDirection(reply.direction, language ?? undefined);
     applyTexts();
-    status.textContent = (reply.shifts ?? []).length === 0 ? text('noShifts') : '';
+    const none = (reply.shifts ?? []).length === 0;
+    status.textContent = none ? [text('noShifts'), reply.note].filter(Boolean).join(' ') : '';
+    // Nothing to download from a range without shifts.
+    for (const link of document.querySelectorAll('.downloads a'))
+        link.toggleAttribute('hidden', none);
     showCharts(reply);
     showTable(reply);
     document.body.dataset.ready = 'true';
