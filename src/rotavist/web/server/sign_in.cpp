@@ -21,7 +21,7 @@ namespace {
 std::chrono::milliseconds failurePause(unsigned failures) {
     if (failures <= 1)
         return std::chrono::milliseconds(0);
-    return std::chrono::milliseconds(250) * (1u << std::min(failures - 2, 4u));
+    return std::chrono::milliseconds(100) * (1u << std::min(failures - 2, 4u));
 }
 
 bool matches(const std::string& password, const std::string& hash) {
