@@ -12,6 +12,7 @@ packages=(
     dpkg-dev file debootstrap lintian
     clang libclang-rt-dev
     libmosquitto-dev mosquitto openssl libssl-dev
+    libboost-dev libcrypt-dev whois
 )
 
 missing=()
