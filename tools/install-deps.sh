@@ -12,6 +12,7 @@ packages=(
     dpkg-dev file debootstrap lintian
     clang libclang-rt-dev
     libmosquitto-dev mosquitto openssl libssl-dev
+    libboost-dev libcrypt-dev whois
     chromium
 )
 # Debian's node and npm, unless a node of another source (which brings its npm) is installed.
