@@ -220,9 +220,11 @@ export function startRotavist(args) {
 }
 
 // A page of the server at the size given, its errors collected for the test's messages.
-export async function openPage(browser, url, { width = 1280, height = 800 } = {}) {
+export async function openPage(browser, url, { width = 1280, height = 800, beforeLoad = null } = {}) {
     const page = await browser.newPage();
     await page.setViewport({ width, height });
+    if (beforeLoad)
+        await beforeLoad(page);
     page.errors = [];
     page.on('pageerror', (error) => page.errors.push(error.message));
     await page.goto(url, { waitUntil: 'domcontentloaded' });
