@@ -4,7 +4,8 @@
 // serve`, and for one that `rotavist publish` sends through a mosquitto of its own.
 //   node bench/web/dom_latency.mjs [rotavist command] [renames]
 // Prints the median, 90th and 99th percentile and the spread in milliseconds for each, and of
-// that the part in the page: from the WebSocket message's arrival to the change.
+// that the part in the page: from the WebSocket message's arrival to the change. The floor
+// beside them: the same rename waking node's own file watch (inotify) in this process.
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -74,6 +75,27 @@ async function markArrivals(page) {
     });
 }
 
+async function floor() {
+    const dir = copyLine();
+    const data = path.join(dir, 'data');
+    const samples = [];
+    for (let i = 0; i < renames; ++i) {
+        fs.writeFileSync(path.join(data, 'floor.next'), String(i));
+        const woken = new Promise((resolve) => {
+            const watch = fs.watch(data, (event, name) => {
+                if (name === 'floor.csv') {
+                    watch.close();
+                    resolve(performance.timeOrigin + performance.now());
+                }
+            });
+        });
+        const start = performance.timeOrigin + performance.now();
+        fs.renameSync(path.join(data, 'floor.next'), path.join(data, 'floor.csv'));
+        samples.push((await woken) - start);
+    }
+    report('floor: a rename to node\'s file watch', samples);
+}
+
 async function versionsOf(line) {
     const data = path.join(line, 'data');
     const first = fs.readFileSync(path.join(data, 'VRX1_1d.csv'));
@@ -90,6 +112,7 @@ async function versionsOf(line) {
 
 const browser = await browserOrSkip({ broker: true });
 try {
+    await floor();
     const line = copyLine();
     const versions = await versionsOf(line);
     const server = await startServe({ lines: [line] });
