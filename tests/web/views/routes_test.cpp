@@ -260,6 +260,8 @@ TEST_F(RoutesTest, MalformedRequestsAreRefusedWithTheReason) {
         {"/api/line/1/machine/1/shifts?lang=en&lang=de", 400},
         {"/api/line/1/machine/1/trend?from=%zz", 400},
         {"/line/1/machine/1/export.csv?to=2026-02-30", 400},
+        {"/line/1/machine/1/report.pdf?from=2026-13-01", 400},
+        {"/line/1/machine/1/report.pdf?lang=xx", 400},
         {"/api/line/1/machine/4/shifts", 404},
         {"/api/line/2/machine/1/trend", 404},
         {"/api/line/x/machine/1/trend", 404},

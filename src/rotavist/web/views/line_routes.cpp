@@ -76,7 +76,10 @@ void LineRoutes::get(std::string_view target, ReplyHandler done) {
 void LineRoutes::machineRoute(ServedLine& line, int machine, const std::string& what,
                               const SiteTarget& target, ReplyHandler& done) {
     if (what == "report.pdf") {
-        report(line, machine, target, std::move(done));
+        // Refused before the reply is handed on to the child.
+        const auto range = shiftRange(target);
+        chosenLanguage(line, target); // the report is in the line's language
+        report(line, machine, range, std::move(done));
         return;
     }
     Reply reply;
@@ -114,7 +117,7 @@ Reply LineRoutes::shifts(ServedLine& line, int machine, const std::string& langu
     key.shift = child::kArchiveKey;
     key.language = language;
     // The scene with its archive key pressed, kept in the cache like any other.
-    auto lease = m_lines.scenes().lease(key, [](const std::string&) {});
+    auto lease = m_lines.scenes().lease(key, [](const std::string*) {});
     return jsonReply(pickerEntries(*lease.scene()));
 }
 
@@ -144,10 +147,7 @@ Reply LineRoutes::download(ServedLine& line, int machine, const SiteTarget& targ
     return xlsx ? xlsxDownload(gathered.shifts, name) : csvDownload(gathered.shifts, name);
 }
 
-void LineRoutes::report(ServedLine& line, int machine, const SiteTarget& target,
-                        ReplyHandler done) {
-    const auto range = shiftRange(target);
-    chosenLanguage(line, target); // the report is in the line's language; a bad code is refused
+void LineRoutes::report(ServedLine& line, int machine, const ShiftRange& range, ReplyHandler done) {
     const auto& options = m_lines.options();
     if (options.command.empty()) {
         done(textReply(503, "PDF reports are not offered: no rotavist command to make them"));
@@ -188,7 +188,7 @@ Reply LineRoutes::fontsCss(const SiteTarget& target) {
     for (const auto& language : line->languages().languages())
         if (!language.fontName.empty())
             names.insert(language.fontName);
-    auto lease = m_lines.scenes().lease(m_lines.defaultKey(id, 1), [](const std::string&) {});
+    auto lease = m_lines.scenes().lease(m_lines.defaultKey(id, 1), [](const std::string*) {});
     for (const auto& entry : lease.scene()->host().scene().objects()) {
         const auto described = entry.object->describe();
         if (const auto font = described.find("fontName");
