@@ -2,6 +2,7 @@
 // and language buttons. The viewer's choices move only this page to another scene.
 import { connectLive } from './live.mjs';
 import { showNotice } from './notices.mjs';
+import { refitAll } from './paint.mjs';
 import { Picker } from './picker.mjs';
 import { machinePath, machineRoute, queryValue, rememberQuery, webSocketUrl } from './route.mjs';
 import { SceneView } from './scene.mjs';
@@ -29,6 +30,13 @@ function fitStage() {
     // Centred in the window where the window is wider or taller than the panel.
     stage.style.left = `${Math.max(0, (window.innerWidth - width * scale) / 2)}px`;
     stage.style.top = `${Math.max(0, (window.innerHeight - height * scale) / 2)}px`;
+}
+
+// The overview and the trend in the viewer's language.
+function showLinks() {
+    const suffix = view.language ? `?lang=${encodeURIComponent(view.language)}` : '';
+    document.getElementById('overview-link').href = `/${suffix}`;
+    document.getElementById('trend-link').href = `${machinePath(route.line, route.machine)}/trend${suffix}`;
 }
 
 function send(choice) {
@@ -105,6 +113,7 @@ async function handle(message) {
         document.body.dataset.archive = chosen.archive ?? '';
         document.body.dataset.language = chosen.language ?? '';
         setTexts(message.scene?.texts);
+        showLinks();
         setDirection(message.scene?.direction, view.language);
         applyTexts();
         scene.show(message.scene ?? {});
@@ -124,7 +133,7 @@ async function start() {
         document.body.textContent = 'Not a machine.';
         return;
     }
-    document.getElementById('trend-link').href = `${machinePath(route.line, route.machine)}/trend`;
+    showLinks();
     const fonts = document.createElement('link');
     fonts.rel = 'stylesheet';
     fonts.href = `/fonts.css?line=${route.line}`;
@@ -136,11 +145,8 @@ async function start() {
     });
     window.addEventListener('resize', fitStage);
     stage.addEventListener('resize-stage', fitStage);
-    document.fonts?.addEventListener?.('loadingdone', () => {
-        // Captions were fitted with the fallback face; fit them again with the panel's.
-        for (const [name, entry] of scene.objects)
-            scene.draw(name, entry);
-    });
+    // A face that arrives late: captions fitted with another are fitted again.
+    document.fonts?.addEventListener?.('loadingdone', () => refitAll(stage));
     live = connectLive(() => webSocketUrl('/ws/machine', {
         line: route.line,
         machine: route.machine,

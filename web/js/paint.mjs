@@ -93,12 +93,10 @@ function advance(element, pixels) {
 // Text too wide for its box is made smaller, down to a legible size, then ends in an ellipsis
 // (the stylesheet's text-overflow), as the panel fits its captions. Figures are never
 // shortened: they run over their box.
-export function fitText(element, designPixels, width) {
-    element.style.fontSize = `${designPixels}px`;
-    element.classList.remove('overflows');
+function fitted(element, designPixels, width) {
     const natural = advance(element, designPixels);
     if (width <= 0 || natural <= width || natural <= 0)
-        return;
+        return { pixels: designPixels, overflows: false };
     const smallest = Math.min(1, kLegiblePixels / designPixels);
     let scale = Math.max(smallest, width / natural);
     for (let i = 0; i < 8; ++i) {
@@ -106,7 +104,27 @@ export function fitText(element, designPixels, width) {
             break;
         scale = Math.max(smallest, scale * 0.97);
     }
-    element.style.fontSize = `${designPixels * scale}px`;
-    if (advance(element, designPixels * scale) > width && !/\p{L}/u.test(element.textContent))
-        element.classList.add('overflows');
+    const pixels = designPixels * scale;
+    return { pixels, overflows: advance(element, pixels) > width && !/\p{L}/u.test(element.textContent) };
+}
+
+// Changes the element only where the fit differs, so fitting again touches nothing that stays.
+function applyFit(element, fit) {
+    const size = `${fit.pixels}px`;
+    if (element.style.fontSize !== size)
+        element.style.fontSize = size;
+    if (element.classList.contains('overflows') !== fit.overflows)
+        element.classList.toggle('overflows', fit.overflows);
+}
+
+export function fitText(element, designPixels, width) {
+    element.fitting = { designPixels, width };
+    applyFit(element, fitted(element, designPixels, width));
+}
+
+// Every caption below root fitted again, as when the panel's faces have arrived.
+export function refitAll(root) {
+    for (const element of root.querySelectorAll('*'))
+        if (element.fitting)
+            applyFit(element, fitted(element, element.fitting.designPixels, element.fitting.width));
 }

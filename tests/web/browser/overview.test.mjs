@@ -25,6 +25,29 @@ after(async () => {
     }
 });
 
+// Notes the objects each patch the page receives names ('Header' for the status band).
+async function recordPatches(page) {
+    await page.evaluateOnNewDocument(() => {
+        const Original = window.WebSocket;
+        window.WebSocket = class extends Original {
+            constructor(...args) {
+                super(...args);
+                this.addEventListener('message', (event) => {
+                    if (!window.patched)
+                        return;
+                    const message = JSON.parse(event.data);
+                    if (message.type === 'scene')
+                        window.patched.add('#scene');
+                    for (const name of Object.keys(message.objects ?? {}))
+                        window.patched.add(name);
+                    if (typeof message.status === 'string')
+                        window.patched.add('Header');
+                });
+            }
+        };
+    });
+}
+
 function machineSets(machine) {
     return [`Ch-1.intern<.aktuelle_maschine>=${machine}`];
 }
@@ -90,11 +113,13 @@ test('the overview shows every machine with the figures the control shows for it
 
 test('a sheet renamed under the server changes the tile and the machine page', async () => {
     const overview = await openPage(browser, `${server.origin}/`);
-    const machine = await openPage(browser, `${server.origin}/machine/1`, { width: 1280, height: 1024 });
+    const machine = await openPage(browser, `${server.origin}/machine/1`,
+        { width: 1280, height: 1024, beforeLoad: recordPatches });
     const data = path.join(line, 'data');
     const before = await showJson(line);
-    // Which of the scene's objects the page touches from here on.
+    // Which of the scene's objects the page touches from here on, and which the server changed.
     await machine.evaluate(() => {
+        window.patched = new Set();
         window.touched = new Set();
         new MutationObserver((records) => {
             for (const record of records) {
@@ -127,11 +152,13 @@ test('a sheet renamed under the server changes the tile and the machine page', a
         const caption = await machine.$eval(`[data-name="Zeit(${row})"]`, (label) => label.textContent);
         assert.equal(caption, after.objects[`Zeit(${row})`].caption, `Zeit(${row})`);
     }
-    // Only what changed was drawn again: not the heading, the shift keys or the footer.
-    const touched = await machine.evaluate(() => [...window.touched]);
+    // Only what changed was drawn again: the objects the patches named, the header for the
+    // status band; no whole scene again.
+    const { touched, patched } = await machine.evaluate(() => ({ touched: [...window.touched], patched: [...window.patched] }));
     assert.ok(touched.includes('DrehGesammt'), touched.join(' '));
-    for (const unchanged of ['Überschrift', 'SchichtTaste(1)', 'SchichtTaste(8)', 'Fußzeile', '#stage'])
-        assert.ok(!touched.includes(unchanged), `${unchanged} drawn again: ${touched.join(' ')}`);
+    assert.ok(!patched.includes('#scene'), 'a whole scene was sent again');
+    for (const name of touched)
+        assert.ok(patched.includes(name), `${name} drawn again, patched were ${patched.join(' ')}`);
     assert.deepEqual([...overview.errors, ...machine.errors], []);
     await overview.close();
     await machine.close();
