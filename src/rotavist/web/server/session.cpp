@@ -283,11 +283,10 @@ public:
         timeouts.keep_alive_pings = true;
         m_socket.set_option(timeouts);
         m_socket.read_message_max(m_state->options.maxViewerMessageBytes);
-        const bool tls = kTls<Stream>;
         const std::string host(request[http::field::host]);
         m_socket.set_option(
-            websocket::stream_base::decorator([tls, host](websocket::response_type& response) {
-                for (const auto& [name, value] : securityHeaders(tls, host))
+            websocket::stream_base::decorator([host](websocket::response_type& response) {
+                for (const auto& [name, value] : securityHeaders(kTls<Stream>, host))
                     response.set(name, value);
             }));
         m_socket.async_accept(request, [self = this->shared_from_this()](beast::error_code error) {
