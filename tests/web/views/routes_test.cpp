@@ -284,3 +284,33 @@ TEST_F(RoutesTest, MalformedRequestsAreRefusedWithTheReason) {
 
 } // namespace
 } // namespace rotavist::testing
+
+namespace rotavist::testing {
+namespace {
+
+TEST(LineSite, ALineThatCannotBeUsedIsALineErrorNamingIt) {
+    platform::HeadlessEventLoop loop;
+    TempLine line;
+    EXPECT_THROW(web::makeLineSite({}, loop, {}), platform::LineError);
+    EXPECT_THROW(web::makeLineSite({{line.path() / "nowhere", {}}}, loop, {}), platform::LineError);
+    EXPECT_THROW(web::makeLineSite({{line.path(), "ftp://broker"}}, loop, {}), platform::LineError);
+    for (const std::string count : {"0", "100", "\"three\""}) {
+        SCOPED_TRACE(count);
+        std::string variables = line.read("variables.json");
+        const std::string entry = "\"parameter<.maschinenanzahl>\": 3";
+        variables.replace(variables.find(entry), entry.size(),
+                          "\"parameter<.maschinenanzahl>\": " + count);
+        TempLine other;
+        other.write("variables.json", variables);
+        try {
+            web::makeLineSite({{other.path(), {}}}, loop, {});
+            ADD_FAILURE() << "no LineError";
+        } catch (const platform::LineError& error) {
+            EXPECT_NE(std::string(error.what()).find("maschinenanzahl"), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace rotavist::testing
