@@ -27,7 +27,7 @@ endfunction()
 
 set(rotavist_allowed_includes "")
 set(rotavist_library_folders core platform)
-list(APPEND rotavist_library_folders web/views)
+list(APPEND rotavist_library_folders web/views web/server)
 if(ROTAVIST_BUILD_QT)
     list(APPEND rotavist_library_folders qt)
 endif()

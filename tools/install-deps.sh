@@ -13,7 +13,19 @@ packages=(
     dpkg-dev file debootstrap lintian
     clang libclang-rt-dev
     libmosquitto-dev mosquitto openssl libssl-dev
+    libboost-dev libcrypt-dev whois
+    chromium
 )
+# Debian's node and npm, unless a node of another source (which brings its npm) is installed.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
+
+# The browser tests' puppeteer-core, as package-lock.json pins it, into their own node_modules.
+install_browser_test_modules() {
+    local dir
+    dir="$(dirname "$0")/../tests/web/browser"
+    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$dir" --no-audit --no-fund --loglevel=error
+}
 
 missing=()
 for package in "${packages[@]}"; do
@@ -21,6 +33,7 @@ for package in "${packages[@]}"; do
         missing+=("$package")
 done
 if ((${#missing[@]} == 0)); then
+    install_browser_test_modules
     exit 0
 fi
 
@@ -28,3 +41,4 @@ run() { if ((EUID == 0)); then "$@"; else sudo "$@"; fi; }
 export DEBIAN_FRONTEND=noninteractive
 run apt-get update
 run apt-get install -y --no-install-recommends "${missing[@]}"
+install_browser_test_modules
