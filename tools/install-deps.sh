@@ -12,18 +12,32 @@ packages=(
     dpkg-dev file debootstrap lintian
     clang libclang-rt-dev
     libmosquitto-dev mosquitto openssl libssl-dev
+    libboost-dev libcrypt-dev libfontconfig-dev whois
+    chromium
 )
+# Debian's npm conflicts with NodeSource's nodejs, which brings its own npm.
+if ! command -v npm >/dev/null; then
+    packages+=(nodejs npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
         missing+=("$package")
 done
-if ((${#missing[@]} == 0)); then
-    exit 0
+run() { if ((EUID == 0)); then "$@"; else sudo "$@"; fi; }
+if ((${#missing[@]} > 0)); then
+    export DEBIAN_FRONTEND=noninteractive
+    run apt-get update
+    run apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-run() { if ((EUID == 0)); then "$@"; else sudo "$@"; fi; }
-export DEBIAN_FRONTEND=noninteractive
-run apt-get update
-run apt-get install -y --no-install-recommends "${missing[@]}"
+# The browser tests' puppeteer-core, pinned by the lock file, into their node_modules (ignored
+# by git); skipped when the lock file is the one last installed from.
+browser_tests="$(dirname "$0")/../tests/web/browser"
+installed_lock="$browser_tests/node_modules/.installed-from-lock.json"
+if [[ -f "$browser_tests/package-lock.json" ]] &&
+    ! cmp -s "$browser_tests/package-lock.json" "$installed_lock"; then
+    (cd "$browser_tests" && npm ci --no-audit --no-fund --ignore-scripts)
+    cp "$browser_tests/package-lock.json" "$installed_lock"
+fi
