@@ -26,7 +26,7 @@ function(rotavist_linked_header_folders target out)
 endfunction()
 
 set(rotavist_allowed_includes "")
-set(rotavist_library_folders core platform)
+set(rotavist_library_folders core platform web/server)
 if(ROTAVIST_BUILD_QT)
     list(APPEND rotavist_library_folders qt)
 endif()

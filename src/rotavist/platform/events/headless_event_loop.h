@@ -4,7 +4,7 @@
 #pragma once
 
 #include "rotavist/platform/events/event_loop.h"
-#include "rotavist/platform/events/file_state.h"
+#include "rotavist/platform/events/file_watches.h"
 
 #include <chrono>
 #include <cstdint>
@@ -12,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace rotavist::platform {
 
@@ -51,7 +50,7 @@ public:
     void quit() { m_quit = true; }
 
     // True while files are watched through change notification rather than polled.
-    bool hasChangeNotification() const { return m_inotifyFd >= 0; }
+    bool hasChangeNotification() const { return m_files.descriptor() >= 0; }
     // Whether the watch is currently polled (its directory could not be watched).
     bool isPolled(Id watch) const;
 
@@ -60,16 +59,6 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    struct Watch {
-        std::string path;
-        std::string directory;
-        std::string name; // the file name that events of the directory are filtered by
-        std::shared_ptr<Task> onChange;
-        std::chrono::milliseconds interval;
-        int descriptor = -1; // inotify watch of the directory, -1 while polled
-        FileState last;      // what polling compares with
-        Clock::time_point nextPoll;
-    };
     struct Readable {
         int fd = -1;
         std::shared_ptr<Task> onReadable;
@@ -80,12 +69,6 @@ private:
         Clock::time_point next;
     };
 
-    bool attach(Watch& watch);
-    void detach(Watch& watch);
-    void readNotifications();
-    void pollWatches(Clock::time_point now, bool ignoreInterval);
-    void markChanged(Id watch);
-    bool deliverOneChange();
     bool runOneTask();
     void fireDueTimers(Clock::time_point now);
     // Waits up to timeout for a notification or a readable descriptor and notes what is ready.
@@ -93,16 +76,13 @@ private:
     bool deliverOneReadable();
     Clock::time_point nextWakeUp(Clock::time_point deadline) const;
 
-    int m_inotifyFd = -1;
+    FileWatches m_files;
     Id m_nextId = 1;
     bool m_quit = false;
     std::deque<Task> m_tasks;
-    std::deque<Id> m_changed; // watches with a change not yet delivered, each once
-    std::map<Id, Watch> m_watches;
     std::map<Id, Timer> m_timers;
     std::map<Id, Readable> m_readables;
     std::deque<Id> m_ready;               // readable descriptors not yet delivered, each once
-    std::map<int, int> m_descriptorUsers; // one inotify watch serves every file of a directory
 };
 
 } // namespace rotavist::platform
