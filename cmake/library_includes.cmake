@@ -27,6 +27,7 @@ endfunction()
 
 set(rotavist_allowed_includes "")
 set(rotavist_library_folders core platform web/server)
+list(APPEND rotavist_library_folders web/views)
 if(ROTAVIST_BUILD_QT)
     list(APPEND rotavist_library_folders qt)
 endif()

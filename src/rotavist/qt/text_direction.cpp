@@ -1,7 +1,6 @@
 #include "rotavist/qt/text_direction.h"
 
-#include "rotavist/core/base/failure.h"
-#include "rotavist/platform/line/line_host.h"
+#include "rotavist/platform/line/text_direction.h"
 
 #include <QStringList>
 
@@ -15,16 +14,11 @@ constexpr QChar kPopIsolate(0x2069);
 } // namespace
 
 bool readsRightToLeft(bool arabicLayout, const QString& languageName) {
-    return arabicLayout || languageName.isRightToLeft();
+    return platform::readsRightToLeft(arabicLayout, languageName.toStdString());
 }
 
 bool readsRightToLeft(platform::LineHost& host) {
-    const bool arabic = host.context().resolution().arabic;
-    try {
-        return readsRightToLeft(arabic, QString::fromStdString(host.languages().current().name));
-    } catch (const Failure&) {
-        return arabic; // no table loaded: the control's own layout decides
-    }
+    return platform::readsRightToLeft(host);
 }
 
 QString keptInOrder(const QString& value, bool rightToLeft) {

@@ -11,8 +11,7 @@ class LineHost;
 
 namespace rotavist::qt {
 
-// True when the control runs its Arabic layout or the current language's name is written
-// right to left.
+// platform/line/text_direction.h's rule, for Qt's texts.
 bool readsRightToLeft(bool arabicLayout, const QString& languageName);
 // The same of the line's control and current language.
 bool readsRightToLeft(platform::LineHost& host);

@@ -46,14 +46,22 @@ std::string StatusBand::sentence(const char* key, const char* english,
 std::string StatusBand::text(Clock::time_point now) {
     if (!shown())
         return {};
-    if (auto* broker = m_host.broker(); broker != nullptr && !broker->connection().connected())
-        return sentence("Broker", "Waiting for the broker", {});
-    if (std::string fault = faultOfShownSheet(now); !fault.empty())
-        return fault;
-    return ageOfRunningShift();
+    return read(now).text;
 }
 
-std::string StatusBand::faultOfShownSheet(Clock::time_point now) {
+StatusBand::Reading StatusBand::read(Clock::time_point now) {
+    Reading reading;
+    if (auto* broker = m_host.broker(); broker != nullptr && !broker->connection().connected()) {
+        reading.state = DataState::Waiting;
+        reading.text = sentence("Broker", "Waiting for the broker", {});
+        return reading;
+    }
+    if (!faultOfShownSheet(now, reading))
+        ageOfRunningShift(now, reading);
+    return reading;
+}
+
+bool StatusBand::faultOfShownSheet(Clock::time_point now, Reading& reading) {
     const auto failures = m_host.platform().sheetDiagnostics().current();
     for (auto it = m_failingSince.begin(); it != m_failingSince.end();)
         it = std::any_of(failures.begin(), failures.end(),
@@ -61,23 +69,24 @@ std::string StatusBand::faultOfShownSheet(Clock::time_point now) {
                  ? std::next(it)
                  : m_failingSince.erase(it);
     if (failures.empty())
-        return {};
+        return false;
     const SheetDiagnostic& first = failures.front();
     const auto since = m_failingSince.try_emplace(first.source, now).first->second;
-    std::string text =
-        first.number == err::kFileNotFound
-            ? sentence("Missing", "Sheet %1 missing since %2", {first.source, clockTime(since)})
-            : sentence("Unreadable", "Sheet %1 cannot be read since %2",
-                       {first.source, clockTime(since)});
+    const bool missing = first.number == err::kFileNotFound;
+    reading.state = missing ? DataState::Missing : DataState::Unreadable;
+    reading.text =
+        missing ? sentence("Missing", "Sheet %1 missing since %2", {first.source, clockTime(since)})
+                : sentence("Unreadable", "Sheet %1 cannot be read since %2",
+                           {first.source, clockTime(since)});
     if (failures.size() > 1)
-        text += " (+" + std::to_string(failures.size() - 1) + ")";
-    return text;
+        reading.text += " (+" + std::to_string(failures.size() - 1) + ")";
+    return true;
 }
 
-std::string StatusBand::ageOfRunningShift() const {
+void StatusBand::ageOfRunningShift(Clock::time_point now, Reading& reading) const {
     const auto* control = m_host.control();
     if (control == nullptr || control->state().AngewaehlteSchicht != 1 || m_host.broker())
-        return {};
+        return;
     SheetSources& sources = m_host.platform().sheetSources();
     std::string sourcePart, sheet;
     try {
@@ -87,19 +96,26 @@ std::string StatusBand::ageOfRunningShift() const {
         sources.shiftTimes(sheet);
     } catch (const Failure&) {
         // A sheet that reads but holds no date or times is as good as garbage to the operator.
-        return sentence("NoDate", "Sheet %1 holds no date or times", {sourcePart});
+        reading.state = DataState::Unreadable;
+        reading.text = sentence("NoDate", "Sheet %1 holds no date or times", {sourcePart});
+        return;
     }
     std::error_code error;
     const auto written = std::filesystem::last_write_time(sheet, error);
     if (error)
-        return {};
+        return;
     // On the file system's own clock (a sheet that is no file has no age to tell), the one the
     // sheet's time was written on.
-    const auto age = std::chrono::duration_cast<std::chrono::seconds>(
-        std::filesystem::file_time_type::clock::now() - written);
-    if (age.count() < static_cast<long long>(m_host.platform().settings().staleAfterSeconds))
-        return {};
-    return sentence("Stale", "Data %1 min old", {std::to_string(age.count() / 60)});
+    const auto writtenAt =
+        std::chrono::time_point_cast<Clock::duration>(std::chrono::file_clock::to_sys(written));
+    const std::chrono::seconds staleAfter(m_host.platform().settings().staleAfterSeconds);
+    reading.written = writtenAt;
+    reading.staleAt = writtenAt + staleAfter;
+    const auto age = std::chrono::duration_cast<std::chrono::seconds>(now - writtenAt);
+    if (age < staleAfter)
+        return;
+    reading.state = DataState::Stale;
+    reading.text = sentence("Stale", "Data %1 min old", {std::to_string(age.count() / 60)});
 }
 
 } // namespace rotavist::platform

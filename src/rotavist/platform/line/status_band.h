@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace rotavist::platform {
@@ -17,16 +18,28 @@ class StatusBand {
 public:
     using Clock = std::chrono::system_clock;
 
+    // What the band knows of the data, whether it is shown or not (the web's tiles show it).
+    enum class DataState { Current, Stale, Missing, Unreadable, Waiting };
+    struct Reading {
+        DataState state = DataState::Current;
+        // The band's line: empty when current.
+        std::string text;
+        // When the running shift's sheet was written and when it turns old, where it is a file.
+        std::optional<Clock::time_point> written;
+        std::optional<Clock::time_point> staleAt;
+    };
+
     // The line's line.json decides whether there is a band and when data are old.
     explicit StatusBand(LineHost& host);
 
     bool shown() const;
     // The band's line now, in the current language; empty when there is nothing to say.
     std::string text(Clock::time_point now);
+    Reading read(Clock::time_point now);
 
 private:
-    std::string faultOfShownSheet(Clock::time_point now);
-    std::string ageOfRunningShift() const;
+    bool faultOfShownSheet(Clock::time_point now, Reading& reading);
+    void ageOfRunningShift(Clock::time_point now, Reading& reading) const;
     std::string sentence(const char* key, const char* english,
                          std::initializer_list<std::string> values) const;
 

@@ -1,0 +1,294 @@
+#include "rotavist/web/views/web_scene.h"
+
+#include "rotavist/core/base/failure.h"
+#include "rotavist/core/control/child_inventory.h"
+#include "rotavist/core/control/variable_names.h"
+#include "rotavist/platform/line/text_direction.h"
+#include "rotavist/web/views/scene_json.h"
+#include "rotavist/web/views/web_texts.h"
+
+#include <stdexcept>
+
+namespace rotavist::web {
+namespace {
+
+constexpr const char* kControl = "";
+
+std::string dumped(const nlohmann::json& json) {
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The members of now that differ from before, and null for those now lacks.
+nlohmann::json changedMembers(const nlohmann::json& before, const nlohmann::json& now) {
+    if (!before.is_object() || !now.is_object())
+        return now;
+    nlohmann::json changed = nlohmann::json::object();
+    for (const auto& [name, value] : now.items()) {
+        const auto old = before.find(name);
+        if (old == before.end() || *old != value)
+            changed[name] = value;
+    }
+    for (const auto& [name, value] : before.items())
+        if (!now.contains(name))
+            changed[name] = nullptr;
+    return changed;
+}
+
+platform::LineOptions optionsOf(const ServedLine& line, const SceneKey& key) {
+    platform::LineOptions options;
+    options.lineDir = line.dir();
+    options.broker = {line.brokerUrl(), {}};
+    // The machine is chosen as `show --set` chooses it: by its process variable.
+    options.variables.emplace_back(names::kAktuelleMaschine,
+                                   Value(static_cast<std::int16_t>(key.machine)));
+    return options;
+}
+
+} // namespace
+
+WebScene::WebScene(ServedLine& line, SceneKey key, platform::EventLoop& loop)
+    : m_line(line), m_key(std::move(key)), m_loop(loop),
+      m_host(std::make_unique<platform::LineHost>(optionsOf(line, m_key), loop)),
+      m_band(std::make_unique<platform::StatusBand>(*m_host)) {
+    installHooks();
+    m_host->createControl();
+    m_host->show();
+    choose();
+    settleLater();
+}
+
+void WebScene::settleLater() {
+    m_loop.post([this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (!alive.expired())
+            settle();
+    });
+}
+
+void WebScene::settle() {
+    // Data that came in this turn may bring more in the next.
+    if (m_scheduled && ++m_settleTurns < kMaxSettleTurns) {
+        m_scheduled = false;
+        settleLater();
+        return;
+    }
+    m_settled = true;
+    takeBaseline();
+    m_scheduled = false;
+    const std::string scene = sceneMessage();
+    tell(scene);
+    if (!m_notices.empty())
+        schedule();
+}
+
+void WebScene::takeBaseline() {
+    // What the scene shows now is what a viewer is first sent; later changes are patches.
+    const PictureLinks links{m_line.id(), m_host->lineDir()};
+    m_sent[kControl] = describedControl(m_host->scene(), links);
+    for (const auto& entry : m_host->scene().objects())
+        m_sent[platform::Scene::displayName(entry.name, entry.index)] =
+            describedObject(entry, links);
+    m_changed.clear();
+    m_controlChanged = false;
+    const auto now = reading();
+    m_sentStatus = statusText(now);
+    armStaleTimer(now);
+}
+
+WebScene::~WebScene() {
+    *m_alive = false;
+    if (m_staleTimer != 0)
+        m_loop.stopTimer(m_staleTimer);
+    auto& platform = m_host->platform();
+    m_host->scene().setChangeListener({});
+    platform.setMessageBoxHook({});
+    platform.setReportListener({});
+}
+
+void WebScene::choose() {
+    try {
+        if (m_key.shift != 1)
+            m_host->pressShiftKey(m_key.shift);
+        if (!m_key.archive.empty())
+            m_host->answerShiftSelection(m_key.archive);
+        if (m_key.language != m_host->languages().current().code)
+            m_host->selectLanguage(m_key.language);
+    } catch (const Failure& failure) {
+        throw std::invalid_argument(failure.description());
+    }
+}
+
+void WebScene::installHooks() {
+    auto& platform = m_host->platform();
+    m_host->scene().setChangeListener(
+        [this](const platform::Scene::Entry& entry) { changed(entry); });
+    // Recorded and answered at once, as in `rotavist show`; the viewers are told.
+    platform.setMessageBoxHook([this](const std::string& text, bool) { notice(text); });
+    platform.setReportListener(
+        [this](const platform::ErrorReport& report) { notice(report.description); });
+}
+
+void WebScene::changed(const platform::Scene::Entry& entry) {
+    if (entry.isSurface())
+        m_controlChanged = true;
+    else
+        m_changed.emplace(entry.name, entry.index);
+    schedule();
+}
+
+void WebScene::notice(std::string text) {
+    if (m_notices.size() >= kMaxPendingNotices) {
+        ++m_droppedNotices;
+    } else {
+        if (text.size() > kMaxNoticeBytes)
+            text.resize(kMaxNoticeBytes);
+        m_notices.push_back(std::move(text));
+    }
+    // A report may be the data turning unreadable: the band is looked at again.
+    m_statusMayChange = true;
+    schedule();
+}
+
+void WebScene::schedule() {
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    if (!m_settled)
+        return; // the baseline of the settling scene takes it
+    m_loop.post([this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (!alive.expired())
+            flush();
+    });
+}
+
+void WebScene::flush() {
+    m_scheduled = false;
+    const PictureLinks links{m_line.id(), m_host->lineDir()};
+    nlohmann::json patch = {{"type", "patch"}};
+    if (m_controlChanged) {
+        auto now = describedControl(m_host->scene(), links);
+        auto changed = changedMembers(m_sent[kControl], now);
+        if (!changed.empty())
+            patch["control"] = std::move(changed);
+        m_sent[kControl] = std::move(now);
+    }
+    nlohmann::json objects = nlohmann::json::object();
+    for (const auto& [childName, index] : m_changed) {
+        const auto* entry = m_host->scene().findEntry(childName, index);
+        if (entry == nullptr)
+            continue;
+        const std::string name = platform::Scene::displayName(childName, index);
+        auto now = describedObject(*entry, links);
+        auto& sent = m_sent[name];
+        auto changed = changedMembers(sent, now);
+        if (!changed.empty())
+            objects[name] = std::move(changed);
+        sent = std::move(now);
+    }
+    m_changed.clear();
+    m_controlChanged = false;
+    if (!objects.empty())
+        patch["objects"] = std::move(objects);
+    const auto now = reading();
+    if (std::string status = statusText(now); status != m_sentStatus) {
+        patch["status"] = status;
+        m_sentStatus = std::move(status);
+    }
+    m_statusMayChange = false;
+    armStaleTimer(now);
+    std::vector<std::string> messages;
+    if (patch.size() > 1)
+        messages.push_back(dumped(patch));
+    for (auto& text : m_notices)
+        messages.push_back(dumped({{"type", "notice"}, {"text", std::move(text)}}));
+    if (m_droppedNotices > 0)
+        messages.push_back(
+            dumped({{"type", "notice"}, {"text", "(+" + std::to_string(m_droppedNotices) + ")"}}));
+    m_notices.clear();
+    m_droppedNotices = 0;
+    for (const auto& message : messages)
+        tell(message);
+}
+
+void WebScene::armStaleTimer(const platform::StatusBand::Reading& reading) {
+    if (m_staleTimer != 0) {
+        m_loop.stopTimer(m_staleTimer);
+        m_staleTimer = 0;
+    }
+    if (!reading.staleAt || reading.state != platform::StatusBand::DataState::Current)
+        return;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+        *reading.staleAt - platform::StatusBand::Clock::now());
+    // Once, at the moment the data turn old; then the band is looked at again.
+    m_staleTimer = m_loop.startTimer(std::max(wait, std::chrono::milliseconds(1)),
+                                     [this, alive = std::weak_ptr<bool>(m_alive)] {
+                                         if (alive.expired())
+                                             return;
+                                         m_loop.stopTimer(m_staleTimer);
+                                         m_staleTimer = 0;
+                                         m_statusMayChange = true;
+                                         schedule();
+                                     });
+}
+
+void WebScene::tell(const std::string& message) {
+    std::vector<std::uint64_t> ids;
+    for (const auto& [id, watcher] : m_watchers)
+        ids.push_back(id);
+    for (const auto id : ids) {
+        const auto found = m_watchers.find(id);
+        if (found == m_watchers.end())
+            continue;
+        // A copy: the watcher may leave while it is told.
+        const Watcher watcher = found->second;
+        watcher(message);
+    }
+}
+
+std::uint64_t WebScene::watch(Watcher watcher) {
+    const auto id = m_nextWatcher++;
+    m_watchers.emplace(id, std::move(watcher));
+    return id;
+}
+
+void WebScene::unwatch(std::uint64_t id) {
+    m_watchers.erase(id);
+}
+
+platform::StatusBand::Reading WebScene::reading() {
+    return m_band->read(platform::StatusBand::Clock::now());
+}
+
+std::string WebScene::statusText(const platform::StatusBand::Reading& reading) const {
+    return m_band->shown() ? reading.text : std::string();
+}
+
+bool WebScene::rightToLeft() {
+    return platform::readsRightToLeft(*m_host);
+}
+
+nlohmann::json WebScene::sceneJson() {
+    const PictureLinks links{m_line.id(), m_host->lineDir()};
+    nlohmann::json objects = nlohmann::json::object();
+    for (const auto& entry : m_host->scene().objects())
+        objects[platform::Scene::displayName(entry.name, entry.index)] =
+            describedObject(entry, links);
+    const auto& settings = m_host->platform().settings();
+    return {{"twipsPerPixel", settings.twipsPerPixel},
+            {"control", describedControl(m_host->scene(), links)},
+            {"objects", std::move(objects)},
+            {"status", statusText(reading())},
+            {"direction", directionName(rightToLeft())},
+            {"texts", webTexts(m_host->languages(), m_key.language)}};
+}
+
+std::string WebScene::sceneMessage() {
+    nlohmann::json view = {{"line", m_key.line},
+                           {"machine", m_key.machine},
+                           {"shift", m_key.shift},
+                           {"archive", m_key.archive.empty() ? nlohmann::json(nullptr)
+                                                             : nlohmann::json(m_key.archive)},
+                           {"language", m_key.language}};
+    return dumped({{"type", "scene"}, {"view", std::move(view)}, {"scene", sceneJson()}});
+}
+
+} // namespace rotavist::web
