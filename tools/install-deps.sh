@@ -15,10 +15,9 @@ packages=(
     libboost-dev libcrypt-dev libfontconfig-dev whois
     chromium
 )
-# Debian's npm conflicts with NodeSource's nodejs, which brings its own npm.
-if ! command -v npm >/dev/null; then
-    packages+=(nodejs npm)
-fi
+# Debian's node and npm, unless a node of another source (which brings its npm) is installed.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -38,6 +37,6 @@ browser_tests="$(dirname "$0")/../tests/web/browser"
 installed_lock="$browser_tests/node_modules/.installed-from-lock.json"
 if [[ -f "$browser_tests/package-lock.json" ]] &&
     ! cmp -s "$browser_tests/package-lock.json" "$installed_lock"; then
-    (cd "$browser_tests" && npm ci --no-audit --no-fund --ignore-scripts)
+    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$browser_tests" --no-audit --no-fund --loglevel=error
     cp "$browser_tests/package-lock.json" "$installed_lock"
 fi

@@ -76,6 +76,10 @@ function receive(message) {
         const chosen = message.view ?? {};
         if (chosen.language)
             view.language = chosen.language;
+        // What this page shows, for a reader of the page (and its tests).
+        document.body.dataset.shift = chosen.shift ?? '';
+        document.body.dataset.archive = chosen.archive ?? '';
+        document.body.dataset.language = chosen.language ?? '';
         setTexts(message.scene?.texts);
         setDirection(message.scene?.direction, view.language);
         applyTexts();

@@ -77,21 +77,33 @@ export function setCell(element, alignment) {
     element.style.alignItems = places[row] ?? 'center';
 }
 
+let measuring = null;
+
+// The advance of an element's text in its own font at a size, as the panel's font metrics give it.
+function advance(element, pixels) {
+    measuring ??= document.createElement('canvas').getContext('2d');
+    const style = getComputedStyle(element);
+    measuring.font = `${style.fontStyle} ${style.fontWeight} ${pixels}px ${style.fontFamily}`;
+    return measuring.measureText(element.textContent).width;
+}
+
 // Text too wide for its box is made smaller, down to a legible size, then ends in an ellipsis
-// (the stylesheet's text-overflow), as the panel fits its captions. Figures are never shortened.
+// (the stylesheet's text-overflow), as the panel fits its captions. Figures are never
+// shortened: they run over their box.
 export function fitText(element, designPixels, width) {
     element.style.fontSize = `${designPixels}px`;
     element.classList.remove('overflows');
-    if (width <= 0 || element.scrollWidth <= width)
+    const natural = advance(element, designPixels);
+    if (width <= 0 || natural <= width || natural <= 0)
         return;
     const smallest = Math.min(1, kLegiblePixels / designPixels);
-    let scale = Math.max(smallest, width / element.scrollWidth);
+    let scale = Math.max(smallest, width / natural);
     for (let i = 0; i < 8; ++i) {
-        element.style.fontSize = `${designPixels * scale}px`;
-        if (element.scrollWidth <= width || scale <= smallest)
+        if (advance(element, designPixels * scale) <= width || scale <= smallest)
             break;
         scale = Math.max(smallest, scale * 0.97);
     }
-    if (element.scrollWidth > width && !/\p{L}/u.test(element.textContent))
+    element.style.fontSize = `${designPixels * scale}px`;
+    if (advance(element, designPixels * scale) > width && !/\p{L}/u.test(element.textContent))
         element.classList.add('overflows');
 }

@@ -104,6 +104,11 @@ export class Picker {
         } else if (event.key === 'Enter') {
             event.preventDefault();
             this.pick();
+        } else if (event.key === 'Home' || event.key === 'End') {
+            event.preventDefault();
+            const readable = this.entries.map((entry, i) => (entry.unreadable ? -1 : i)).filter((i) => i >= 0);
+            if (readable.length > 0)
+                this.move(event.key === 'Home' ? readable[0] : readable[readable.length - 1]);
         } else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
             event.preventDefault();
             const step = event.key === 'ArrowDown' ? 1 : -1;
