@@ -101,6 +101,24 @@ async function load(from, to) {
     document.body.dataset.ready = 'true';
 }
 
+// The machine's designation and its line's name, as the line list has them.
+async function showMachineName() {
+    const name = document.getElementById('machine-name');
+    name.textContent = String(route.machine);
+    try {
+        const reply = await fetch('/api/lines');
+        if (!reply.ok)
+            return;
+        const { lines } = await reply.json();
+        const line = (lines ?? []).find((candidate) => candidate.id === route.line);
+        const machine = (line?.machines ?? []).find((candidate) => candidate.number === route.machine);
+        if (machine)
+            name.textContent = (lines.length > 1 ? `${line.name} · ` : '') + machine.designation;
+    } catch {
+        // The number stays.
+    }
+}
+
 async function start() {
     await loadDefaults();
     applyTexts();
@@ -111,7 +129,7 @@ async function start() {
     const suffix = language ? `?lang=${encodeURIComponent(language)}` : '';
     document.getElementById('machine-link').href = machinePath(route.line, route.machine) + suffix;
     document.getElementById('overview-link').href = `/${suffix}`;
-    document.getElementById('machine-name').textContent = `${route.line}/${route.machine}`;
+    showMachineName();
     const today = new Date();
     const from = queryValue('from') ?? isoDate(new Date(today.getTime() - (kDefaultDays - 1) * 86400000));
     const to = queryValue('to') ?? isoDate(today);

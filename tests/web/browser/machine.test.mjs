@@ -86,6 +86,7 @@ test('the page draws every object of the scene where the control puts it, within
         [0, 0, shown.control.width / kTwipsPerPixel, shown.control.height / kTwipsPerPixel]);
     // A narrow window (a phone) scales the whole stage down, keeping its proportions.
     await page.setViewport({ width: 390, height: 844 });
+    await waitInPage(page, () => Math.abs(document.getElementById('stage').getBoundingClientRect().width - 390) <= 1);
     const small = await page.$eval('#stage', (element) => element.getBoundingClientRect().toJSON());
     assert.ok(Math.abs(small.width - 390) <= 1, `stage ${small.width} wide at 390`);
     assert.ok(Math.abs(small.height / small.width - stage.height / stage.width) < 0.01);
@@ -113,6 +114,8 @@ test('a viewer\'s shift, archive and language are its own: the line and other vi
     const otherBefore = await pageScene(other);
     const otherBoxes = await boxesOf(other);
 
+    // Input goes to the page in front (a tab behind runs no frames).
+    await mine.bringToFront();
     // Shift key 3: the control's figures of that shift.
     const third = await showJson(line, { actions: ['press:3'] });
     await mine.click('[data-name="SchichtTaste(3)"]');
