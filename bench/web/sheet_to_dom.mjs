@@ -8,26 +8,23 @@
 // published by libmosquitto to its own subscription. Prints one JSON line per source and ends
 // with status 1 when a figure could not be measured.
 //
-// node sheet_to_dom.mjs --rotavist BIN --stamp MQTT_STAMP --sample DIR [--changes 200]
-//                       [--sources disk,broker]
+// ROTAVIST_COMMAND=BIN ROTAVIST_SAMPLE_DIR=DIR node sheet_to_dom.mjs --stamp MQTT_STAMP
+//     [--changes 200] [--sources disk,broker]
+// The browser, the server and the broker are started as the browser tests start them.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
-import { createRequire } from 'node:module';
-import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const browserTests = path.join(here, '..', '..', 'tests', 'web', 'browser');
+import { findChromium, launchBrowser, loadPuppeteer } from '../../tests/web/browser/lib/browser.mjs';
+import { copyLine, mosquittoProgram, openPage, startMosquitto, startServe } from
+    '../../tests/web/browser/lib/support.mjs';
 
 const { values: options } = parseArgs({
     options: {
-        rotavist: { type: 'string' },
         stamp: { type: 'string' },
-        sample: { type: 'string' },
         changes: { type: 'string', default: '200' },
         sources: { type: 'string', default: 'disk,broker' },
     },
@@ -36,9 +33,9 @@ const { values: options } = parseArgs({
 const now = () => performance.timeOrigin + performance.now();
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Ends the measurement; what was started is stopped on the way out.
 function fail(message) {
-    console.error(`sheet_to_dom: ${message}`);
-    process.exit(1);
+    throw new Error(message);
 }
 
 function percentile(values, share) {
@@ -46,69 +43,14 @@ function percentile(values, share) {
     return sorted[Math.floor(share * (sorted.length - 1))];
 }
 
-function freePort() {
-    return new Promise((resolve, reject) => {
-        const server = net.createServer();
-        server.once('error', reject);
-        server.listen(0, '127.0.0.1', () => {
-            const { port } = server.address();
-            server.close(() => resolve(port));
-        });
-    });
-}
-
-async function waitForPort(port, child, what) {
-    const deadline = Date.now() + 20000;
-    while (Date.now() < deadline) {
-        if (child.exitCode !== null)
-            fail(`${what} ended with status ${child.exitCode}`);
-        const open = await new Promise((resolve) => {
-            const socket = net.connect(port, '127.0.0.1', () => {
-                socket.end();
-                resolve(true);
-            });
-            socket.once('error', () => resolve(false));
-        });
-        if (open)
-            return;
-        await sleep(20);
-    }
-    fail(`${what} did not listen on ${port} within 20 s`);
-}
-
-function findChromium() {
-    const names = ['chromium', 'chromium-browser'];
-    const candidates = [process.env.ROTAVIST_CHROMIUM,
-        ...(process.env.PATH ?? '').split(':').filter(Boolean)
-            .flatMap((dir) => names.map((name) => path.join(dir, name)))];
-    return candidates.find((candidate) => {
-        try {
-            return candidate && fs.statSync(candidate).isFile() &&
-                (fs.accessSync(candidate, fs.constants.X_OK), true);
-        } catch {
-            return false;
-        }
-    });
-}
-
 // Processes started here, ended at exit.
 const children = [];
-function start(program, args, what) {
-    const child = spawn(program, args, { stdio: ['pipe', 'pipe', 'pipe'] });
-    child.what = what;
-    let errors = '';
-    child.stderr.on('data', (chunk) => {
-        errors = (errors + chunk).slice(-4000);
-    });
-    child.errors = () => errors;
-    children.push(child);
-    return child;
-}
 process.on('exit', () => children.forEach((child) => child.kill('SIGTERM')));
 
 // The logger: one answer line for each command line.
 function startStamp(port) {
-    const child = start(options.stamp, ['127.0.0.1', String(port)], 'mqtt_stamp');
+    const child = spawn(options.stamp, ['127.0.0.1', String(port)], { stdio: ['pipe', 'pipe', 'inherit'] });
+    children.push(child);
     const lines = readline.createInterface({ input: child.stdout });
     const waiting = [];
     lines.on('line', (line) => waiting.shift()?.(line));
@@ -122,18 +64,6 @@ function startStamp(port) {
         return Number(line);
     };
     return { ready: answer(), ask };
-}
-
-async function startBroker(folder) {
-    const port = await freePort();
-    const config = path.join(folder, 'mosquitto.conf');
-    fs.writeFileSync(config, `listener ${port} 127.0.0.1\nallow_anonymous true\npersistence false\n`);
-    const program = ['/usr/sbin/mosquitto', '/usr/bin/mosquitto'].find((p) => fs.existsSync(p));
-    if (!program)
-        fail('mosquitto is not installed (tools/install-deps.sh installs it)');
-    const broker = start(program, ['-c', config], 'mosquitto');
-    await waitForPort(port, broker, 'mosquitto');
-    return port;
 }
 
 // The inotify floor: a rename over a file in a folder of its own to the fs.watch callback.
@@ -176,9 +106,9 @@ async function clockOffset(read) {
 
 async function measure(browser, source) {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), `rotavist-dom-${source}-`));
+    const line = copyLine();
+    const stoppers = [];
     try {
-        const line = path.join(folder, 'line');
-        fs.cpSync(options.sample, line, { recursive: true });
         fs.rmSync(path.join(line, 'errors.log'), { force: true });
         const sheet = path.join(line, 'data', 'VRX1_1d.csv');
         const original = fs.readFileSync(sheet, 'latin1');
@@ -189,33 +119,28 @@ async function measure(browser, source) {
         const sheetWith = (figure) => `${original.slice(0, at)},,,Average speed /min,${figure}\r\n`;
         const temporary = path.join(line, 'data', '.VRX1_1d.tmp');
 
-        const serveArgs = ['serve', '--line', line];
         let stamp = null;
+        let broker = null;
         const topic = 'plant/machine/VRX1/sheet/VRX1_1d';
         if (source === 'broker') {
-            const brokerPort = await startBroker(folder);
-            stamp = startStamp(brokerPort);
+            broker = await startMosquitto();
+            stoppers.push(() => broker.stop());
+            stamp = startStamp(Number(new URL(broker.url('plant')).port));
             const ready = await stamp.ready;
             if (ready !== 'ready')
                 fail(`mqtt_stamp: ${ready}`);
             await stamp.ask(`publish ${topic} ${sheet}`);
-            serveArgs.push('--mqtt', `mqtt://127.0.0.1:${brokerPort}/plant`);
         }
-        const port = await freePort();
-        const server = start(options.rotavist, [...serveArgs, '--listen', `127.0.0.1:${port}`],
-            'rotavist serve');
-        await waitForPort(port, server, 'rotavist serve');
-
-        const page = await browser.newPage();
-        await page.setViewport({ width: 1280, height: 800 });
-        await page.goto(`http://127.0.0.1:${port}/machine/1`, { waitUntil: 'load' });
+        const server = await startServe({ lines: [line], mqtt: broker?.url('plant') });
+        stoppers.push(() => server.stop());
+        const page = await openPage(browser, `${server.origin}/machine/1`);
         const selector = '[data-name="DurchZahl"]';
         try {
             await page.waitForFunction((s) => document.querySelector(s)?.textContent === '118.3',
                 { timeout: 20000 }, selector);
         } catch {
             fail(`${source}: the machine page never showed the summary figure 118.3 ` +
-                `(${server.errors().slice(-500)})`);
+                `(${server.output.slice(-500)})`);
         }
         // Each new text of the figure, with the time the page's DOM took it.
         await page.evaluate((s) => {
@@ -287,32 +212,37 @@ async function measure(browser, source) {
             }),
         };
     } finally {
+        for (const stop of stoppers.reverse())
+            await stop();
         fs.rmSync(folder, { recursive: true, force: true });
+        fs.rmSync(path.dirname(line), { recursive: true, force: true });
     }
 }
 
-for (const name of ['rotavist', 'stamp', 'sample'])
-    if (!options[name])
-        fail(`--${name} is needed`);
-const chromium = findChromium();
-if (!chromium)
-    fail('chromium is not installed (tools/install-deps.sh installs it)');
-let puppeteer;
-try {
-    puppeteer = createRequire(path.join(browserTests, 'package.json'))('puppeteer-core');
-} catch {
-    fail(`puppeteer-core is not in ${browserTests}/node_modules (tools/install-deps.sh installs it)`);
+async function main() {
+    if (!options.stamp)
+        fail('--stamp is needed');
+    const chromium = findChromium();
+    const puppeteer = await loadPuppeteer();
+    if (!chromium)
+        fail('chromium is not installed (tools/install-deps.sh installs it)');
+    if (!puppeteer)
+        fail('puppeteer-core is not installed (tools/install-deps.sh runs npm ci in tests/web/browser)');
+    if (options.sources.includes('broker') && !mosquittoProgram())
+        fail('mosquitto is not installed (tools/install-deps.sh installs it)');
+    const browser = await launchBrowser(puppeteer, chromium);
+    try {
+        for (const source of options.sources.split(','))
+            console.log(JSON.stringify(await measure(browser, source)));
+    } finally {
+        await browser.close();
+    }
 }
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rotavist-chromium-'));
-const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-if (process.getuid?.() === 0)
-    args.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: chromium, args, headless: true });
+
 try {
-    for (const source of options.sources.split(','))
-        console.log(JSON.stringify(await measure(browser, source)));
-} finally {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await main();
+} catch (error) {
+    console.error(`sheet_to_dom: ${error.message}`);
+    process.exitCode = 1;
 }
+process.exit();
