@@ -3,6 +3,7 @@
 #include "export_command.h"
 #include "ini_commands.h"
 #include "publish_command.h"
+#include "serve_command.h"
 #include "show_command.h"
 #include "simulate_command.h"
 #include "version.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     addSimulateCommand(app, simulate, status);
     PublishArguments publish;
     addPublishCommand(app, publish, status);
+    ServeArguments serve;
+    addServeCommand(app, serve, status);
 #if ROTAVIST_WITH_QT
     WindowArguments window;
     addWindowCommands(app, window, argc, argv, status);

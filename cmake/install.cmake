@@ -44,6 +44,13 @@ if(TARGET rotavist_window)
 endif()
 # In the build tree the sample line sits next to the command, as a link to the sources.
 file(CREATE_LINK ${PROJECT_SOURCE_DIR}/sample ${PROJECT_BINARY_DIR}/sample SYMBOLIC)
+# The pages of `rotavist serve`, found the same way.
+set(ROTAVIST_INSTALL_WEBDIR ${CMAKE_INSTALL_DATADIR}/rotavist/web)
+file(RELATIVE_PATH rotavist_web_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${ROTAVIST_INSTALL_WEBDIR})
+target_compile_definitions(rotavist PRIVATE ROTAVIST_WEB_FROM_COMMAND="${rotavist_web_from_bin}")
+file(CREATE_LINK ${PROJECT_SOURCE_DIR}/web ${PROJECT_BINARY_DIR}/web SYMBOLIC)
+install(DIRECTORY web/ DESTINATION ${ROTAVIST_INSTALL_WEBDIR} COMPONENT runtime)
 
 # A program linking the installed Rotavist.so finds it in its private folder through its own
 # run path, which the link option gives it: the file keeps the name the control takes its
@@ -127,6 +134,8 @@ install(FILES packaging/rotavist.service DESTINATION lib/systemd/user COMPONENT 
 install(FILES packaging/rotavist-report@.service packaging/rotavist-report@.timer
         DESTINATION lib/systemd/system COMPONENT runtime)
 install(FILES packaging/rotavist-kiosk.service DESTINATION lib/systemd/system COMPONENT runtime)
+# The web view for the office network, sandboxed, its secrets as credentials.
+install(FILES packaging/rotavist-serve.service DESTINATION lib/systemd/system COMPONENT runtime)
 install(FILES packaging/rotavist-sysusers.conf DESTINATION lib/sysusers.d RENAME rotavist.conf
         COMPONENT runtime)
 install(FILES packaging/rotavist-kiosk.pam DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/pam.d

@@ -3,7 +3,7 @@
 # configured are looked at.
 include(${CMAKE_CURRENT_LIST_DIR}/project_targets.cmake)
 set(rotavist_checked_folders src/rotavist/core src/rotavist/platform)
-list(APPEND rotavist_checked_folders src/rotavist/web/views)
+list(APPEND rotavist_checked_folders src/rotavist/web/views src/rotavist/web/server)
 if(ROTAVIST_BUILD_QT)
     list(APPEND rotavist_checked_folders src/rotavist/qt app)
     if(BUILD_TESTING)

@@ -134,10 +134,13 @@ TEST_P(EventLoops, TimerRepeatsUntilStoppedAndAStoppedOneIsNotCalled) {
 TEST_P(EventLoops, ChangesOfAWatchedFileAreReportedAndOtherFilesAreNot) {
     writeFile(m_file, "a");
     int changes = 0;
-    loop().watchFile(m_file.string(), [&] {
-        ++changes;
-        quit();
-    }, kInterval);
+    loop().watchFile(
+        m_file.string(),
+        [&] {
+            ++changes;
+            quit();
+        },
+        kInterval);
     writeFile(m_folder.path() / "other.csv", "b");
     runBriefly();
     EXPECT_EQ(changes, 0);
@@ -150,10 +153,13 @@ TEST_P(EventLoops, ChangesOfAWatchedFileAreReportedAndOtherFilesAreNot) {
 TEST_P(EventLoops, ReplacementByRenameAndRemovalAreReported) {
     writeFile(m_file, "a");
     int changes = 0;
-    loop().watchFile(m_file.string(), [&] {
-        ++changes;
-        quit();
-    }, kInterval);
+    loop().watchFile(
+        m_file.string(),
+        [&] {
+            ++changes;
+            quit();
+        },
+        kInterval);
     writeFile(m_folder.path() / "sheet.tmp", "replaced");
     fs::rename(m_folder.path() / "sheet.tmp", m_file);
     runFor(kAtMost);
@@ -166,10 +172,13 @@ TEST_P(EventLoops, ReplacementByRenameAndRemovalAreReported) {
 TEST_P(EventLoops, FileAppearingLaterInAFolderMadeLaterIsReported) {
     const fs::path later = m_folder.path() / "later" / "sheet.csv";
     int changes = 0;
-    loop().watchFile(later.string(), [&] {
-        ++changes;
-        quit();
-    }, kInterval);
+    loop().watchFile(
+        later.string(),
+        [&] {
+            ++changes;
+            quit();
+        },
+        kInterval);
     fs::create_directories(later.parent_path());
     writeFile(later, "a");
     runFor(kAtMost);
@@ -182,13 +191,17 @@ TEST_P(EventLoops, UnwatchedFileIsNotReportedAndACallbackMayUnwatchItself) {
     writeFile(second, "a");
     int firstChanges = 0;
     int secondChanges = 0;
-    const auto first = loop().watchFile(m_file.string(), [&] { ++firstChanges; }, kInterval);
+    const auto first = loop().watchFile(
+        m_file.string(), [&] { ++firstChanges; }, kInterval);
     EventLoop::Id self = 0;
-    self = loop().watchFile(second.string(), [&] {
-        ++secondChanges;
-        loop().unwatch(self);
-        quit();
-    }, kInterval);
+    self = loop().watchFile(
+        second.string(),
+        [&] {
+            ++secondChanges;
+            loop().unwatch(self);
+            quit();
+        },
+        kInterval);
     loop().unwatch(first);
     writeFile(m_file, "changed");
     writeFile(second, "changed");
@@ -228,12 +241,14 @@ TEST_P(EventLoops, AReadableDescriptorIsDeliveredUntilReadAndExpectedWorkIsAwait
     ::close(fds[1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothLoops, EventLoops,
-    ::testing::Values(LoopKind{"HeadlessNotified", false, true},
-                      LoopKind{"HeadlessPolled", false, false}, LoopKind{"AsioNotified", true, true},
-                      LoopKind{"AsioPolled", true, false}),
-    [](const ::testing::TestParamInfo<LoopKind>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(BothLoops, EventLoops,
+                         ::testing::Values(LoopKind{"HeadlessNotified", false, true},
+                                           LoopKind{"HeadlessPolled", false, false},
+                                           LoopKind{"AsioNotified", true, true},
+                                           LoopKind{"AsioPolled", true, false}),
+                         [](const ::testing::TestParamInfo<LoopKind>& info) {
+                             return info.param.name;
+                         });
 
 TEST(AsioEventLoop, WaitsForExpectedWorkInsideAHandlerOfItsContext) {
     boost::asio::io_context context;

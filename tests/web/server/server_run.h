@@ -135,14 +135,14 @@ inline std::string rawExchange(unsigned short port, const std::string& bytes) {
 // A WebSocket client as a browser page opens one: with the page's Origin.
 class Viewer {
 public:
-    Viewer(unsigned short port, const std::string& target,
-           std::string origin = "") : m_socket(m_context) {
+    Viewer(unsigned short port, const std::string& target, std::string origin = "")
+        : m_socket(m_context) {
         const std::string host = "127.0.0.1:" + std::to_string(port);
         if (origin.empty())
             origin = "http://" + host;
         beast::get_lowest_layer(m_socket).connect({asio::ip::make_address("127.0.0.1"), port});
-        m_socket.set_option(websocket::stream_base::decorator(
-            [origin](websocket::request_type& request) {
+        m_socket.set_option(
+            websocket::stream_base::decorator([origin](websocket::request_type& request) {
                 request.set(http::field::origin, origin);
             }));
         m_socket.handshake(m_response, host, target);

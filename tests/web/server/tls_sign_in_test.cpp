@@ -64,8 +64,7 @@ protected:
         ASSERT_EQ(std::system(("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 "
                                "-nodes -days 2 -subj /CN=127.0.0.1 -addext "
                                "subjectAltName=IP:127.0.0.1 -keyout '" +
-                               folder + "/key.pem' -out '" + folder +
-                               "/cert.pem' >/dev/null 2>&1")
+                               folder + "/key.pem' -out '" + folder + "/cert.pem' >/dev/null 2>&1")
                                   .c_str()),
                   0);
         fs::create_directories(m_folder.path() / "assets" / "pages");
@@ -178,8 +177,7 @@ TEST_F(TlsTest, ASignedInPageOpensItsFeedOverTls) {
     asio::io_context context;
     auto tls = client();
     websocket::stream<beast::ssl_stream<tcp::socket>> socket(context, *tls);
-    beast::get_lowest_layer(socket).connect(
-        {asio::ip::make_address("127.0.0.1"), server.port()});
+    beast::get_lowest_layer(socket).connect({asio::ip::make_address("127.0.0.1"), server.port()});
     socket.next_layer().handshake(ssl::stream_base::client);
     const std::string origin = "https://" + server.host();
     socket.set_option(websocket::stream_base::decorator([&](websocket::request_type& request) {
@@ -231,8 +229,7 @@ TEST_F(TlsTest, WhatCannotBeUsedStopsTheStartWithAClearMessage) {
             WebServer server(context, m_site, given.options);
             ADD_FAILURE() << "started";
         } catch (const ServerError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
-                << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
     }
 }

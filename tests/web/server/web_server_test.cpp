@@ -30,7 +30,9 @@ protected:
         fs::create_symlink(m_outside.path() / "secret.txt", m_assets.path() / "js" / "out.mjs");
         fs::create_symlink(m_assets.path() / "js" / "machine.mjs",
                            m_assets.path() / "js" / "in.mjs");
-        m_site.answer("/api/lines", Reply{200, "application/json; charset=utf-8", R"({"lines":[]})",
+        m_site.answer("/api/lines", Reply{200,
+                                          "application/json; charset=utf-8",
+                                          R"({"lines":[]})",
                                           {{"X-Rotavist", "lines"}}});
     }
 
@@ -74,8 +76,8 @@ TEST_F(WebServerTest, PagesAndAssetsComeFromTheAssetsFolderAndEverythingElseFrom
     }
     EXPECT_EQ(get(server.port(), "/api/lines")["X-Rotavist"], "lines");
     // The site saw only what is not a page or an asset, with its query.
-    EXPECT_EQ(m_site.gets(), (std::vector<std::string>{"/api/lines", "/api/unknown", "/machine/x",
-                                                       "/api/lines"}));
+    EXPECT_EQ(m_site.gets(),
+              (std::vector<std::string>{"/api/lines", "/api/unknown", "/machine/x", "/api/lines"}));
 }
 
 TEST_F(WebServerTest, AssetPathsCannotLeaveTheirFolder) {
@@ -139,9 +141,9 @@ TEST_F(WebServerTest, OnlyGetAndHeadWithoutABodyAreServed) {
                        "GET /api/lines HTTP/1.1\r\nHost: x\r\n\r\n");
     EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
     EXPECT_EQ(answer.find("HTTP/1.1 200"), std::string::npos) << "nothing after the refusal";
-    const std::string chunked = rawExchange(
-        server.port(),
-        "GET /api/lines HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n");
+    const std::string chunked =
+        rawExchange(server.port(), "GET /api/lines HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: "
+                                   "chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n");
     EXPECT_EQ(chunked.rfind("HTTP/1.1 413", 0), 0u) << chunked;
     const std::string post = rawExchange(
         server.port(), "POST /api/lines HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello");
@@ -151,9 +153,9 @@ TEST_F(WebServerTest, OnlyGetAndHeadWithoutABodyAreServed) {
 
 TEST_F(WebServerTest, HugeHeadersAreRefusedAndOthersStillServed) {
     ServerRun server(m_site, options());
-    const std::string answer =
-        rawExchange(server.port(), "GET / HTTP/1.1\r\nHost: x\r\nX-Big: " +
-                                       std::string(100 * 1024, 'a') + "\r\n\r\n");
+    const std::string answer = rawExchange(
+        server.port(),
+        "GET / HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(100 * 1024, 'a') + "\r\n\r\n");
     EXPECT_TRUE(answer.empty() || answer.rfind("HTTP/1.1 431", 0) == 0) << answer.substr(0, 80);
     const std::string garbage = rawExchange(server.port(), "NOT HTTP AT ALL\r\n\r\n");
     EXPECT_EQ(garbage.rfind("HTTP/1.1 400", 0), 0u) << garbage;

@@ -17,8 +17,7 @@ constexpr std::chrono::milliseconds kLongestWait{3'600'000};
 
 HeadlessEventLoop::HeadlessEventLoop() : HeadlessEventLoop(Options{}) {}
 
-HeadlessEventLoop::HeadlessEventLoop(Options options)
-    : m_files(options.useChangeNotification) {}
+HeadlessEventLoop::HeadlessEventLoop(Options options) : m_files(options.useChangeNotification) {}
 
 HeadlessEventLoop::~HeadlessEventLoop() = default;
 

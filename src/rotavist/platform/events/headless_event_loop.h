@@ -82,7 +82,7 @@ private:
     std::deque<Task> m_tasks;
     std::map<Id, Timer> m_timers;
     std::map<Id, Readable> m_readables;
-    std::deque<Id> m_ready;               // readable descriptors not yet delivered, each once
+    std::deque<Id> m_ready; // readable descriptors not yet delivered, each once
 };
 
 } // namespace rotavist::platform

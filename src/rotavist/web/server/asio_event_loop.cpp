@@ -80,7 +80,7 @@ void AsioEventLoop::post(Task task) {
 }
 
 platform::EventLoop::Id AsioEventLoop::watchFile(const std::string& path, Task onChange,
-                                       std::chrono::milliseconds pollInterval) {
+                                                 std::chrono::milliseconds pollInterval) {
     const Id id = m_nextId++;
     m_files.add(id, path, std::move(onChange), pollInterval);
     schedulePoll();

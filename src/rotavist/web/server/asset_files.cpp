@@ -30,8 +30,8 @@ bool isPlainRelative(std::string_view path) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = path.find('/', start);
-        const std::string_view segment =
-            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view segment = path.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (segment.empty() || segment == "." || segment == ".." ||
             segment.find('\\') != std::string_view::npos)
             return false;

@@ -21,8 +21,9 @@ std::vector<std::pair<std::string, std::string>> securityHeaders(bool tls, std::
         {"Content-Security-Policy",
          "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
          "font-src 'self'; " +
-             connect + "; object-src 'none'; base-uri 'none'; form-action 'none'; "
-                       "frame-ancestors 'none'"},
+             connect +
+             "; object-src 'none'; base-uri 'none'; form-action 'none'; "
+             "frame-ancestors 'none'"},
         {"X-Content-Type-Options", "nosniff"},
         {"Referrer-Policy", "no-referrer"},
         {"X-Frame-Options", "DENY"},

@@ -19,8 +19,8 @@ namespace rotavist::web {
 
 struct ServerState {
     ServerState(boost::asio::io_context& context, Site& site, ServerOptions options)
-        : context(context), site(site), options(std::move(options)),
-          assets(this->options.assets), acceptor(context), acceptPause(context) {}
+        : context(context), site(site), options(std::move(options)), assets(this->options.assets),
+          acceptor(context), acceptPause(context) {}
 
     boost::asio::io_context& context;
     Site& site;

@@ -84,11 +84,11 @@ private:
         m_parser.emplace();
         m_parser->header_limit(static_cast<std::uint32_t>(m_state->options.maxHeaderBytes));
         beast::get_lowest_layer(m_stream).expires_after(m_state->options.headerTimeout);
-        http::async_read_header(m_stream, m_buffer, *m_parser,
-                                [self = this->shared_from_this()](beast::error_code error,
-                                                                  std::size_t) {
-                                    self->onHeader(error);
-                                });
+        http::async_read_header(
+            m_stream, m_buffer, *m_parser,
+            [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+                self->onHeader(error);
+            });
     }
 
     void onHeader(beast::error_code error) {
@@ -202,13 +202,13 @@ private:
             response.body().clear(); // the length stays the GET's
         auto held = std::make_shared<Response>(std::move(response));
         beast::get_lowest_layer(m_stream).expires_after(kWriteTimeout);
-        http::async_write(m_stream, *held,
-                          [self = this->shared_from_this(), held, close](beast::error_code error,
-                                                                        std::size_t) {
-                              if (error || close)
-                                  return self->finish();
-                              self->readRequest();
-                          });
+        http::async_write(
+            m_stream, *held,
+            [self = this->shared_from_this(), held, close](beast::error_code error, std::size_t) {
+                if (error || close)
+                    return self->finish();
+                self->readRequest();
+            });
     }
 
     void finish() {
@@ -263,8 +263,8 @@ public:
         m_socket.read_message_max(m_state->options.maxViewerMessageBytes);
         const bool tls = kTls<Stream>;
         const std::string host(request[http::field::host]);
-        m_socket.set_option(websocket::stream_base::decorator(
-            [tls, host](websocket::response_type& response) {
+        m_socket.set_option(
+            websocket::stream_base::decorator([tls, host](websocket::response_type& response) {
                 for (const auto& [name, value] : securityHeaders(tls, host))
                     response.set(name, value);
             }));
@@ -289,10 +289,8 @@ public:
         response->prepare_payload();
         beast::get_lowest_layer(m_socket).expires_after(kWriteTimeout);
         http::async_write(m_socket.next_layer(), *response,
-                          [self = this->shared_from_this(), response](beast::error_code,
-                                                                      std::size_t) {
-                              self->drop();
-                          });
+                          [self = this->shared_from_this(),
+                           response](beast::error_code, std::size_t) { self->drop(); });
     }
 
     void shut() override { drop(); }
@@ -307,21 +305,20 @@ private:
     }
 
     void read() {
-        m_socket.async_read(m_incoming,
-                            [self = this->shared_from_this()](beast::error_code error, std::size_t) {
-                                if (error)
-                                    return self->drop();
-                                if (self->m_socket.got_text() && self->m_feed) {
-                                    const auto message = beast::buffers_to_string(
-                                        self->m_incoming.data());
-                                    self->m_incoming.clear();
-                                    self->m_feed->receive(message);
-                                } else {
-                                    self->m_incoming.clear();
-                                }
-                                if (!self->m_dropped)
-                                    self->read();
-                            });
+        m_socket.async_read(
+            m_incoming, [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+                if (error)
+                    return self->drop();
+                if (self->m_socket.got_text() && self->m_feed) {
+                    const auto message = beast::buffers_to_string(self->m_incoming.data());
+                    self->m_incoming.clear();
+                    self->m_feed->receive(message);
+                } else {
+                    self->m_incoming.clear();
+                }
+                if (!self->m_dropped)
+                    self->read();
+            });
     }
 
     void writeNext() {
@@ -329,15 +326,15 @@ private:
             return;
         m_writing = true;
         m_socket.text(true);
-        m_socket.async_write(asio::buffer(m_queue.front()),
-                             [self = this->shared_from_this()](beast::error_code error,
-                                                               std::size_t) {
-                                 self->m_writing = false;
-                                 if (error)
-                                     return self->drop();
-                                 self->m_queue.pop();
-                                 self->writeNext();
-                             });
+        m_socket.async_write(
+            asio::buffer(m_queue.front()),
+            [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+                self->m_writing = false;
+                if (error)
+                    return self->drop();
+                self->m_queue.pop();
+                self->writeNext();
+            });
     }
 
     void drop() {

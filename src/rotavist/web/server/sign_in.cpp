@@ -27,7 +27,8 @@ std::chrono::milliseconds failurePause(unsigned failures) {
 bool matches(const std::string& password, const std::string& hash) {
     crypt_data data{};
     const char* result = ::crypt_rn(password.c_str(), hash.c_str(), &data, sizeof data);
-    const bool same = result != nullptr && result[0] != '*' && std::string_view(result).size() == hash.size() &&
+    const bool same = result != nullptr && result[0] != '*' &&
+                      std::string_view(result).size() == hash.size() &&
                       CRYPTO_memcmp(result, hash.data(), hash.size()) == 0;
     OPENSSL_cleanse(&data, sizeof data);
     return same;
@@ -49,10 +50,9 @@ std::optional<BasicCredential> basicCredential(std::string_view authorization) {
     if (encoded.empty() || encoded.size() % 4 != 0)
         return std::nullopt;
     std::string decoded(encoded.size() / 4 * 3, '\0');
-    const int length =
-        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(decoded.data()),
-                        reinterpret_cast<const unsigned char*>(encoded.data()),
-                        static_cast<int>(encoded.size()));
+    const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(decoded.data()),
+                                       reinterpret_cast<const unsigned char*>(encoded.data()),
+                                       static_cast<int>(encoded.size()));
     if (length < 0)
         return std::nullopt;
     // EVP_DecodeBlock counts the padding as zero bytes.
@@ -114,18 +114,17 @@ void SignIn::answer(bool success, const std::string& client, std::function<void(
         m_failures.clear(); // many addresses at once: start counting anew
     const auto pause = failurePause(++m_failures[client]);
     auto timer = std::make_shared<asio::steady_timer>(m_context, pause);
-    timer->async_wait([timer, done = std::move(done)](const boost::system::error_code&) {
-        done(false);
-    });
+    timer->async_wait(
+        [timer, done = std::move(done)](const boost::system::error_code&) { done(false); });
 }
 
 void SignIn::remember(const Digest& credential) {
     const auto now = Clock::now();
     std::erase_if(m_remembered, [now](const auto& entry) { return entry.second <= now; });
     if (m_remembered.size() >= kRemembered)
-        m_remembered.erase(std::min_element(
-            m_remembered.begin(), m_remembered.end(),
-            [](const auto& a, const auto& b) { return a.second < b.second; }));
+        m_remembered.erase(
+            std::min_element(m_remembered.begin(), m_remembered.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; }));
     m_remembered[credential] = now + kRememberedFor;
 }
 

@@ -36,8 +36,8 @@ std::unique_ptr<ssl::context> makeTlsContext(const std::filesystem::path& certif
         throw ServerError("cannot use the TLS key '" + key.string() + "': " + reason(error));
     if (SSL_CTX_check_private_key(context->native_handle()) != 1) {
         ERR_clear_error();
-        throw ServerError("the TLS key '" + key.string() + "' does not belong to the certificate '" +
-                          certificate.string() + "'");
+        throw ServerError("the TLS key '" + key.string() +
+                          "' does not belong to the certificate '" + certificate.string() + "'");
     }
     return context;
 }

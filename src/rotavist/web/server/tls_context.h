@@ -10,6 +10,6 @@ namespace rotavist::web {
 
 // Throws ServerError naming the file that cannot be used and why.
 std::unique_ptr<boost::asio::ssl::context> makeTlsContext(const std::filesystem::path& certificate,
-                                                         const std::filesystem::path& key);
+                                                          const std::filesystem::path& key);
 
 } // namespace rotavist::web

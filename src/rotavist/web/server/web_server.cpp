@@ -85,28 +85,28 @@ void WebServer::stop() {
 }
 
 void WebServer::accept() {
-    m_state->acceptor.async_accept([state = m_state, this](const boost::system::error_code& error,
-                                                          tcp::socket socket) {
-        if (state->stopped)
-            return;
-        if (error) {
-            // Out of descriptors, or the like: a pause rather than a busy loop of failures.
-            state->acceptPause.expires_after(kAcceptPause);
-            state->acceptPause.async_wait([state, this](const boost::system::error_code& e) {
-                if (!e && !state->stopped)
-                    accept();
-            });
-            return;
-        }
-        if (state->connections.count() >= state->options.maxConnections &&
-            !state->connections.evictOldestIdle()) {
-            boost::system::error_code ignored;
-            socket.close(ignored); // every place holds a viewer or a request in hand
-        } else {
-            startSession(std::move(socket), state);
-        }
-        accept();
-    });
+    m_state->acceptor.async_accept(
+        [state = m_state, this](const boost::system::error_code& error, tcp::socket socket) {
+            if (state->stopped)
+                return;
+            if (error) {
+                // Out of descriptors, or the like: a pause rather than a busy loop of failures.
+                state->acceptPause.expires_after(kAcceptPause);
+                state->acceptPause.async_wait([state, this](const boost::system::error_code& e) {
+                    if (!e && !state->stopped)
+                        accept();
+                });
+                return;
+            }
+            if (state->connections.count() >= state->options.maxConnections &&
+                !state->connections.evictOldestIdle()) {
+                boost::system::error_code ignored;
+                socket.close(ignored); // every place holds a viewer or a request in hand
+            } else {
+                startSession(std::move(socket), state);
+            }
+            accept();
+        });
 }
 
 } // namespace rotavist::web
