@@ -83,7 +83,7 @@ TEST_F(MachineSceneTest, ARenamedSheetIsPatchedWithOnlyWhatChanged) {
     const auto before = appliedScene(viewer);
     const std::size_t sentBefore = viewer.sent->size();
     replaceSheet("VRX1_1d", line.read("data/VRX2_1d.csv"));
-    ASSERT_TRUE(runUntil(loop, [&] { return viewer.ofType("patch").size() > 0; }));
+    ASSERT_TRUE(waitFor(loop, [&] { return viewer.ofType("patch").size() > 0; }));
     loop.runUntilIdle();
     // Applied, the patches give the scene show describes of the new sheet.
     const auto expected = shown(line.path(), 1);

@@ -51,7 +51,7 @@ protected:
     Viewer openOverview() {
         Viewer viewer = open("/ws/overview");
         EXPECT_TRUE(viewer.feed);
-        EXPECT_TRUE(runUntil(loop, [&] { return !viewer.ofType("overview").empty(); }));
+        EXPECT_TRUE(waitFor(loop, [&] { return !viewer.ofType("overview").empty(); }));
         return viewer;
     }
 };

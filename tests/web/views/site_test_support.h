@@ -19,8 +19,8 @@
 namespace rotavist::testing {
 
 // Runs the loop until done() holds or the time is up; returns done().
-inline bool runUntil(platform::HeadlessEventLoop& loop, const std::function<bool()>& done,
-                     std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+inline bool waitFor(platform::HeadlessEventLoop& loop, const std::function<bool()>& done,
+                    std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done() && std::chrono::steady_clock::now() < deadline)
         loop.runFor(std::chrono::milliseconds(5));
@@ -81,7 +81,7 @@ protected:
     web::Reply get(const std::string& target) {
         std::optional<web::Reply> reply;
         site->get(target, [&](web::Reply r) { reply = std::move(r); });
-        EXPECT_TRUE(runUntil(
+        EXPECT_TRUE(waitFor(
             loop, [&] { return reply.has_value(); }, std::chrono::seconds(90)))
             << target;
         return reply.value_or(web::Reply{0, "", "no reply", {}});
