@@ -57,7 +57,7 @@ export class Picker {
         this.root.querySelector('#picker-title').textContent = reply.title ?? text('archive');
         this.entries = Array.isArray(reply.entries) ? reply.entries : [];
         this.list.replaceChildren(...this.entries.map((entry, i) => this.row(entry, i)));
-        this.status(this.entries.length === 0 ? (texts.noShifts ?? text('noShifts')) : '');
+        this.status(this.entries.length === 0 ? (texts.noShifts ?? text('noShifts')) : (reply.status ?? ''));
         this.move(this.entries.findIndex((entry) => !entry.unreadable));
         this.list.focus();
     }

@@ -43,7 +43,10 @@ function showTable(reply) {
     table.replaceChildren(thead, tbody);
 }
 
+let shown = null;
+
 function showCharts(reply) {
+    shown = reply;
     const rtl = reply.direction === 'rtl';
     const shifts = reply.shifts ?? [];
     const labels = shifts.map((shift) => shift.date ?? shift.name ?? '');
@@ -95,7 +98,11 @@ async function load(from, to) {
     setTexts(reply.texts);
     setDirection(reply.direction, language ?? undefined);
     applyTexts();
-    status.textContent = (reply.shifts ?? []).length === 0 ? text('noShifts') : '';
+    const none = (reply.shifts ?? []).length === 0;
+    status.textContent = none ? [text('noShifts'), reply.note].filter(Boolean).join(' ') : '';
+    // Nothing to download from a range without shifts.
+    for (const link of document.querySelectorAll('.downloads a'))
+        link.toggleAttribute('hidden', none);
     showCharts(reply);
     showTable(reply);
     document.body.dataset.ready = 'true';
@@ -140,6 +147,11 @@ async function start() {
     document.getElementById('range').addEventListener('submit', (event) => {
         event.preventDefault();
         load(fromInput.value, toInput.value);
+    });
+    // The charts are drawn at the page's width: again when it changes.
+    window.addEventListener('resize', () => {
+        if (shown)
+            showCharts(shown);
     });
     await load(from, to);
 }

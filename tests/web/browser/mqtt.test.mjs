@@ -4,8 +4,10 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { retainedMessages } from './lib/retained.mjs';
 import {
-    browserOrSkip, copyLine, openPage, showJson, startMosquitto, startRotavist, startServe, waitInPage,
+    browserOrSkip, copyLine, openPage, showJson, startMosquitto, startRotavist, startServe, treeHash,
+    waitInPage,
 } from './lib/support.mjs';
 
 const browser = await browserOrSkip({ broker: true });
@@ -55,4 +57,29 @@ test('the overview shows two lines from the broker, each with its own figures', 
     assert.deepEqual([...page.errors, ...machine.errors], []);
     await page.close();
     await machine.close();
+});
+
+test('a viewer\'s shift and language on a broker\'s line publish nothing and write nothing', async () => {
+    const page = await openPage(browser, `${server.origin}/line/1/machine/1`, { width: 1280, height: 1024 });
+    const expected = await showJson(loggers[0], { actions: ['press:2'] });
+    // Whatever the publisher still sends has arrived: the panel shows the logger's figures.
+    await waitInPage(page, (total) =>
+        document.querySelector('[data-name="DrehGesammt"]')?.textContent === total,
+    (await showJson(loggers[0])).objects.DrehGesammt.caption, 30000);
+    const topics = await retainedMessages(broker.port, 'plant1');
+    assert.ok(topics.size > 0, 'the publisher left retained sheets');
+    const hashes = panels.map((panel) => treeHash(panel));
+
+    await page.bringToFront();
+    await page.click('[data-name="SchichtTaste(2)"]');
+    await waitInPage(page, (total) => document.body.dataset.shift === '2'
+        && document.querySelector('[data-name="DrehGesammt"]')?.textContent === total,
+    expected.objects.DrehGesammt.caption, 30000);
+    await page.click('[data-type="Header"] .language[data-code="de"]');
+    await waitInPage(page, () => document.body.dataset.language === 'de');
+
+    assert.deepEqual(await retainedMessages(broker.port, 'plant1'), topics);
+    assert.deepEqual(panels.map((panel) => treeHash(panel)), hashes);
+    assert.deepEqual(page.errors, []);
+    await page.close();
 });

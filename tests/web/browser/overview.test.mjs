@@ -82,6 +82,16 @@ test('a sheet renamed under the server changes the tile and the machine page', a
     const machine = await openPage(browser, `${server.origin}/machine/1`, { width: 1280, height: 1024 });
     const data = path.join(line, 'data');
     const before = await showJson(line);
+    // Which of the scene's objects the page touches from here on.
+    await machine.evaluate(() => {
+        window.touched = new Set();
+        new MutationObserver((records) => {
+            for (const record of records) {
+                const node = record.target.nodeType === Node.ELEMENT_NODE ? record.target : record.target.parentElement;
+                window.touched.add(node?.closest('[data-name]')?.dataset.name ?? `#${node?.id}`);
+            }
+        }).observe(document.getElementById('stage'), { subtree: true, childList: true, attributes: true, characterData: true });
+    });
 
     // The running shift's sheet goes: the tile says it is missing, the panel's band says why.
     fs.renameSync(path.join(data, 'VRX1_1d.csv'), path.join(data, 'VRX1_1d.moved'));
@@ -106,6 +116,11 @@ test('a sheet renamed under the server changes the tile and the machine page', a
         const caption = await machine.$eval(`[data-name="Zeit(${row})"]`, (label) => label.textContent);
         assert.equal(caption, after.objects[`Zeit(${row})`].caption, `Zeit(${row})`);
     }
+    // Only what changed was drawn again: not the heading, the shift keys or the footer.
+    const touched = await machine.evaluate(() => [...window.touched]);
+    assert.ok(touched.includes('DrehGesammt'), touched.join(' '));
+    for (const unchanged of ['Überschrift', 'SchichtTaste(1)', 'SchichtTaste(8)', 'Fußzeile', '#stage'])
+        assert.ok(!touched.includes(unchanged), `${unchanged} drawn again: ${touched.join(' ')}`);
     assert.deepEqual([...overview.errors, ...machine.errors], []);
     await overview.close();
     await machine.close();

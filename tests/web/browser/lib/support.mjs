@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { findChromium, launchBrowser, loadPuppeteer } from './browser.mjs';
 
@@ -16,7 +17,8 @@ const kStartMs = 20000;
 const kKeptOutput = 64 * 1024;
 
 export const rotavist = process.env.ROTAVIST_COMMAND ?? 'rotavist';
-export const sampleDir = process.env.ROTAVIST_SAMPLE_DIR ?? path.resolve('sample');
+export const sampleDir = process.env.ROTAVIST_SAMPLE_DIR
+    ?? fileURLToPath(new URL('../../../../sample', import.meta.url));
 
 async function hasServe() {
     try {
@@ -197,6 +199,7 @@ export async function startMosquitto() {
     fs.writeFileSync(path.join(dir, 'mosquitto.conf'), config);
     const child = new Child(mosquittoProgram(), ['-c', path.join(dir, 'mosquitto.conf')]);
     await child.listening(port);
+    child.port = port;
     child.url = (prefix) => `mqtt://127.0.0.1:${port}/${prefix}`;
     return child;
 }
