@@ -110,6 +110,7 @@ in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${debs[@]}"
 
 echo "== units"
 in_root systemd-analyze verify /usr/lib/systemd/system/rotavist-kiosk.service
+in_root systemd-analyze verify /usr/lib/systemd/system/rotavist-serve.service
 # A user manager's lookup wants the user's runtime folder, which no session made here.
 mkdir -p "$root/run/user/0"
 chmod 0700 "$root/run/user/0"

@@ -72,6 +72,10 @@ struct LoopKind {
     bool notify;
 };
 
+void PrintTo(const LoopKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
 class EventLoops : public ::testing::TestWithParam<LoopKind> {
 protected:
     EventLoops()

@@ -13,6 +13,7 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
+#include <array>
 #include <optional>
 
 namespace rotavist::web {
@@ -30,6 +31,9 @@ using Response = http::response<http::string_body>;
 
 // A reply's write may take this long (a slow reader of a big download).
 constexpr std::chrono::seconds kWriteTimeout{30};
+// How long and how much a closing connection is still read from, and dropped.
+constexpr std::chrono::seconds kLingerTime{2};
+constexpr std::size_t kLingerBytes = 64 * 1024;
 
 template <typename Stream> constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
 
@@ -219,8 +223,24 @@ private:
                 closeSocket(self->m_stream);
             });
         } else {
-            closeSocket(m_stream);
+            // Closing with unread bytes (a refused body) would reset the connection and could
+            // lose the answer: stop sending, and read what still comes for a moment first.
+            boost::system::error_code ignored;
+            m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+            m_stream.expires_after(kLingerTime);
+            linger();
         }
+    }
+
+    void linger() {
+        m_stream.async_read_some(
+            asio::buffer(m_discard),
+            [self = this->shared_from_this()](beast::error_code error, std::size_t count) {
+                self->m_lingered += count;
+                if (error || self->m_lingered > kLingerBytes)
+                    return closeSocket(self->m_stream);
+                self->linger();
+            });
     }
 
     Stream m_stream;
@@ -228,6 +248,8 @@ private:
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::empty_body>> m_parser;
     Request m_request;
+    std::array<char, 4096> m_discard{};
+    std::size_t m_lingered = 0;
 };
 
 // A viewer: the site's feed for its WebSocket, and the queue of what is to be sent to it.

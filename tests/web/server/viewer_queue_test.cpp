@@ -1,0 +1,53 @@
+// A viewer's queue: bounded in messages and bytes, and a whole state makes what was queued
+// before it (but the message on its way) pointless.
+#include "rotavist/web/server/viewer_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace rotavist::web {
+namespace {
+
+std::vector<std::string> contents(ViewerQueue queue) {
+    std::vector<std::string> messages;
+    while (!queue.empty()) {
+        messages.push_back(queue.front());
+        queue.pop();
+    }
+    return messages;
+}
+
+TEST(ViewerQueue, RefusesWhatPassesItsBounds) {
+    ViewerQueue byCount(2, 1000);
+    EXPECT_TRUE(byCount.push("a"));
+    EXPECT_TRUE(byCount.push("b"));
+    EXPECT_FALSE(byCount.push("c"));
+    byCount.pop();
+    EXPECT_TRUE(byCount.push("c"));
+
+    ViewerQueue byBytes(100, 10);
+    EXPECT_TRUE(byBytes.push("12345"));
+    EXPECT_TRUE(byBytes.push("12345"));
+    EXPECT_FALSE(byBytes.push("1"));
+    EXPECT_EQ(byBytes.bytes(), 10u);
+}
+
+TEST(ViewerQueue, AWholeStateReplacesThePatchesQueuedBehindTheOneOnItsWay) {
+    ViewerQueue queue(3, 1000);
+    const std::string scene = R"({"type":"scene","n":2})";
+    ASSERT_TRUE(queue.push(R"({"type":"patch","n":1})"));
+    ASSERT_TRUE(queue.push(R"({"type":"patch","n":2})"));
+    ASSERT_TRUE(queue.push(R"({"type":"patch","n":3})"));
+    // Full, but a whole state still fits: it replaces the patches not yet sent.
+    ASSERT_TRUE(queue.push(scene));
+    EXPECT_EQ(contents(queue), (std::vector<std::string>{R"({"type":"patch","n":1})", scene}));
+    EXPECT_EQ(queue.bytes(), std::string(R"({"type":"patch","n":1})").size() + scene.size());
+    EXPECT_TRUE(isWholeState(R"({"type":"overview","lines":[]})"));
+    EXPECT_FALSE(isWholeState(R"({"type":"tile"})"));
+    EXPECT_FALSE(isWholeState(R"( {"type":"scene"})"));
+}
+
+} // namespace
+} // namespace rotavist::web
