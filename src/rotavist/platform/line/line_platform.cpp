@@ -194,6 +194,8 @@ LinePlatform::LinePlatform(std::filesystem::path lineDir, EventLoop& loop, LineU
                                    kDiagnosticsSource, diagnostic.source};
             m_log->append(
                 ErrorMessageComponent::formatLine(std::chrono::system_clock::now(), line));
+            if (m_noteListener)
+                m_noteListener();
         });
     m_chosenSources = chosenSources();
 }
@@ -288,6 +290,8 @@ void LinePlatform::logNote(double number, const std::string& text, const std::st
     log.callByName("CloseMe", none);
     if (prefixed)
         m_log->setErrorsPrefix(m_reportPrefix);
+    if (m_noteListener)
+        m_noteListener();
 }
 
 std::shared_ptr<AutomationObject> LinePlatform::createErrorMessageComponent() {

@@ -147,6 +147,9 @@ public:
     }
     // Told the name of each process variable the control writes, after the write (also when
     // the server refused it); set it before the control is created.
+    // Told after each line the platform logs of its own (a sheet's diagnostic, a note of the
+    // broker's connection), which may change what a status band says.
+    void setNoteListener(std::function<void()> listener) { m_noteListener = std::move(listener); }
     void setWriteListener(std::function<void(const std::string&)> listener) {
         m_writeListener = std::move(listener);
     }
@@ -216,6 +219,7 @@ private:
     float m_twipsY = 15;
     std::function<void(const ErrorReport&)> m_reportListener;
     std::function<void(const std::string&)> m_writeListener;
+    std::function<void()> m_noteListener;
     std::shared_ptr<LogFile> m_log;
     History<std::string> m_messages{kHistoryLimit};
     History<ErrorReport> m_reports{kHistoryLimit};

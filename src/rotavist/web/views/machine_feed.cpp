@@ -16,8 +16,10 @@ MachineFeed::MachineFeed(SiteLines& lines, const SceneKey& key, Site::Send send)
 
 void MachineFeed::show(const SceneKey& key) {
     m_lines.check(key);
-    auto lease =
-        m_lines.scenes().lease(key, [send = m_send](const std::string& message) { send(message); });
+    auto lease = m_lines.scenes().lease(key, [send = m_send](const std::string* message) {
+        if (message != nullptr)
+            send(*message);
+    });
     // The scene left is released only now: a viewer never sees nothing.
     m_lease = std::move(lease);
     // A scene still settling tells its watchers its whole scene when it has.

@@ -27,7 +27,7 @@ OverviewFeed::OverviewFeed(SiteLines& lines, std::string language, Site::Send se
         Tile& tile = m_tiles[i];
         try {
             tile.lease = lines.scenes().lease(lines.defaultKey(tile.line, tile.machine),
-                                              [this, i](const std::string&) { changed(i); });
+                                              [this, i](const std::string*) { changed(i); });
         } catch (const std::exception& e) {
             // A machine whose scene cannot be made still has its tile, saying why.
             tile.fault = e.what();

@@ -71,13 +71,36 @@ void WebScene::settle() {
         settleLater();
         return;
     }
+    // A broker's retained sheets still on their way: the next change looks again, the
+    // line's start-up bound at the latest.
+    if (m_loop.expectedWork() > 0 && !m_settleBoundPassed) {
+        m_awaitingData = true;
+        if (m_settleBound == 0)
+            m_settleBound = m_loop.startTimer(
+                std::chrono::milliseconds(m_host->platform().settings().mqttStartBoundMs),
+                [this, alive = std::weak_ptr<bool>(m_alive)] {
+                    if (alive.expired())
+                        return;
+                    stopSettleBound();
+                    m_settleBoundPassed = true;
+                    settleLater();
+                });
+        return;
+    }
+    stopSettleBound();
     m_settled = true;
     takeBaseline();
     m_scheduled = false;
     const std::string scene = sceneMessage();
-    tell(scene);
+    tell(&scene);
     if (!m_notices.empty())
         schedule();
+}
+
+void WebScene::stopSettleBound() {
+    if (m_settleBound != 0)
+        m_loop.stopTimer(m_settleBound);
+    m_settleBound = 0;
 }
 
 void WebScene::takeBaseline() {
@@ -91,6 +114,7 @@ void WebScene::takeBaseline() {
     m_controlChanged = false;
     const auto now = reading();
     m_sentStatus = statusText(now);
+    m_sentReading = now;
     armStaleTimer(now);
 }
 
@@ -98,10 +122,12 @@ WebScene::~WebScene() {
     *m_alive = false;
     if (m_staleTimer != 0)
         m_loop.stopTimer(m_staleTimer);
+    stopSettleBound();
     auto& platform = m_host->platform();
     m_host->scene().setChangeListener({});
     platform.setMessageBoxHook({});
     platform.setReportListener({});
+    platform.setNoteListener({});
 }
 
 void WebScene::choose() {
@@ -125,6 +151,8 @@ void WebScene::installHooks() {
     platform.setMessageBoxHook([this](const std::string& text, bool) { notice(text); });
     platform.setReportListener(
         [this](const platform::ErrorReport& report) { notice(report.description); });
+    // A sheet failing or readable again, the broker gone or back: the band is read again.
+    platform.setNoteListener([this] { schedule(); });
 }
 
 void WebScene::changed(const platform::Scene::Entry& entry) {
@@ -143,8 +171,6 @@ void WebScene::notice(std::string text) {
             text.resize(kMaxNoticeBytes);
         m_notices.push_back(std::move(text));
     }
-    // A report may be the data turning unreadable: the band is looked at again.
-    m_statusMayChange = true;
     schedule();
 }
 
@@ -152,8 +178,14 @@ void WebScene::schedule() {
     if (m_scheduled)
         return;
     m_scheduled = true;
-    if (!m_settled)
-        return; // the baseline of the settling scene takes it
+    if (!m_settled) {
+        // the baseline of the settling scene takes it
+        if (m_awaitingData) {
+            m_awaitingData = false;
+            settleLater();
+        }
+        return;
+    }
     m_loop.post([this, alive = std::weak_ptr<bool>(m_alive)] {
         if (!alive.expired())
             flush();
@@ -193,7 +225,10 @@ void WebScene::flush() {
         patch["status"] = status;
         m_sentStatus = std::move(status);
     }
-    m_statusMayChange = false;
+    // The data's state may change where the band is not shown: the tiles hear of it.
+    const bool dataChanged = now.state != m_sentReading.state || now.text != m_sentReading.text ||
+                             now.written != m_sentReading.written;
+    m_sentReading = now;
     armStaleTimer(now);
     std::vector<std::string> messages;
     if (patch.size() > 1)
@@ -205,8 +240,10 @@ void WebScene::flush() {
             dumped({{"type", "notice"}, {"text", "(+" + std::to_string(m_droppedNotices) + ")"}}));
     m_notices.clear();
     m_droppedNotices = 0;
+    if (messages.empty() && dataChanged)
+        tell(nullptr);
     for (const auto& message : messages)
-        tell(message);
+        tell(&message);
 }
 
 void WebScene::armStaleTimer(const platform::StatusBand::Reading& reading) {
@@ -225,12 +262,11 @@ void WebScene::armStaleTimer(const platform::StatusBand::Reading& reading) {
                                              return;
                                          m_loop.stopTimer(m_staleTimer);
                                          m_staleTimer = 0;
-                                         m_statusMayChange = true;
-                                         schedule();
+                                         schedule(); // the band is read again
                                      });
 }
 
-void WebScene::tell(const std::string& message) {
+void WebScene::tell(const std::string* message) {
     std::vector<std::uint64_t> ids;
     for (const auto& [id, watcher] : m_watchers)
         ids.push_back(id);

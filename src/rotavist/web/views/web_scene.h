@@ -27,8 +27,9 @@ namespace rotavist::web {
 
 class WebScene {
 public:
-    // A message for the scene's viewers: a patch or a notice, ready to send.
-    using Watcher = std::function<void(const std::string& message)>;
+    // A message for the scene's viewers (the whole scene, a patch or a notice), ready to
+    // send; null when only the data's state changed, which the band does not show.
+    using Watcher = std::function<void(const std::string* message)>;
 
     // Throws platform::LineError when the line cannot be used and std::invalid_argument when
     // the key's shift or language cannot be chosen.
@@ -72,9 +73,10 @@ private:
     void settleLater();
     void settle();
     void takeBaseline();
+    void stopSettleBound();
     void flush();
     void armStaleTimer(const platform::StatusBand::Reading& reading);
-    void tell(const std::string& message);
+    void tell(const std::string* message);
     nlohmann::json sceneJson();
     // The band's line as the panel shows it: none where line.json turns the band off.
     std::string statusText(const platform::StatusBand::Reading& reading) const;
@@ -89,12 +91,15 @@ private:
     std::string m_sentStatus;
     std::set<std::pair<std::string, int>> m_changed; // by child name and index
     bool m_controlChanged = false;
-    bool m_statusMayChange = false;
+    platform::StatusBand::Reading m_sentReading;
     std::vector<std::string> m_notices;
     std::size_t m_droppedNotices = 0;
     bool m_scheduled = false;
     bool m_settled = false;
     int m_settleTurns = 0;
+    bool m_awaitingData = false;
+    bool m_settleBoundPassed = false;
+    platform::EventLoop::Id m_settleBound = 0;
     platform::EventLoop::Id m_staleTimer = 0;
     std::map<std::uint64_t, Watcher> m_watchers;
     std::uint64_t m_nextWatcher = 1;
