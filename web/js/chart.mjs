@@ -38,8 +38,11 @@ function frame(container, labels, top, format, rightToLeft) {
     // Right to left the first shift stands at the right, as the language reads.
     const x = (i) => rightToLeft ? kMargin.left + plotWidth - (i + 0.5) * step : kMargin.left + (i + 0.5) * step;
     const y = (value) => kMargin.top + plotHeight - (value / top) * plotHeight;
-    for (let tick = 0; tick <= 4; ++tick) {
-        const value = (top * tick) / 4;
+    // Ticks on round figures: 250 in fifths, 200 in quarters.
+    const lead = top / 10 ** Math.floor(Math.log10(top));
+    const divisions = lead === 2.5 || lead === 5 ? 5 : 4;
+    for (let tick = 0; tick <= divisions; ++tick) {
+        const value = (top * tick) / divisions;
         root.append(svg('line', { class: 'grid', x1: kMargin.left, x2: width - kMargin.right, y1: y(value), y2: y(value) }));
         root.append(svg('text', { x: kMargin.left - 4, y: y(value) + 4, 'text-anchor': 'end' }, format(value)));
     }

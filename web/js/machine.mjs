@@ -71,8 +71,32 @@ const scene = new SceneView(stage, {
     },
 });
 
+const kFontWaitMs = 3000;
+
+// The panel's faces the scene names, loaded before it is drawn: a caption is fitted to its
+// label in the face it is shown in.
+function loadFonts(sceneJson) {
+    if (!document.fonts?.load)
+        return Promise.resolve();
+    const wanted = new Set();
+    for (const object of Object.values(sceneJson?.objects ?? {}))
+        if (object.fontName)
+            wanted.add(`${object.fontBold ? 'bold' : 'normal'} 16px "${String(object.fontName).replace(/"/g, '')}"`);
+    wanted.add('bold 16px "Lucida Sans Unicode"');
+    const loads = Promise.all([...wanted].map((font) => document.fonts.load(font).catch(() => null)));
+    return Promise.race([loads, new Promise((resolve) => setTimeout(resolve, kFontWaitMs))]);
+}
+
+let handled = Promise.resolve();
+
+// Messages are handled in their order; a scene may wait for its fonts first.
 function receive(message) {
+    handled = handled.then(() => handle(message));
+}
+
+async function handle(message) {
     if (message.type === 'scene') {
+        await loadFonts(message.scene);
         const chosen = message.view ?? {};
         if (chosen.language)
             view.language = chosen.language;
@@ -104,7 +128,12 @@ async function start() {
     const fonts = document.createElement('link');
     fonts.rel = 'stylesheet';
     fonts.href = `/fonts.css?line=${route.line}`;
-    document.head.append(fonts);
+    // Its faces are known to the page once the rules are in.
+    await new Promise((resolve) => {
+        fonts.onload = resolve;
+        fonts.onerror = resolve;
+        document.head.append(fonts);
+    });
     window.addEventListener('resize', fitStage);
     stage.addEventListener('resize-stage', fitStage);
     document.fonts?.addEventListener?.('loadingdone', () => {
