@@ -4,7 +4,8 @@
 // start is taken just before the rename here, or just before the publish in mqtt_stamp for a
 // sheet on the broker; both sides read performance.timeOrigin + performance.now() (the
 // system's wall clock), and the clocks' offset as measured is reported beside the figures.
-// Floors of the same run: a rename waking this process's fs.watch (inotify), and the sheet
+// The server's CPU per change (/proc) and the page's main-thread time per change (the
+// renderer's TaskDuration) are reported too. Floors of the same run: a rename waking this process's fs.watch (inotify), and the sheet
 // published by libmosquitto to its own subscription. Prints one JSON line per source and ends
 // with status 1 when a figure could not be measured.
 //
@@ -64,6 +65,13 @@ function startStamp(port) {
         return Number(line);
     };
     return { ready: answer(), ask };
+}
+
+// User and system time of a process so far, in ms (/proc counts it in clock ticks of 10 ms).
+function cpuMs(pid) {
+    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    return (Number(fields[11]) + Number(fields[12])) * 10;
 }
 
 // The inotify floor: a rename over a file in a folder of its own to the fs.watch callback.
@@ -168,6 +176,8 @@ async function measure(browser, source) {
                 floors.push(...await inotifyFloor(folder, 51));
         };
         await takeFloors();
+        const serverCpuBefore = cpuMs(server.process.pid);
+        const pageTaskBefore = (await page.metrics()).TaskDuration;
         const samples = [];
         const changes = Number(options.changes);
         for (let round = 1; round <= changes; ++round) {
@@ -191,6 +201,8 @@ async function measure(browser, source) {
             }
             samples.push(shown - begin);
         }
+        const serverCpu = (cpuMs(server.process.pid) - serverCpuBefore) / changes;
+        const pageTask = ((await page.metrics()).TaskDuration - pageTaskBefore) * 1e3 / changes;
         await takeFloors();
         await page.close();
         const floor = percentile(floors, 0.5);
@@ -204,6 +216,8 @@ async function measure(browser, source) {
             floor: stamp ? 'libmosquitto publish to its own subscription' : 'rename to fs.watch',
             floor_median_ms: floor,
             x_floor: percentile(samples, 0.5) / floor,
+            server_cpu_per_change_ms: serverCpu,
+            page_main_thread_per_change_ms: pageTask,
             page_clock_offset_ms: pageClock.offset,
             page_clock_uncertainty_ms: pageClock.uncertainty,
             ...(loggerClock && {
