@@ -74,6 +74,15 @@ TEST(ServeCommand, RefusesOptionsThatCannotWork) {
     }
 }
 
+TEST(ServeCommand, TakesTheUsersFromSystemdsCredentialsWhenGivenNone) {
+    TemporaryDirectory credentials;
+    writeFile(credentials.path() / "users", "anna:$y$j9T$abc$def\n");
+    const auto run = runShell("CREDENTIALS_DIRECTORY='" + credentials.path().string() +
+                              "' timeout 120 '" ROTAVIST_BINARY "' serve --listen 127.0.0.1:0");
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("needs TLS"), std::string::npos) << run.err;
+}
+
 TEST(ServeCommand, ServesTheSampleLinesListAndEndsOnSigterm) {
     ChildProcess serve({ROTAVIST_BINARY, "serve", "--listen", "127.0.0.1:0"}, {});
     const std::string listening = "listening on http://127.0.0.1:";

@@ -18,7 +18,8 @@ if(built STREQUAL unit)
     message(FATAL_ERROR "the unit does not run /usr/bin/rotavist")
 endif()
 file(WRITE "${SCRATCH}/rotavist-serve.service" "${built}")
-run_checked(OUTPUT said COMMAND ${analyze} verify "${SCRATCH}/rotavist-serve.service")
+# The manual is not installed here; the clean-root test checks it.
+run_checked(OUTPUT said COMMAND ${analyze} verify --man=no "${SCRATCH}/rotavist-serve.service")
 run_checked(OUTPUT rating COMMAND ${analyze} security --offline=yes --no-pager
             "${SCRATCH}/rotavist-serve.service")
 if(NOT rating MATCHES "Overall exposure level for rotavist-serve.service: ([0-9]+)\\.([0-9])")

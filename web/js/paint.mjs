@@ -58,6 +58,12 @@ export function setFont(element, name, pixels, bold) {
     element.style.fontWeight = bold ? 'bold' : 'normal';
 }
 
+// The element's face as a canvas font at a size, from what setFont set: reading the computed
+// style instead would lay the page out again for every caption a patch changes.
+function canvasFont(element, pixels) {
+    return `${element.style.fontWeight || 'normal'} ${pixels}px ${element.style.fontFamily || 'sans-serif'}`;
+}
+
 // Light above and left when raised, as the panel's keys: borders of a border box.
 export function setBevel(element, width, topLeft, bottomRight) {
     element.style.borderStyle = width > 0 ? 'solid' : 'none';
@@ -82,8 +88,7 @@ let measuring = null;
 // The advance of an element's text in its own font at a size, as the panel's font metrics give it.
 function advance(element, pixels) {
     measuring ??= document.createElement('canvas').getContext('2d');
-    const style = getComputedStyle(element);
-    measuring.font = `${style.fontStyle} ${style.fontWeight} ${pixels}px ${style.fontFamily}`;
+    measuring.font = canvasFont(element, pixels);
     return measuring.measureText(element.textContent).width;
 }
 

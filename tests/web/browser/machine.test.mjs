@@ -1,6 +1,8 @@
 // The machine page in a browser: the scene's geometry, right to left in Arabic, and a viewer's
 // own choices, which change neither the line's files nor another viewer's page.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
     browserOrSkip, copyLine, openPage, showJson, startServe, treeHash, waitInPage,
@@ -155,4 +157,28 @@ test('a viewer\'s shift, archive and language are its own: the line and other vi
     assert.deepEqual([...mine.errors, ...other.errors], []);
     await mine.close();
     await other.close();
+});
+
+test('the control\'s message reaches the page as a notice that does not stop the page', async () => {
+    // A key's picture gone: the control says so in a message box, answered as show answers it.
+    const broken = copyLine();
+    fs.rmSync(path.join(broken, 'components', 'Rotavist', 'RotavistMore_1280.gif'));
+    const own = await startServe({ lines: [broken] });
+    try {
+        // A scene no one looked at yet (the overview's are made when the server starts).
+        const page = await openPage(browser, `${own.origin}/machine/1?shift=2`, kPanel);
+        await waitInPage(page, () => document.querySelector('#notices .notice'));
+        const notice = await page.$eval('#notices .notice span', (text) => text.textContent);
+        assert.match(notice, /RotavistMore_1280\.gif/);
+        // The scene is there beside it, and the notice goes when closed.
+        const total = (await showJson(broken, { actions: ['press:2'] })).objects.DrehGesammt.caption;
+        assert.equal(await page.$eval('[data-name="DrehGesammt"]', (label) => label.textContent), total);
+        await page.bringToFront();
+        await page.click('#notices .notice button');
+        assert.equal(await page.$$eval('#notices .notice', (notices) => notices.length), 0);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+    } finally {
+        await own.stop();
+    }
 });

@@ -73,6 +73,13 @@ test('the overview shows every machine with the figures the control shows for it
     const links = await page.$$eval('.tile a', (anchors) => anchors.map((a) => new URL(a.href).pathname));
     assert.ok(links.includes('/line/1/machine/2'), links.join(' '));
     assert.ok(links.includes('/line/1/machine/2/trend'), links.join(' '));
+    // On a phone's width the tiles stack, each as wide as the page allows, nothing wider.
+    await page.setViewport({ width: 390, height: 844 });
+    await waitInPage(page, () => new Set([...document.querySelectorAll('.tile')]
+        .map((tile) => Math.round(tile.getBoundingClientRect().x))).size === 1);
+    const widths = await page.$$eval('.tile', (tiles) => tiles.map((tile) => tile.getBoundingClientRect().width));
+    assert.ok(widths.every((width) => width > 300 && width <= 390), widths.join(' '));
+    assert.ok(await page.evaluate(() => document.scrollingElement.scrollWidth <= 390));
     assert.deepEqual(page.errors, []);
     await page.close();
 });

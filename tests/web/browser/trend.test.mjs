@@ -2,7 +2,7 @@
 // downloads of the same range through the export and report code.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { browserOrSkip, openPage, sampleDir, startServe } from './lib/support.mjs';
+import { browserOrSkip, openPage, sampleDir, startServe, waitInPage } from './lib/support.mjs';
 
 const browser = await browserOrSkip();
 let server;
@@ -86,6 +86,11 @@ test('the trend shows the range\'s shifts as charts and a table, and its downloa
     assert.ok(lines.length > reply.shifts.length, 'a line per shift at least');
     for (const row of lines.slice(1))
         assert.equal(csvFields(row, separator).length, header.length, row);
+
+    // On a phone's width the page does not run wider than the screen: the table scrolls in its box.
+    await page.setViewport({ width: 390, height: 844 });
+    await waitInPage(page, () => document.querySelector('#summary-chart svg').viewBox.baseVal.width <= 390);
+    assert.ok(await page.evaluate(() => document.scrollingElement.scrollWidth <= 390));
 
     assert.match(answers.xlsx.type, /spreadsheetml/);
     assert.equal(answers.xlsx.body.subarray(0, 2).toString('latin1'), 'PK');

@@ -36,7 +36,8 @@ TEST(ViewerQueue, RefusesWhatPassesItsBounds) {
 
 TEST(ViewerQueue, AWholeStateReplacesThePatchesQueuedBehindTheOneOnItsWay) {
     ViewerQueue queue(3, 1000);
-    const std::string scene = R"({"type":"scene","n":2})";
+    // Keys in the order the site's JSON writes them, sorted.
+    const std::string scene = R"({"scene":{"type":"label"},"type":"scene","view":{}})";
     ASSERT_TRUE(queue.push(R"({"type":"patch","n":1})"));
     ASSERT_TRUE(queue.push(R"({"type":"patch","n":2})"));
     ASSERT_TRUE(queue.push(R"({"type":"patch","n":3})"));
@@ -44,9 +45,10 @@ TEST(ViewerQueue, AWholeStateReplacesThePatchesQueuedBehindTheOneOnItsWay) {
     ASSERT_TRUE(queue.push(scene));
     EXPECT_EQ(contents(queue), (std::vector<std::string>{R"({"type":"patch","n":1})", scene}));
     EXPECT_EQ(queue.bytes(), std::string(R"({"type":"patch","n":1})").size() + scene.size());
-    EXPECT_TRUE(isWholeState(R"({"type":"overview","lines":[]})"));
-    EXPECT_FALSE(isWholeState(R"({"type":"tile"})"));
-    EXPECT_FALSE(isWholeState(R"( {"type":"scene"})"));
+    EXPECT_TRUE(isWholeState(R"({"direction":"ltr","lines":[],"type":"overview"})"));
+    EXPECT_FALSE(isWholeState(R"({"tile":{"type":"scene"},"type":"tile"})"));
+    EXPECT_FALSE(isWholeState(R"({"text":""type":"scene"","type":"notice"})"));
+    EXPECT_FALSE(isWholeState("not json"));
 }
 
 } // namespace

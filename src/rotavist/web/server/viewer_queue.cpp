@@ -1,16 +1,20 @@
 #include "rotavist/web/server/viewer_queue.h"
 
-#include <string_view>
+#include <nlohmann/json.hpp>
 
 namespace rotavist::web {
 
 bool isWholeState(const std::string& message) {
-    const std::string_view text(message);
-    return text.starts_with(R"({"type":"scene")") || text.starts_with(R"({"type":"overview")");
+    const auto json = nlohmann::json::parse(message, nullptr, false);
+    if (!json.is_object())
+        return false;
+    const auto type = json.find("type");
+    return type != json.end() && (*type == "scene" || *type == "overview");
 }
 
 bool ViewerQueue::push(std::string message) {
-    if (isWholeState(message) && m_messages.size() > 1) {
+    // Read only for a viewer that lags behind, where it matters.
+    if (m_messages.size() > 1 && isWholeState(message)) {
         // The front may be on its way already; the rest is replaced.
         for (auto at = m_messages.begin() + 1; at != m_messages.end(); ++at)
             m_bytes -= at->size();

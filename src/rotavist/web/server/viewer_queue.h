@@ -30,8 +30,8 @@ private:
     std::size_t m_bytes = 0;
 };
 
-// Whether the message is a whole state of the viewer's page ({"type":"scene"…} or
-// {"type":"overview"…}), after which nothing queued before it matters.
+// Whether the message is a whole state of the viewer's page (an object whose "type" is "scene"
+// or "overview"), after which nothing queued before it matters.
 bool isWholeState(const std::string& message);
 
 } // namespace rotavist::web
