@@ -260,6 +260,8 @@ TEST_F(RoutesTest, MalformedRequestsAreRefusedWithTheReason) {
         {"/api/line/1/machine/1/shifts?lang=en&lang=de", 400},
         {"/api/line/1/machine/1/trend?from=%zz", 400},
         {"/line/1/machine/1/export.csv?to=2026-02-30", 400},
+        {"/line/1/machine/1/report.pdf?from=2026-13-01", 400},
+        {"/line/1/machine/1/report.pdf?lang=xx", 400},
         {"/api/line/1/machine/4/shifts", 404},
         {"/api/line/2/machine/1/trend", 404},
         {"/api/line/x/machine/1/trend", 404},
@@ -278,6 +280,36 @@ TEST_F(RoutesTest, MalformedRequestsAreRefusedWithTheReason) {
     EXPECT_FALSE(site->open("/ws/machine?lang=xx", [](std::string) {}));
     EXPECT_FALSE(site->open("/ws/overview?lang=%3Cscript%3E", [](std::string) {}));
     EXPECT_FALSE(site->open("/ws/other", [](std::string) {}));
+}
+
+} // namespace
+} // namespace rotavist::testing
+
+namespace rotavist::testing {
+namespace {
+
+TEST(LineSite, ALineThatCannotBeUsedIsALineErrorNamingIt) {
+    platform::HeadlessEventLoop loop;
+    TempLine line;
+    EXPECT_THROW(web::makeLineSite({}, loop, {}), platform::LineError);
+    EXPECT_THROW(web::makeLineSite({{line.path() / "nowhere", {}}}, loop, {}), platform::LineError);
+    EXPECT_THROW(web::makeLineSite({{line.path(), "ftp://broker"}}, loop, {}), platform::LineError);
+    for (const std::string count : {"0", "100", "\"three\""}) {
+        SCOPED_TRACE(count);
+        std::string variables = line.read("variables.json");
+        const std::string entry = "\"parameter<.maschinenanzahl>\": 3";
+        variables.replace(variables.find(entry), entry.size(),
+                          "\"parameter<.maschinenanzahl>\": " + count);
+        TempLine other;
+        other.write("variables.json", variables);
+        try {
+            web::makeLineSite({{other.path(), {}}}, loop, {});
+            ADD_FAILURE() << "no LineError";
+        } catch (const platform::LineError& error) {
+            EXPECT_NE(std::string(error.what()).find("maschinenanzahl"), std::string::npos)
+                << error.what();
+        }
+    }
 }
 
 } // namespace

@@ -76,7 +76,10 @@ void LineRoutes::get(std::string_view target, ReplyHandler done) {
 void LineRoutes::machineRoute(ServedLine& line, int machine, const std::string& what,
                               const SiteTarget& target, ReplyHandler& done) {
     if (what == "report.pdf") {
-        report(line, machine, target, std::move(done));
+        // Refused before the reply is handed on to the child.
+        const auto range = shiftRange(target);
+        chosenLanguage(line, target); // the report is in the line's language
+        report(line, machine, range, std::move(done));
         return;
     }
     Reply reply;
@@ -144,10 +147,7 @@ Reply LineRoutes::download(ServedLine& line, int machine, const SiteTarget& targ
     return xlsx ? xlsxDownload(gathered.shifts, name) : csvDownload(gathered.shifts, name);
 }
 
-void LineRoutes::report(ServedLine& line, int machine, const SiteTarget& target,
-                        ReplyHandler done) {
-    const auto range = shiftRange(target);
-    chosenLanguage(line, target); // the report is in the line's language; a bad code is refused
+void LineRoutes::report(ServedLine& line, int machine, const ShiftRange& range, ReplyHandler done) {
     const auto& options = m_lines.options();
     if (options.command.empty()) {
         done(textReply(503, "PDF reports are not offered: no rotavist command to make them"));

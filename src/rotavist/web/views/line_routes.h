@@ -4,6 +4,7 @@
 
 #include "rotavist/web/views/line_fonts.h"
 #include "rotavist/web/views/report_child.h"
+#include "rotavist/web/views/shift_range.h"
 #include "rotavist/web/views/site.h"
 #include "rotavist/web/views/site_lines.h"
 
@@ -35,7 +36,7 @@ private:
     Reply trend(ServedLine& line, int machine, const SiteTarget& target,
                 const std::string& language);
     Reply download(ServedLine& line, int machine, const SiteTarget& target, bool xlsx);
-    void report(ServedLine& line, int machine, const SiteTarget& target, ReplyHandler done);
+    void report(ServedLine& line, int machine, const ShiftRange& range, ReplyHandler done);
     Reply fontsCss(const SiteTarget& target);
     std::string chosenLanguage(ServedLine& line, const SiteTarget& target) const;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rotavist/platform/events/event_loop.h"
+#include "rotavist/platform/line/line_platform.h"
 #include "rotavist/web/views/site.h"
 
 #include <chrono>

@@ -51,9 +51,15 @@ WebScene::WebScene(ServedLine& line, SceneKey key, platform::EventLoop& loop)
       m_host(std::make_unique<platform::LineHost>(optionsOf(line, m_key), loop)),
       m_band(std::make_unique<platform::StatusBand>(*m_host)) {
     installHooks();
-    m_host->createControl();
-    m_host->show();
-    choose();
+    try {
+        m_host->createControl();
+        m_host->show();
+        choose();
+    } catch (...) {
+        // The host goes after the members its hooks use: they must not be called then.
+        uninstallHooks();
+        throw;
+    }
     settleLater();
 }
 
@@ -123,6 +129,10 @@ WebScene::~WebScene() {
     if (m_staleTimer != 0)
         m_loop.stopTimer(m_staleTimer);
     stopSettleBound();
+    uninstallHooks();
+}
+
+void WebScene::uninstallHooks() {
     auto& platform = m_host->platform();
     m_host->scene().setChangeListener({});
     platform.setMessageBoxHook({});

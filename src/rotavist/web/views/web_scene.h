@@ -67,6 +67,7 @@ public:
 private:
     void choose();
     void installHooks();
+    void uninstallHooks();
     void changed(const platform::Scene::Entry& entry);
     void notice(std::string text);
     void schedule();
