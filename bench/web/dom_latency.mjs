@@ -3,7 +3,9 @@
 // MutationObserver sees it, on the same machine clock: for a sheet on disk under `rotavist
 // serve`, and for one that `rotavist publish` sends through a mosquitto of its own.
 //   node bench/web/dom_latency.mjs [rotavist command] [renames]
-// Prints the median, 90th and 99th percentile and the spread in milliseconds for each.
+// Prints the median, 90th and 99th percentile and the spread in milliseconds for each, and of
+// that the part in the page: from the WebSocket message's arrival to the change. The floor
+// beside them: the same rename waking node's own file watch (inotify) in this process.
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -24,6 +26,7 @@ function percentile(sorted, share) {
 async function measure(label, page, data, versions) {
     const sheet = path.join(data, 'VRX1_1d.csv');
     const samples = [];
+    const inPage = [];
     for (let i = 0; i < renames; ++i) {
         const version = versions[i % 2];
         const staged = path.join(data, 'VRX1_1d.next');
@@ -33,7 +36,7 @@ async function measure(label, page, data, versions) {
             const observer = new MutationObserver(() => {
                 if (label.textContent === total) {
                     observer.disconnect();
-                    resolve(performance.timeOrigin + performance.now());
+                    resolve({ at: performance.timeOrigin + performance.now(), arrived: window.lastMessageAt });
                 }
             });
             observer.observe(label, { childList: true, characterData: true, subtree: true });
@@ -42,12 +45,55 @@ async function measure(label, page, data, versions) {
         await page.evaluate(() => 0);
         const start = performance.timeOrigin + performance.now();
         fs.renameSync(staged, sheet);
-        samples.push((await seen) - start);
+        const { at, arrived } = await seen;
+        samples.push(at - start);
+        inPage.push(at - arrived);
     }
+    report(label, samples);
+    report(`${label}, in the page`, inPage);
+}
+
+function report(label, samples) {
     samples.sort((a, b) => a - b);
     const f = (value) => value.toFixed(2);
-    console.log(`${label}: ${renames} renames, median ${f(percentile(samples, 0.5))} ms, p90 ${f(percentile(samples, 0.9))} ms, `
+    console.log(`${label}: ${samples.length} renames, median ${f(percentile(samples, 0.5))} ms, p90 ${f(percentile(samples, 0.9))} ms, `
         + `p99 ${f(percentile(samples, 0.99))} ms, from ${f(samples[0])} to ${f(samples[samples.length - 1])} ms`);
+}
+
+// Notes when each WebSocket message arrives, before the page's own handler runs.
+async function markArrivals(page) {
+    await page.evaluateOnNewDocument(() => {
+        const Original = window.WebSocket;
+        window.WebSocket = class extends Original {
+            constructor(...args) {
+                super(...args);
+                this.addEventListener('message', () => {
+                    window.lastMessageAt = performance.timeOrigin + performance.now();
+                });
+            }
+        };
+    });
+}
+
+async function floor() {
+    const dir = copyLine();
+    const data = path.join(dir, 'data');
+    const samples = [];
+    for (let i = 0; i < renames; ++i) {
+        fs.writeFileSync(path.join(data, 'floor.next'), String(i));
+        const woken = new Promise((resolve) => {
+            const watch = fs.watch(data, (event, name) => {
+                if (name === 'floor.csv') {
+                    watch.close();
+                    resolve(performance.timeOrigin + performance.now());
+                }
+            });
+        });
+        const start = performance.timeOrigin + performance.now();
+        fs.renameSync(path.join(data, 'floor.next'), path.join(data, 'floor.csv'));
+        samples.push((await woken) - start);
+    }
+    report('floor: a rename to node\'s file watch', samples);
 }
 
 async function versionsOf(line) {
@@ -66,10 +112,11 @@ async function versionsOf(line) {
 
 const browser = await browserOrSkip({ broker: true });
 try {
+    await floor();
     const line = copyLine();
     const versions = await versionsOf(line);
     const server = await startServe({ lines: [line] });
-    const page = await openPage(browser, `${server.origin}/machine/1`, { width: 1280, height: 1024 });
+    const page = await openPage(browser, `${server.origin}/machine/1`, { width: 1280, height: 1024, beforeLoad: markArrivals });
     await measure('sheet on disk', page, path.join(line, 'data'), versions);
     await page.close();
     await server.stop();
@@ -80,7 +127,7 @@ try {
     fs.rmSync(path.join(panel, 'data'), { recursive: true, force: true });
     const publisher = startRotavist(['publish', '--line', logger, '--mqtt', broker.url('plant')]);
     const onBroker = await startServe({ lines: [panel], mqtt: broker.url('plant') });
-    const viewer = await openPage(browser, `${onBroker.origin}/machine/1`, { width: 1280, height: 1024 });
+    const viewer = await openPage(browser, `${onBroker.origin}/machine/1`, { width: 1280, height: 1024, beforeLoad: markArrivals });
     await measure('sheet on the broker (publish, mosquitto, serve)', viewer, path.join(logger, 'data'), await versionsOf(logger));
     await viewer.close();
     await onBroker.stop();

@@ -9,8 +9,6 @@ export const colours = {
     light: '#f4f4f4',
     dark: '#202020',
     disabledText: '#808080',
-    panelFace: '#eceef1',
-    panelTitle: '#2f4f7f',
 };
 
 export function pixelEdge(twips, tpp) {

@@ -5,7 +5,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-    browserOrSkip, copyLine, openPage, showJson, startServe, treeHash, waitInPage,
+    browserOrSkip, copyLine, openPage, showJson, startServe, stopCleanly, treeHash,
+    waitInPage,
 } from './lib/support.mjs';
 
 const browser = await browserOrSkip();
@@ -17,8 +18,11 @@ before(async () => {
 });
 
 after(async () => {
-    await server?.stop();
-    await browser.close();
+    try {
+        await stopCleanly(server);
+    } finally {
+        await browser.close();
+    }
 });
 
 const kTwipsPerPixel = 15;
@@ -179,6 +183,6 @@ test('the control\'s message reaches the page as a notice that does not stop the
         assert.deepEqual(page.errors, []);
         await page.close();
     } finally {
-        await own.stop();
+        await stopCleanly(own);
     }
 });

@@ -6,8 +6,8 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { retainedMessages } from './lib/retained.mjs';
 import {
-    browserOrSkip, copyLine, openPage, showJson, startMosquitto, startRotavist, startServe, treeHash,
-    waitInPage,
+    browserOrSkip, copyLine, openPage, showJson, startMosquitto, startRotavist, startServe, stopCleanly,
+    treeHash, waitInPage,
 } from './lib/support.mjs';
 
 const browser = await browserOrSkip({ broker: true });
@@ -32,11 +32,14 @@ before(async () => {
 });
 
 after(async () => {
-    await server?.stop();
-    for (const publisher of publishers)
-        await publisher.stop();
-    await broker?.stop();
-    await browser.close();
+    try {
+        await stopCleanly(server);
+    } finally {
+        for (const publisher of publishers)
+            await publisher.stop();
+        await broker?.stop();
+        await browser.close();
+    }
 });
 
 test('the overview shows two lines from the broker, each with its own figures', async () => {

@@ -5,7 +5,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-    browserOrSkip, copyLine, machineCount, openPage, showJson, startServe, variables, waitInPage,
+    browserOrSkip, copyLine, machineCount, openPage, showJson, startServe, stopCleanly, variables,
+    waitInPage,
 } from './lib/support.mjs';
 
 const browser = await browserOrSkip();
@@ -17,8 +18,11 @@ before(async () => {
 });
 
 after(async () => {
-    await server?.stop();
-    await browser.close();
+    try {
+        await stopCleanly(server);
+    } finally {
+        await browser.close();
+    }
 });
 
 function machineSets(machine) {

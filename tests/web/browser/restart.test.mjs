@@ -2,7 +2,7 @@
 // again by itself and shows the whole state once more.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { browserOrSkip, openPage, sampleDir, startServe, waitInPage } from './lib/support.mjs';
+import { browserOrSkip, openPage, sampleDir, startServe, stopCleanly, waitInPage } from './lib/support.mjs';
 
 const browser = await browserOrSkip();
 let server;
@@ -12,8 +12,11 @@ before(async () => {
 });
 
 after(async () => {
-    await server?.stop();
-    await browser.close();
+    try {
+        await stopCleanly(server);
+    } finally {
+        await browser.close();
+    }
 });
 
 test('a server restart shows the connection lost, then the pages recover', async () => {
@@ -28,7 +31,7 @@ test('a server restart shows the connection lost, then the pages recover', async
     });
 
     const port = server.port;
-    await server.stop();
+    await stopCleanly(server);
     for (const page of [overview, machine]) {
         await waitInPage(page, () => {
             const banner = document.getElementById('connection');

@@ -2,7 +2,7 @@
 // downloads of the same range through the export and report code.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { browserOrSkip, openPage, sampleDir, startServe, waitInPage } from './lib/support.mjs';
+import { browserOrSkip, openPage, sampleDir, startServe, stopCleanly, waitInPage } from './lib/support.mjs';
 
 const browser = await browserOrSkip();
 let server;
@@ -12,8 +12,11 @@ before(async () => {
 });
 
 after(async () => {
-    await server?.stop();
-    await browser.close();
+    try {
+        await stopCleanly(server);
+    } finally {
+        await browser.close();
+    }
 });
 
 // The sample's archive: its shifts lie in December 2026.

@@ -189,6 +189,16 @@ export async function startServe({ lines, mqtt = null, port = null }) {
     return child;
 }
 
+// Stops a server the test started; one that does not end cleanly (a sanitizer's report, a
+// crash on the way out) fails the test with what it said.
+export async function stopCleanly(child) {
+    if (!child)
+        return;
+    const status = await child.stop();
+    if (status.code !== 0)
+        throw new Error(`${path.basename(child.program)} ended with ${JSON.stringify(status)}: ${child.output}`);
+}
+
 // A mosquitto of the test's own on a free port, anonymous, without persistence.
 export async function startMosquitto() {
     const dir = temporaryDir('broker');
@@ -210,9 +220,11 @@ export function startRotavist(args) {
 }
 
 // A page of the server at the size given, its errors collected for the test's messages.
-export async function openPage(browser, url, { width = 1280, height = 800 } = {}) {
+export async function openPage(browser, url, { width = 1280, height = 800, beforeLoad = null } = {}) {
     const page = await browser.newPage();
     await page.setViewport({ width, height });
+    if (beforeLoad)
+        await beforeLoad(page);
     page.errors = [];
     page.on('pageerror', (error) => page.errors.push(error.message));
     await page.goto(url, { waitUntil: 'domcontentloaded' });
