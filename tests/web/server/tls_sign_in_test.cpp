@@ -174,20 +174,28 @@ TEST_F(TlsTest, ASignedInPageOpensItsFeedOverTls) {
     given.users = m_folder.path() / "users";
     ServerRun server(m_site, given);
 
-    asio::io_context context;
-    auto tls = client();
-    websocket::stream<beast::ssl_stream<tcp::socket>> socket(context, *tls);
-    beast::get_lowest_layer(socket).connect({asio::ip::make_address("127.0.0.1"), server.port()});
-    socket.next_layer().handshake(ssl::stream_base::client);
-    const std::string origin = "https://" + server.host();
-    socket.set_option(websocket::stream_base::decorator([&](websocket::request_type& request) {
-        request.set(http::field::origin, origin);
-        request.set(http::field::authorization, basic("anna", "pw"));
-    }));
-    socket.handshake(server.host(), "/ws/known");
-    beast::flat_buffer buffer;
-    socket.read(buffer);
-    EXPECT_EQ(beast::buffers_to_string(buffer.data()), R"({"type":"scene","n":0})");
+    // The first message of the feed at the origin, or the handshake's error.
+    const auto open = [&](const std::string& origin) -> std::string {
+        asio::io_context context;
+        auto tls = client();
+        websocket::stream<beast::ssl_stream<tcp::socket>> socket(context, *tls);
+        beast::get_lowest_layer(socket).connect(
+            {asio::ip::make_address("127.0.0.1"), server.port()});
+        socket.next_layer().handshake(ssl::stream_base::client);
+        socket.set_option(websocket::stream_base::decorator([&](websocket::request_type& request) {
+            request.set(http::field::origin, origin);
+            request.set(http::field::authorization, basic("anna", "pw"));
+        }));
+        boost::system::error_code error;
+        socket.handshake(server.host(), "/ws/known", error);
+        if (error)
+            return "refused";
+        beast::flat_buffer buffer;
+        socket.read(buffer);
+        return beast::buffers_to_string(buffer.data());
+    };
+    EXPECT_EQ(open("https://" + server.host()), R"({"type":"scene","n":0})");
+    EXPECT_EQ(open("http://" + server.host()), "refused") << "no plain origin on TLS";
 }
 
 TEST_F(TlsTest, WhatCannotBeUsedStopsTheStartWithAClearMessage) {
