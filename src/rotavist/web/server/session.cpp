@@ -400,7 +400,8 @@ template <typename Stream> void HttpSession<Stream>::upgrade(const std::string& 
 } // namespace
 
 void startSession(tcp::socket socket, std::shared_ptr<ServerState> state) {
-    socket.set_option(tcp::no_delay(true));
+    boost::system::error_code ignored; // a peer already gone fails on its first read
+    socket.set_option(tcp::no_delay(true), ignored);
     if (state->tls) {
         using Stream = beast::ssl_stream<beast::tcp_stream>;
         auto& tls = *state->tls;
