@@ -3,7 +3,9 @@
 #include "recording_site.h"
 #include "server_run.h"
 
+#include "rotavist/web/server/password_hash.h"
 #include "rotavist/web/server/server_error.h"
+#include "rotavist/web/server/users_file.h"
 
 #include "support/temporary_directory.h"
 
@@ -163,6 +165,21 @@ TEST_F(TlsTest, SignInLetsTheRightPasswordInAndNoOther) {
     }
     EXPECT_EQ(m_site.gets(), (std::vector<std::string>{"/api/lines", "/api/lines"}))
         << "the site is asked only once signed in";
+}
+
+TEST_F(TlsTest, ALineOfOurOwnSignsInAsMkpasswdsDoes) {
+    writeFile(m_folder.path() / "users", usersFileLine("bert", "our horse") + "\n");
+    auto given = options();
+    given.users = m_folder.path() / "users";
+    ServerRun server(m_site, given);
+    EXPECT_EQ(tlsGet(server.port(), "/api/lines", {{"Authorization", basic("bert", "our horse")}})
+                  .result_int(),
+              200);
+    EXPECT_EQ(tlsGet(server.port(), "/api/lines", {{"Authorization", basic("bert", "our hors")}})
+                  .result_int(),
+              401);
+    EXPECT_THROW(usersFileLine("a:b", "x"), UsersFileError);
+    EXPECT_THROW(usersFileLine("#a", "x"), UsersFileError);
 }
 
 TEST_F(TlsTest, ASignedInPageOpensItsFeedOverTls) {
