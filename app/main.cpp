@@ -4,6 +4,7 @@
 #include "ini_commands.h"
 #include "publish_command.h"
 #include "serve_command.h"
+#include "serve_user_command.h"
 #include "show_command.h"
 #include "simulate_command.h"
 #include "version.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
     addPublishCommand(app, publish, status);
     ServeArguments serve;
     addServeCommand(app, serve, status);
+    ServeUserArguments serveUser;
+    addServeUserCommand(app, serveUser, status);
 #if ROTAVIST_WITH_QT
     WindowArguments window;
     addWindowCommands(app, window, argc, argv, status);

@@ -99,7 +99,15 @@ int runServe(const ServeArguments& arguments) {
               << (options.address.find(':') != std::string::npos ? "[" + options.address + "]"
                                                                  : options.address)
               << ":" << server.port() << "/" << std::endl;
-    context.run();
+    // A failure in one request's handler is reported and the others go on being served.
+    for (;;) {
+        try {
+            context.run();
+            break;
+        } catch (const std::exception& e) {
+            std::cerr << "rotavist serve: " << e.what() << std::endl;
+        }
+    }
     std::cerr << "rotavist serve: stopped" << std::endl;
     return 0;
 }

@@ -83,6 +83,19 @@ TEST(ServeCommand, TakesTheUsersFromSystemdsCredentialsWhenGivenNone) {
     EXPECT_NE(run.err.find("needs TLS"), std::string::npos) << run.err;
 }
 
+TEST(ServeCommand, ServeUserPrintsALineOfTheUsersFileFromAPasswordOnStandardInput) {
+    const auto made = runShell("printf 'right horse\\n' | '" ROTAVIST_BINARY "' serve-user anna");
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.out.rfind("anna:$y$", 0), 0u) << made.out;
+    EXPECT_EQ(made.out.find("horse"), std::string::npos);
+    const auto empty = runShell("'" ROTAVIST_BINARY "' serve-user anna </dev/null");
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_NE(empty.err.find("no password"), std::string::npos) << empty.err;
+    const auto badName = runShell("printf 'x\\n' | '" ROTAVIST_BINARY "' serve-user 'a:b'");
+    EXPECT_EQ(badName.status, 2);
+    EXPECT_NE(badName.err.find("cannot be a user's name"), std::string::npos) << badName.err;
+}
+
 TEST(ServeCommand, ServesTheSampleLinesListAndEndsOnSigterm) {
     ChildProcess serve({ROTAVIST_BINARY, "serve", "--listen", "127.0.0.1:0"}, {});
     const std::string listening = "listening on http://127.0.0.1:";

@@ -3,7 +3,9 @@
 #include "recording_site.h"
 #include "server_run.h"
 
+#include "rotavist/web/server/password_hash.h"
 #include "rotavist/web/server/server_error.h"
+#include "rotavist/web/server/users_file.h"
 
 #include "support/temporary_directory.h"
 
@@ -165,6 +167,21 @@ TEST_F(TlsTest, SignInLetsTheRightPasswordInAndNoOther) {
         << "the site is asked only once signed in";
 }
 
+TEST_F(TlsTest, ALineOfOurOwnSignsInAsMkpasswdsDoes) {
+    writeFile(m_folder.path() / "users", usersFileLine("bert", "our horse") + "\n");
+    auto given = options();
+    given.users = m_folder.path() / "users";
+    ServerRun server(m_site, given);
+    EXPECT_EQ(tlsGet(server.port(), "/api/lines", {{"Authorization", basic("bert", "our horse")}})
+                  .result_int(),
+              200);
+    EXPECT_EQ(tlsGet(server.port(), "/api/lines", {{"Authorization", basic("bert", "our hors")}})
+                  .result_int(),
+              401);
+    EXPECT_THROW(usersFileLine("a:b", "x"), UsersFileError);
+    EXPECT_THROW(usersFileLine("#a", "x"), UsersFileError);
+}
+
 TEST_F(TlsTest, ASignedInPageOpensItsFeedOverTls) {
     if (!have("mkpasswd"))
         GTEST_SKIP() << "mkpasswd (Debian's whois package) is not installed";
@@ -174,20 +191,28 @@ TEST_F(TlsTest, ASignedInPageOpensItsFeedOverTls) {
     given.users = m_folder.path() / "users";
     ServerRun server(m_site, given);
 
-    asio::io_context context;
-    auto tls = client();
-    websocket::stream<beast::ssl_stream<tcp::socket>> socket(context, *tls);
-    beast::get_lowest_layer(socket).connect({asio::ip::make_address("127.0.0.1"), server.port()});
-    socket.next_layer().handshake(ssl::stream_base::client);
-    const std::string origin = "https://" + server.host();
-    socket.set_option(websocket::stream_base::decorator([&](websocket::request_type& request) {
-        request.set(http::field::origin, origin);
-        request.set(http::field::authorization, basic("anna", "pw"));
-    }));
-    socket.handshake(server.host(), "/ws/known");
-    beast::flat_buffer buffer;
-    socket.read(buffer);
-    EXPECT_EQ(beast::buffers_to_string(buffer.data()), R"({"type":"scene","n":0})");
+    // The first message of the feed at the origin, or the handshake's error.
+    const auto open = [&](const std::string& origin) -> std::string {
+        asio::io_context context;
+        auto tls = client();
+        websocket::stream<beast::ssl_stream<tcp::socket>> socket(context, *tls);
+        beast::get_lowest_layer(socket).connect(
+            {asio::ip::make_address("127.0.0.1"), server.port()});
+        socket.next_layer().handshake(ssl::stream_base::client);
+        socket.set_option(websocket::stream_base::decorator([&](websocket::request_type& request) {
+            request.set(http::field::origin, origin);
+            request.set(http::field::authorization, basic("anna", "pw"));
+        }));
+        boost::system::error_code error;
+        socket.handshake(server.host(), "/ws/known", error);
+        if (error)
+            return "refused";
+        beast::flat_buffer buffer;
+        socket.read(buffer);
+        return beast::buffers_to_string(buffer.data());
+    };
+    EXPECT_EQ(open("https://" + server.host()), R"({"type":"scene","n":0})");
+    EXPECT_EQ(open("http://" + server.host()), "refused") << "no plain origin on TLS";
 }
 
 TEST_F(TlsTest, WhatCannotBeUsedStopsTheStartWithAClearMessage) {

@@ -191,7 +191,10 @@ TEST_F(WebServerTest, WebSocketsAreRefusedFromOtherOriginsAndForUnknownFeeds) {
     const std::string own = "http://" + server.host();
     EXPECT_EQ(handshakeStatus(server.port(), "/ws/known", own), 101u);
     EXPECT_EQ(handshakeStatus(server.port(), "/ws/known", "http://evil.example"), 403u);
-    EXPECT_EQ(handshakeStatus(server.port(), "/ws/known", "https://" + server.host()), 403u);
+    EXPECT_EQ(handshakeStatus(server.port(), "/ws/known", "https://" + server.host()), 101u)
+        << "behind a proxy that ends TLS";
+    EXPECT_EQ(handshakeStatus(server.port(), "/ws/known", "http://127.0.0.1:1"), 403u);
+    EXPECT_EQ(handshakeStatus(server.port(), "/ws/known", own + ".evil.example"), 403u);
     EXPECT_EQ(handshakeStatus(server.port(), "/ws/known", ""), 403u);
     EXPECT_EQ(handshakeStatus(server.port(), "/ws/unknown", own), 404u);
     EXPECT_EQ(get(server.port(), "/ws/known").result_int(), 426u) << "not an upgrade";

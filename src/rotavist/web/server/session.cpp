@@ -381,11 +381,13 @@ template <typename Stream> void HttpSession<Stream>::upgrade(const std::string& 
     if (!websocket::is_upgrade(m_request))
         return reply(http::status::upgrade_required, "This is a WebSocket.", false);
     // Only the pages of this server may open its feeds: the origin a browser names must be
-    // the page's own.
-    const std::string expected = std::string(kTls<Stream> ? "https://" : "http://") +
-                                 std::string(headerOf(m_request, http::field::host));
-    if (headerOf(m_request, http::field::origin) != expected ||
-        !isPlainHost(headerOf(m_request, http::field::host)))
+    // the page's own. A plain server also takes its https origin, as behind a proxy that ends
+    // TLS; a TLS server never takes a plain one.
+    const std::string host(headerOf(m_request, http::field::host));
+    const std::string_view origin = headerOf(m_request, http::field::origin);
+    const bool ownOrigin =
+        origin == "https://" + host || (!kTls<Stream> && origin == "http://" + host);
+    if (!ownOrigin || !isPlainHost(host))
         return reply(http::status::forbidden, "The page's origin may not open this feed.", true);
     m_state->connections.remove(*this);
     auto viewer = std::make_shared<ViewerSession<Stream>>(std::move(m_stream), m_state);
@@ -398,7 +400,8 @@ template <typename Stream> void HttpSession<Stream>::upgrade(const std::string& 
 } // namespace
 
 void startSession(tcp::socket socket, std::shared_ptr<ServerState> state) {
-    socket.set_option(tcp::no_delay(true));
+    boost::system::error_code ignored; // a peer already gone fails on its first read
+    socket.set_option(tcp::no_delay(true), ignored);
     if (state->tls) {
         using Stream = beast::ssl_stream<beast::tcp_stream>;
         auto& tls = *state->tls;

@@ -88,6 +88,12 @@ void SignIn::check(std::string_view authorization, const std::string& client,
         answer(true, client, std::move(done));
         return;
     }
+    if (m_checking >= kMostChecking) {
+        // A flood of guesses: refused unchecked rather than queued without bound.
+        answer(false, client, std::move(done));
+        return;
+    }
+    ++m_checking;
     const auto hash = m_users.hashOf(credential->name);
     asio::post(m_checker, [this, alive = m_alive, password = std::move(credential->password),
                            known = hash.has_value(), hash = hash.value_or(m_users.decoyHash()),
@@ -97,6 +103,7 @@ void SignIn::check(std::string_view authorization, const std::string& client,
         asio::post(m_context, [this, alive, success, digest, client, done = std::move(done)] {
             if (!*alive)
                 return;
+            --m_checking;
             if (success)
                 remember(digest);
             answer(success, client, done);

@@ -34,6 +34,8 @@ public:
     static constexpr std::size_t kRemembered = 256;
     static constexpr std::chrono::minutes kRememberedFor{5};
     static constexpr std::size_t kClientsTracked = 1024;
+    // Passwords being checked at most; more are refused at once.
+    static constexpr std::size_t kMostChecking = 32;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -48,6 +50,7 @@ private:
     boost::asio::thread_pool m_checker{1};
     std::map<Digest, Clock::time_point> m_remembered; // SHA-256 of the credential: until when
     std::map<std::string, unsigned> m_failures;       // per client address
+    std::size_t m_checking = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
