@@ -236,7 +236,7 @@ QRect RotavistWidget::statusBand() const {
                  : nullptr;
         if (header != nullptr && site->placement().visible)
             return statusBandRect(pixelRect(site->placement(), twipsPerPixel()),
-                                  static_cast<int>(header->describe()["languages"].size()),
+                                  static_cast<int>(header->languages().languages().size()),
                                   twipsPerPixel());
     }
     return {};
