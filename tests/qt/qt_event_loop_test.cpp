@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <thread>
 
 namespace rotavist::qt::testing {
@@ -55,6 +56,23 @@ TEST_F(QtEventLoopTest, WrittenFileIsSeen) {
     writeFile(file, "b\n");
     ASSERT_TRUE(waitForChange());
     loop.runUntilIdle();
+    EXPECT_GE(changes, 1);
+}
+
+// A logger that keeps its sheet open and writes to it in place is heard before it closes.
+TEST_F(QtEventLoopTest, FileWrittenInPlaceIsSeenWhileStillOpen) {
+    const auto file = directory.path() / "sheet.csv";
+    writeFile(file, "a\n");
+    int changes = 0;
+    loop.watchFile(
+        file.string(), [&] { ++changes; }, 5000ms);
+    std::FILE* open = std::fopen(file.c_str(), "a");
+    ASSERT_NE(open, nullptr);
+    ASSERT_GE(std::fputs("b\n", open), 0);
+    ASSERT_EQ(std::fflush(open), 0);
+    const bool seen = waitForChange();
+    std::fclose(open);
+    EXPECT_TRUE(seen);
     EXPECT_GE(changes, 1);
 }
 
