@@ -2,6 +2,8 @@
 #include "rotavist/qt/qt_event_loop.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -74,6 +76,37 @@ TEST_F(QtEventLoopTest, FileWrittenInPlaceIsSeenWhileStillOpen) {
     std::fclose(open);
     EXPECT_TRUE(seen);
     EXPECT_GE(changes, 1);
+}
+
+// A callback may run a loop of its own (a message box): changes meanwhile are told inside it.
+TEST_F(QtEventLoopTest, AChangeDuringACallbacksOwnLoopIsToldInIt) {
+    const auto first = directory.path() / "first.csv";
+    const auto second = directory.path() / "second.csv";
+    writeFile(first, "0\n");
+    writeFile(second, "0\n");
+    int secondChanges = 0;
+    int secondInside = 0;
+    loop.watchFile(
+        second.string(), [&] { ++secondChanges; }, 5000ms);
+    loop.watchFile(
+        first.string(),
+        [&] {
+            writeFile(second, "1\n");
+            QEventLoop nested;
+            QTimer::singleShot(2000, &nested, &QEventLoop::quit);
+            QObject::connect(&loop, &QtEventLoop::fileChangeDelivered, &nested,
+                             [&](const QString& path) {
+                                 if (path.endsWith("second.csv"))
+                                     nested.quit();
+                             });
+            nested.exec();
+            secondInside = secondChanges;
+        },
+        5000ms);
+    writeFile(first, "1\n");
+    ASSERT_TRUE(waitForChange());
+    loop.runUntilIdle();
+    EXPECT_GE(secondInside, 1);
 }
 
 TEST_F(QtEventLoopTest, FileThatDoesNotExistYetIsSeenWhenCreated) {
