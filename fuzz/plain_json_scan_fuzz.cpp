@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text = rotavist::fuzz::asText(data, size);
+    const std::string_view text = rotavist::fuzz::asText(data, size);
     rotavist::testing::JsonEvents quick;
     if (!rotavist::platform::scanPlainJson(text, quick))
         return 0;
