@@ -4,7 +4,7 @@
 #include "rotavist/core/base/failure.h"
 #include "rotavist/platform/framework/scene_object.h"
 #include "rotavist/platform/json/malformed_json.h"
-#include "rotavist/platform/json/plain_json_scan.h"
+#include "rotavist/platform/json/simdjson_sax.h"
 
 #include <nlohmann/json.hpp>
 
@@ -208,12 +208,12 @@ private:
     std::optional<std::size_t> m_syntaxByte;
 };
 
-// The table read by the quick scan or, where it declines, by the full parser, which also words
-// what is wrong. Both give the reader the same events, so both judge a table alike.
+// The table read by simdjson or, where it declines, by nlohmann, which also words what is
+// wrong. Both give the reader the same events, so both judge a table alike.
 TableReader readTable(const std::string& text, const std::filesystem::path& file) {
-    TableReader quick;
-    if (scanPlainJson(text, quick))
-        return quick;
+    TableReader fast;
+    if (simdjsonSaxParse(text, fast))
+        return fast;
     TableReader full;
     if (!nlohmann::json::sax_parse(text, &full))
         badTable(file, malformedJson(text, full.syntaxByte(), full.error()));
