@@ -7,6 +7,7 @@
 #include "rotavist/platform/acquisition/broker_sheet_source.h"
 #include "rotavist/platform/acquisition/file_sheet_source.h"
 #include "rotavist/platform/acquisition/sheet_data_acquisition.h"
+#include "rotavist/platform/broker/sheet_topics.h"
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "rotavist/platform/line/line_host.h"
 #include "support/counting_sink.h"
@@ -50,6 +51,11 @@ BrokerSettings settingsFor(const testing::MosquittoBroker& broker, const std::st
     auto settings = parseBrokerUrl(broker.url());
     settings.clientId = id;
     return settings;
+}
+
+// Where the logger publishes the shown machine's current sheet and the panel looks for it.
+std::string shownSheetTopic(const testing::MosquittoBroker& broker) {
+    return sheetTopics(settingsFor(broker, "logger"), "VRX1", SheetKind::current, "VRX1_1d").sheet;
 }
 
 void runUntil(HeadlessEventLoop& loop, const std::function<bool()>& done) {
@@ -106,7 +112,7 @@ void BM_PublishToOnNewData(benchmark::State& state) {
     for (auto _ : state) {
         const long expected = arrived + panels;
         published = Clock::now();
-        logger.publish("plant/sheet/VRX1_1d", sheetText(++round));
+        logger.publish(shownSheetTopic(broker), sheetText(++round));
         runUntil(loop, [&] { return arrived >= expected; });
         if (arrived < expected) {
             state.SkipWithError("a panel had no event within 10 s");
@@ -241,7 +247,7 @@ void BM_HugeSheetPeakMemoryRise(benchmark::State& state) {
         return;
     }
     testing::MosquittoBroker broker;
-    ForkedLogger logger(broker, "plant/sheet/VRX1_1d",
+    ForkedLogger logger(broker, shownSheetTopic(broker),
                         [](int) { return std::string(128 * 1024 * 1024, 'x'); });
     HeadlessEventLoop loop;
     auto settings = settingsFor(broker, "panel");
@@ -292,7 +298,8 @@ void BM_LongHistorySheetShown(benchmark::State& state) {
     std::unique_ptr<ForkedLogger> logger;
     if (broker) {
         server = std::make_unique<testing::MosquittoBroker>();
-        logger = std::make_unique<ForkedLogger>(*server, "plant/sheet/VRX1_1d", longHistorySheet);
+        logger =
+            std::make_unique<ForkedLogger>(*server, shownSheetTopic(*server), longHistorySheet);
     }
     testing::TemporaryDirectory directory;
     const std::filesystem::path sheet = directory.path() / "VRX1_1d.csv";
@@ -388,7 +395,8 @@ void BM_LongHistorySheetThroughTheBrokerAlone(benchmark::State& state) {
     const bool ready =
         mosquitto_connect(client, settings.host.c_str(), settings.port, 30) == MOSQ_ERR_SUCCESS &&
         mosquitto_loop_start(client) == MOSQ_ERR_SUCCESS &&
-        mosquitto_subscribe(client, nullptr, "plant/sheet/VRX1_1d", 1) == MOSQ_ERR_SUCCESS;
+        mosquitto_subscribe(client, nullptr, shownSheetTopic(server).c_str(), 1) ==
+            MOSQ_ERR_SUCCESS;
     std::vector<double> shown;
     int round = 0;
     for (auto _ : state) {
@@ -400,8 +408,8 @@ void BM_LongHistorySheetThroughTheBrokerAlone(benchmark::State& state) {
         std::unique_lock lock(arrivals.mutex);
         const int expected = arrivals.count + 1;
         const auto start = Clock::now();
-        mosquitto_publish(client, nullptr, "plant/sheet/VRX1_1d", static_cast<int>(sheet.size()),
-                          sheet.data(), 1, true);
+        mosquitto_publish(client, nullptr, shownSheetTopic(server).c_str(),
+                          static_cast<int>(sheet.size()), sheet.data(), 1, true);
         if (!arrivals.arrived.wait_for(lock, std::chrono::seconds(10),
                                        [&] { return arrivals.count >= expected; })) {
             state.SkipWithError("the sheet did not come back");

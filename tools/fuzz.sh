@@ -25,6 +25,7 @@ declare -A seeds=(
     [profile_text_fuzz]="tests/data/profile/text/*"
     [variables_json_fuzz]="tests/data/variables/* sample/variables.json"
     [language_table_fuzz]="tests/data/components/tables/* tests/data/components/languages/*.json sample/languages/*"
+    [simdjson_sax_fuzz]="tests/data/components/tables/* sample/languages/* sample/variables.json tests/data/variables/*"
     [picture_header_fuzz]="tests/data/framework/* tests/data/profile/components/Standard/* sample/components/*/*.gif"
     [broker_payload_fuzz]="tests/data/variables/*"
 )
@@ -32,6 +33,7 @@ declare -A dictionaries=(
     [sheet_fuzz]=sheet [sheet_cell_fuzz]=sheet_cell [link_text_fuzz]=link_text
     [profile_text_fuzz]=ini [profile_lookups_fuzz]=ini [ini_reader_fuzz]=ini
     [variables_json_fuzz]=json [line_json_fuzz]=json [language_table_fuzz]=json
+    [simdjson_sax_fuzz]=json
     [operator_action_fuzz]=operator_action [value_conversion_fuzz]=value_conversion
     [picture_header_fuzz]=picture_header [broker_url_fuzz]=broker_url
     [broker_payload_fuzz]=json [broker_credentials_fuzz]=json [line_check_fuzz]=line_check

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config python3
     qt6-base-dev libgl-dev libxkbcommon-dev
-    nlohmann-json3-dev libcli11-dev
+    nlohmann-json3-dev libsimdjson-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libxlsxwriter-dev poppler-utils unzip python3-openpyxl
     fonts-dejavu-core fonts-dejavu-extra

@@ -34,8 +34,8 @@ expect_match("${recommends}" "^rotavist-sample\n$" "Recommends of the runtime pa
 # What a program built against rotavist-dev links, down to the libraries pkg-config names.
 run_checked(OUTPUT depends COMMAND ${DPKG_DEB} -f ${development_deb} Depends)
 string(STRIP "${depends}" depends)
-foreach(package IN ITEMS qt6-base-dev nlohmann-json3-dev libxlsxwriter-dev zlib1g-dev
-                     libmosquitto-dev)
+foreach(package IN ITEMS qt6-base-dev nlohmann-json3-dev libsimdjson-dev libxlsxwriter-dev
+                     zlib1g-dev libmosquitto-dev)
     expect_match("${depends}" "(^|, )${package}( |,|$)" "Depends of the development package")
 endforeach()
 

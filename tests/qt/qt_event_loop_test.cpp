@@ -2,9 +2,12 @@
 #include "rotavist/qt/qt_event_loop.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <thread>
 
 namespace rotavist::qt::testing {
@@ -56,6 +59,54 @@ TEST_F(QtEventLoopTest, WrittenFileIsSeen) {
     ASSERT_TRUE(waitForChange());
     loop.runUntilIdle();
     EXPECT_GE(changes, 1);
+}
+
+// A logger that keeps its sheet open and writes to it in place is heard before it closes.
+TEST_F(QtEventLoopTest, FileWrittenInPlaceIsSeenWhileStillOpen) {
+    const auto file = directory.path() / "sheet.csv";
+    writeFile(file, "a\n");
+    int changes = 0;
+    loop.watchFile(
+        file.string(), [&] { ++changes; }, 5000ms);
+    std::FILE* open = std::fopen(file.c_str(), "a");
+    ASSERT_NE(open, nullptr);
+    ASSERT_GE(std::fputs("b\n", open), 0);
+    ASSERT_EQ(std::fflush(open), 0);
+    const bool seen = waitForChange();
+    std::fclose(open);
+    EXPECT_TRUE(seen);
+    EXPECT_GE(changes, 1);
+}
+
+// A callback may run a loop of its own (a message box): changes meanwhile are told inside it.
+TEST_F(QtEventLoopTest, AChangeDuringACallbacksOwnLoopIsToldInIt) {
+    const auto first = directory.path() / "first.csv";
+    const auto second = directory.path() / "second.csv";
+    writeFile(first, "0\n");
+    writeFile(second, "0\n");
+    int secondChanges = 0;
+    int secondInside = 0;
+    loop.watchFile(
+        second.string(), [&] { ++secondChanges; }, 5000ms);
+    loop.watchFile(
+        first.string(),
+        [&] {
+            writeFile(second, "1\n");
+            QEventLoop nested;
+            QTimer::singleShot(2000, &nested, &QEventLoop::quit);
+            QObject::connect(&loop, &QtEventLoop::fileChangeDelivered, &nested,
+                             [&](const QString& path) {
+                                 if (path.endsWith("second.csv"))
+                                     nested.quit();
+                             });
+            nested.exec();
+            secondInside = secondChanges;
+        },
+        5000ms);
+    writeFile(first, "1\n");
+    ASSERT_TRUE(waitForChange());
+    loop.runUntilIdle();
+    EXPECT_GE(secondInside, 1);
 }
 
 TEST_F(QtEventLoopTest, FileThatDoesNotExistYetIsSeenWhenCreated) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace rotavist::qt::testing {
 namespace {
 
@@ -137,6 +139,61 @@ TEST_F(TextFit, AShortenedRightToLeftCaptionStaysInsideItsField) {
             }
     ASSERT_GT(inked, 0);
     EXPECT_GT(same, inked / 2) << "the ellipsis stands at the left";
+}
+
+// A fitted text keeps its layout for the next paint; drawn from it, first and again, it has the
+// very pixels of the painter's own drawText in the same box.
+TEST_F(TextFit, AKeptLayoutDrawsTheSamePixelsAsDrawText) {
+    const QString arabic = QStringLiteral("\u0645\u062A\u0648\u0633\u0637 \u0627\u0644\u0633"
+                                          "\u0631\u0639\u0629");
+    const QString texts[] = {QStringLiteral("Geschwindigkeitsklasse (Stück/min)"),
+                             arabic,
+                             QStringLiteral("06:00:00-14:00:00"),
+                             QStringLiteral("Summe "),
+                             QStringLiteral("two\nlines"),
+                             QStringLiteral("Ø 87,5 %")};
+    const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    const QRect field(40, 7, 150, 31);
+    for (const QString& text : texts)
+        for (const int width : {field.width(), 60})
+            for (const Qt::Alignment alignment : alignments)
+                for (const bool centred : {false, true}) {
+                    SCOPED_TRACE(text.toStdString() + " in " + std::to_string(width) + ", " +
+                                 std::to_string(alignment) + (centred ? ", centred" : ""));
+                    QImage expected(240, 50, QImage::Format_ARGB32_Premultiplied);
+                    expected.fill(Qt::white);
+                    QImage drawn = expected;
+                    const QRect area(field.topLeft(), QSize(width, field.height()));
+                    const QFont design = font(20);
+                    const FittedText fitted = fitText(design, text, width, &drawn);
+                    {
+                        QPainter painter(&expected);
+                        QRect box = area;
+                        if (!centred)
+                            box.setHeight(static_cast<int>(
+                                std::ceil(QFontMetricsF(design, &expected).height())));
+                        painter.setLayoutDirection(fitted.rightToLeft ? Qt::RightToLeft
+                                                                      : Qt::LeftToRight);
+                        painter.setFont(fitted.font);
+                        painter.drawText(
+                            box, static_cast<int>(alignment | Qt::AlignAbsolute | Qt::AlignVCenter),
+                            fitted.text);
+                    }
+                    const auto draw = [&](const FittedText& text) {
+                        drawn.fill(Qt::white);
+                        QPainter painter(&drawn);
+                        drawFittedText(painter, area, alignment, text, design, centred);
+                    };
+                    for (int round = 0; round < 2; ++round) {
+                        draw(fitted);
+                        EXPECT_EQ(drawn, expected) << "round " << round;
+                    }
+                    // A copy given another text after a paint draws that text, not the kept one.
+                    FittedText other = fitted;
+                    other.text = QStringLiteral("Anderes");
+                    draw(other);
+                    EXPECT_NE(drawn, expected);
+                }
 }
 
 } // namespace

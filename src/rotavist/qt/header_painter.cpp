@@ -24,23 +24,21 @@ void paintHeader(QPainter& painter, const platform::HeaderComponent& header, con
     band.setColorAt(0, kHeaderTop);
     band.setColorAt(1, kHeaderBottom);
     painter.fillRect(rect, band);
-    const auto described = header.describe();
-    const auto& languages = described["languages"];
-    const std::string current =
-        described["current"].is_string() ? described["current"].get<std::string>() : "";
+    const auto& service = header.languages();
+    const auto& languages = service.languages();
+    const std::string* current = languages.empty() ? nullptr : &service.current().code;
     const int count = static_cast<int>(languages.size());
     const int bevel = pixelLength(kBevelTwips / 2, tpp.x);
     for (int i = 0; i < count; ++i) {
         const QRect button = headerButtonRect(rect, i, count, tpp);
-        const std::string code = languages[static_cast<std::size_t>(i)].value("code", "");
-        const bool chosen = code == current;
+        const auto& language = languages[static_cast<std::size_t>(i)];
+        const bool chosen = current && language.code == *current;
         painter.fillRect(button, chosen ? kButtonCurrent : kButtonFace);
         paintBevel(painter, button, bevel, chosen ? kDark : kButtonFace.lighter(150),
                    chosen ? kButtonCurrent.lighter(130) : kDark);
         painter.setPen(chosen ? kDark : kLight);
         painter.setFont(fonts.uiFont(button.height() * 0.42, true, dpiOf(painter)));
-        painter.drawText(button, Qt::AlignCenter,
-                         qtText(languages[static_cast<std::size_t>(i)].value("name", code)));
+        painter.drawText(button, Qt::AlignCenter, qtText(language.name));
     }
 }
 

@@ -1,23 +1,32 @@
 #include "rotavist/qt/qt_event_loop.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <string_view>
 #include <vector>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace rotavist::qt {
 
 namespace {
 
 constexpr std::chrono::milliseconds kShortestInterval{1};
+// Everything that can make a file of the directory appear, change or vanish (written in place
+// too, before it is closed), and the directory itself going away (its files go with it).
+constexpr std::uint32_t kDirectoryMask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_TO |
+                                         IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF |
+                                         IN_MOVE_SELF | IN_ONLYDIR;
 // runUntilIdle gives up after this many rounds, so a task that keeps posting cannot hang it.
 constexpr int kMaxIdleRounds = 10000;
 
@@ -35,15 +44,18 @@ void runGuarded(const platform::EventLoop::Task& task) {
 } // namespace
 
 QtEventLoop::QtEventLoop(QObject* parent)
-    : QObject(parent), m_watcher(new QFileSystemWatcher(this)) {
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &QtEventLoop::onFileChanged);
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
-            &QtEventLoop::onDirectoryChanged);
+    : QObject(parent), m_inotifyFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (m_inotifyFd >= 0) {
+        m_notifier = new QSocketNotifier(m_inotifyFd, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &QtEventLoop::readNotifications);
+    }
 }
 
 QtEventLoop::~QtEventLoop() {
-    // Children (watcher, timers) go with this object; queued calls on it are dropped.
-    m_watcher->disconnect(this);
+    // Children (notifiers, timers) go with this object; queued calls on it are dropped.
+    delete m_notifier;
+    if (m_inotifyFd >= 0)
+        ::close(m_inotifyFd); // drops every inotify watch with it
 }
 
 void QtEventLoop::post(Task task) {
@@ -59,179 +71,189 @@ void QtEventLoop::post(Task task) {
         Qt::QueuedConnection);
 }
 
-platform::FileState QtEventLoop::stateOf(const QString& path) {
-    return platform::fileStateOf(QFile::encodeName(path).toStdString());
-}
-
-void QtEventLoop::addWatcherPath(const QString& path) {
-    ++m_watcherUsers[path];
-    if (!m_watcher->files().contains(path) && !m_watcher->directories().contains(path))
-        m_watcher->addPath(path);
-}
-
-void QtEventLoop::removeWatcherPath(const QString& path) {
-    const auto found = m_watcherUsers.find(path);
-    if (found == m_watcherUsers.end())
-        return;
-    if (--found->second > 0)
-        return;
-    m_watcherUsers.erase(found);
-    m_watcher->removePath(path);
-}
-
-void QtEventLoop::attachFile(Watch& watch) {
-    if (watch.fileWatched) {
-        // The watcher forgets a file that was removed or renamed over; take it up again.
-        if (!m_watcher->files().contains(watch.path) && QFileInfo::exists(watch.path))
-            m_watcher->addPath(watch.path);
-        return;
-    }
-    if (!QFileInfo::exists(watch.path))
-        return;
-    addWatcherPath(watch.path);
-    watch.fileWatched = true;
-}
-
-bool QtEventLoop::watchDirectory(Watch& watch) {
-    if (!QFileInfo(watch.directory).isDir())
-        return false;
-    addWatcherPath(watch.directory);
-    watch.directoryWatched = m_watcher->directories().contains(watch.directory);
-    if (!watch.directoryWatched) {
-        removeWatcherPath(watch.directory);
-        return false;
-    }
-    attachFile(watch);
-    return true;
-}
-
-// The watcher drops a path that vanished; so does the watch.
-void QtEventLoop::forgetWatcherPaths(Watch& watch) {
-    if (watch.fileWatched)
-        removeWatcherPath(watch.path);
-    if (watch.directoryWatched)
-        removeWatcherPath(watch.directory);
-    watch.fileWatched = false;
-    watch.directoryWatched = false;
-}
-
-void QtEventLoop::startPolling(Id id, Watch& watch) {
-    if (watch.poll != nullptr)
-        return;
-    auto* poll = new QTimer(this);
-    poll->setInterval(std::max(watch.pollInterval, kShortestInterval));
-    connect(poll, &QTimer::timeout, this, [this, id] { onPoll(id); });
-    poll->start();
-    watch.poll = poll;
-}
-
-void QtEventLoop::stopPolling(Watch& watch) {
-    if (watch.poll == nullptr)
-        return;
-    watch.poll->stop();
-    watch.poll->deleteLater(); // it may be the timer whose timeout is running
-    watch.poll = nullptr;
-}
-
-void QtEventLoop::onPoll(Id id) {
-    const auto found = m_watches.find(id);
-    if (found == m_watches.end())
-        return;
-    Watch& watch = found->second;
-    // The directory is back: notification takes over from polling.
-    if (watchDirectory(watch))
-        stopPolling(watch);
-    if (stateOf(watch.path) != watch.last)
-        scheduleDelivery(id, watch);
-}
-
 platform::EventLoop::Id QtEventLoop::watchFile(const std::string& path, Task onChange,
                                                std::chrono::milliseconds pollInterval) {
     const Id id = m_nextId++;
-    Watch watch;
-    watch.path = QDir::cleanPath(QString::fromStdString(path));
-    watch.directory = QFileInfo(watch.path).absolutePath();
-    watch.onChange = std::make_shared<Task>(std::move(onChange));
-    watch.last = stateOf(watch.path);
-    watch.pollInterval = pollInterval;
-    Watch& added = m_watches.emplace(id, std::move(watch)).first->second;
-    if (!watchDirectory(added))
-        startPolling(id, added);
+    const std::string key = std::filesystem::path(path).lexically_normal().string();
+    auto [found, added] = m_files.try_emplace(key);
+    WatchedFile& file = found->second;
+    file.watches.emplace(id, std::make_shared<Task>(std::move(onChange)));
+    m_watchedPaths.emplace(id, key);
+    if (added) {
+        const std::filesystem::path native(key);
+        file.path = key;
+        file.directory = native.has_parent_path() ? native.parent_path().string() : ".";
+        file.name = native.filename().string();
+        file.pollInterval = std::max(pollInterval, kShortestInterval);
+        file.last = platform::fileStateOf(file.path);
+        if (!attach(file))
+            startPolling(file);
+    } else if (file.poll != nullptr && pollInterval < file.pollInterval) {
+        // Shared, the file is looked at as often as its most eager watch asks.
+        file.pollInterval = std::max(pollInterval, kShortestInterval);
+        file.poll->setInterval(file.pollInterval);
+    }
     return id;
 }
 
 void QtEventLoop::unwatch(Id id) {
-    const auto found = m_watches.find(id);
-    if (found == m_watches.end())
+    const auto path = m_watchedPaths.find(id);
+    if (path == m_watchedPaths.end())
         return;
-    Watch& watch = found->second;
-    forgetWatcherPaths(watch);
-    stopPolling(watch);
-    if (watch.deliveryPending)
-        --m_pending;
-    m_watches.erase(found);
+    const auto found = m_files.find(path->second);
+    m_watchedPaths.erase(path);
+    if (found == m_files.end())
+        return;
+    WatchedFile& file = found->second;
+    file.watches.erase(id);
+    if (!file.watches.empty())
+        return;
+    detach(file);
+    stopPolling(file);
+    m_files.erase(found);
 }
 
 bool QtEventLoop::isPolled(Id id) const {
-    const auto found = m_watches.find(id);
-    return found != m_watches.end() && found->second.poll != nullptr;
+    const auto path = m_watchedPaths.find(id);
+    if (path == m_watchedPaths.end())
+        return false;
+    const auto found = m_files.find(path->second);
+    return found != m_files.end() && found->second.poll != nullptr;
 }
 
-void QtEventLoop::onFileChanged(const QString& path) {
-    std::vector<Id> ids;
-    for (auto& [id, watch] : m_watches)
-        if (watch.path == path)
-            ids.push_back(id);
-    for (const Id id : ids) {
-        auto& watch = m_watches.at(id);
-        attachFile(watch);
-        scheduleDelivery(id, watch);
+bool QtEventLoop::attach(WatchedFile& file) {
+    if (m_inotifyFd < 0 || file.descriptor >= 0)
+        return file.descriptor >= 0;
+    const int descriptor = ::inotify_add_watch(m_inotifyFd, file.directory.c_str(), kDirectoryMask);
+    if (descriptor < 0)
+        return false;
+    file.descriptor = descriptor;
+    ++m_descriptorUsers[descriptor];
+    return true;
+}
+
+void QtEventLoop::detach(WatchedFile& file) {
+    if (file.descriptor < 0)
+        return;
+    const auto users = m_descriptorUsers.find(file.descriptor);
+    if (users != m_descriptorUsers.end() && --users->second == 0) {
+        ::inotify_rm_watch(m_inotifyFd, file.descriptor);
+        m_descriptorUsers.erase(users);
     }
+    file.descriptor = -1;
 }
 
-void QtEventLoop::onDirectoryChanged(const QString& directory) {
-    std::vector<Id> ids;
-    for (auto& [id, watch] : m_watches)
-        if (watch.directory == directory && watch.directoryWatched)
-            ids.push_back(id);
-    // Removed (perhaps already made again): the watcher has let the directory go.
-    const bool lost = !m_watcher->directories().contains(directory);
-    for (const Id id : ids) {
-        auto& watch = m_watches.at(id);
-        if (lost) {
-            forgetWatcherPaths(watch);
-            if (!watchDirectory(watch))
-                startPolling(id, watch);
-        } else {
-            attachFile(watch);
+void QtEventLoop::startPolling(WatchedFile& file) {
+    if (file.poll != nullptr)
+        return;
+    auto* poll = new QTimer(this);
+    poll->setInterval(file.pollInterval);
+    connect(poll, &QTimer::timeout, this, [this, path = file.path] { onPoll(path); });
+    poll->start();
+    file.poll = poll;
+}
+
+void QtEventLoop::stopPolling(WatchedFile& file) {
+    if (file.poll == nullptr)
+        return;
+    file.poll->stop();
+    file.poll->deleteLater(); // it may be the timer whose timeout is running
+    file.poll = nullptr;
+}
+
+void QtEventLoop::onPoll(const std::string& path) {
+    const auto found = m_files.find(path);
+    if (found == m_files.end())
+        return;
+    WatchedFile& file = found->second;
+    // Attached before comparing, so nothing between the two is missed; notification then
+    // takes over from polling.
+    if (attach(file))
+        stopPolling(file);
+    const platform::FileState state = platform::fileStateOf(file.path);
+    if (state == file.last)
+        return;
+    file.last = state;
+    deliver(path);
+}
+
+void QtEventLoop::readNotifications() {
+    alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
+    std::vector<std::string> changed;
+    const auto note = [&changed](const std::string& path) {
+        if (std::find(changed.begin(), changed.end(), path) == changed.end())
+            changed.push_back(path);
+    };
+    for (;;) {
+        const ssize_t count = ::read(m_inotifyFd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break; // EAGAIN: nothing more is pending
+        for (const char* at = buffer; at < buffer + count;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            at += sizeof(inotify_event) + event->len;
+            if (event->mask & IN_Q_OVERFLOW) {
+                // Events were lost: every notified file may have changed.
+                for (const auto& [path, file] : m_files)
+                    if (file.descriptor >= 0)
+                        note(path);
+                continue;
+            }
+            if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
+                for (const auto& [path, file] : m_files)
+                    if (file.descriptor == event->wd)
+                        note(path);
+                directoryLost(event->wd, (event->mask & IN_MOVE_SELF) != 0);
+                continue;
+            }
+            if (event->len == 0)
+                continue;
+            const std::string_view name(event->name);
+            for (const auto& [path, file] : m_files)
+                if (file.descriptor == event->wd && file.name == name)
+                    note(path);
         }
-        // Other files of the directory come and go; only this file's own change counts.
-        if (stateOf(watch.path) != watch.last)
-            scheduleDelivery(id, watch);
+    }
+    // Told after the whole read: a callback may watch and unwatch.
+    for (const std::string& path : changed)
+        deliver(path);
+}
+
+// The directory is gone from its path (or moved away): watched again at once if a directory of
+// that name is there again, else polled until it is.
+void QtEventLoop::directoryLost(int descriptor, bool stillWatched) {
+    if (m_descriptorUsers.erase(descriptor) != 0 && stillWatched)
+        ::inotify_rm_watch(m_inotifyFd, descriptor);
+    for (auto& [path, file] : m_files) {
+        if (file.descriptor != descriptor)
+            continue;
+        file.descriptor = -1;
+        if (!attach(file))
+            startPolling(file);
+        file.last = platform::fileStateOf(file.path);
     }
 }
 
-void QtEventLoop::scheduleDelivery(Id id, Watch& watch) {
-    if (watch.deliveryPending)
-        return; // one call serves every change before it runs
-    watch.deliveryPending = true;
-    ++m_pending;
-    QMetaObject::invokeMethod(
-        this, [this, id] { deliver(id); }, Qt::QueuedConnection);
-}
-
-void QtEventLoop::deliver(Id id) {
-    const auto found = m_watches.find(id);
-    if (found == m_watches.end() || !found->second.deliveryPending)
-        return; // unwatched since: no call after unwatch
-    Watch& watch = found->second;
-    watch.deliveryPending = false;
-    --m_pending;
-    watch.last = stateOf(watch.path);
-    const auto task = watch.onChange; // the callback may unwatch itself
-    const QString path = watch.path;
-    runGuarded(*task);
-    emit fileChangeDelivered(path);
+// Tells every watch of the file, each once; a callback may unwatch itself or another.
+void QtEventLoop::deliver(const std::string& path) {
+    const auto found = m_files.find(path);
+    if (found == m_files.end())
+        return;
+    std::vector<Id> ids;
+    for (const auto& [id, task] : found->second.watches)
+        ids.push_back(id);
+    for (const Id id : ids) {
+        const auto file = m_files.find(path);
+        if (file == m_files.end())
+            break;
+        const auto watch = file->second.watches.find(id);
+        if (watch == file->second.watches.end())
+            continue;
+        const std::shared_ptr<Task> task = watch->second; // held: the callback may unwatch
+        runGuarded(*task);
+    }
+    emit fileChangeDelivered(QString::fromStdString(path));
 }
 
 platform::EventLoop::Id QtEventLoop::startTimer(std::chrono::milliseconds interval, Task task) {

@@ -1,6 +1,7 @@
-// The event loop of the platform interface on Qt's own: posted tasks become queued calls, file
-// watches go through QFileSystemWatcher and timers are QTimers, so sheet changes and simulator
-// rounds arrive on the UI thread and nothing wakes the process while nothing changes.
+// The event loop of the platform interface on Qt's own: posted tasks become queued calls, files
+// are watched through inotify on their directory (read when a QSocketNotifier says so) and
+// timers are QTimers, so sheet changes and simulator rounds arrive on the UI thread and nothing
+// wakes the process while nothing changes.
 #pragma once
 
 #include "rotavist/platform/events/event_loop.h"
@@ -15,7 +16,6 @@
 #include <memory>
 #include <string>
 
-class QFileSystemWatcher;
 class QSocketNotifier;
 class QTimer;
 
@@ -32,9 +32,9 @@ public:
     QtEventLoop& operator=(const QtEventLoop&) = delete;
 
     void post(Task task) override;
-    // A file that does not exist yet, or is replaced by a rename, is seen through its
-    // directory; a directory that cannot be watched, or that vanishes, is polled at
-    // pollInterval until it can be watched again.
+    // The file's directory is watched, so a file that does not exist yet or is replaced by a
+    // rename is seen; every watch of one file shares one look at it. A directory that cannot
+    // be watched, or that vanishes, is polled at pollInterval until it can be watched again.
     Id watchFile(const std::string& path, Task onChange,
                  std::chrono::milliseconds pollInterval) override;
     void unwatch(Id watch) override;
@@ -44,7 +44,7 @@ public:
     Id watchReadable(int fd, Task onReadable) override;
     void unwatchReadable(Id watch) override;
 
-    // Posted tasks and file changes not yet delivered.
+    // Posted tasks not yet run.
     int pendingCount() const { return m_pending; }
     // Processes Qt's events until no posted task or file change is pending: the host's
     // "run until idle" for snapshots, tests and benchmarks. Timers are not waited for unless
@@ -57,43 +57,40 @@ public:
     static constexpr std::chrono::milliseconds kLongestAwait{10'000};
 
 signals:
-    // Emitted after a watch's callback has run, with the watched path.
+    // Emitted after a file's change has been told to its watches, with the watched path.
     void fileChangeDelivered(const QString& path);
 
 private:
-    struct Watch {
-        QString path;
-        QString directory;
-        std::shared_ptr<Task> onChange;
-        platform::FileState last;
+    // One watched file and every watch of it.
+    struct WatchedFile {
+        std::string path;
+        std::string directory;
+        std::string name; // the file name the directory's events are filtered by
+        std::map<Id, std::shared_ptr<Task>> watches;
+        int descriptor = -1;      // inotify watch of the directory, -1 while polled
+        platform::FileState last; // what polling compares with
         std::chrono::milliseconds pollInterval{0};
-        bool deliveryPending = false;
-        bool fileWatched = false;
-        bool directoryWatched = false;
         QTimer* poll = nullptr;
     };
 
-    static platform::FileState stateOf(const QString& path);
-    void onFileChanged(const QString& path);
-    void onDirectoryChanged(const QString& directory);
-    void attachFile(Watch& watch);
-    bool watchDirectory(Watch& watch);
-    void forgetWatcherPaths(Watch& watch);
-    void startPolling(Id id, Watch& watch);
-    void stopPolling(Watch& watch);
-    void onPoll(Id id);
-    void addWatcherPath(const QString& path);
-    void removeWatcherPath(const QString& path);
-    void scheduleDelivery(Id id, Watch& watch);
-    void deliver(Id id);
+    bool attach(WatchedFile& file);
+    void detach(WatchedFile& file);
+    void startPolling(WatchedFile& file);
+    void stopPolling(WatchedFile& file);
+    void onPoll(const std::string& path);
+    void readNotifications();
+    void directoryLost(int descriptor, bool stillWatched);
+    void deliver(const std::string& path);
 
-    QFileSystemWatcher* m_watcher = nullptr;
+    int m_inotifyFd = -1;
+    QSocketNotifier* m_notifier = nullptr;
     Id m_nextId = 1;
     int m_pending = 0;
-    std::map<Id, Watch> m_watches;
+    std::map<std::string, WatchedFile> m_files;
+    std::map<Id, std::string> m_watchedPaths;
+    std::map<int, int> m_descriptorUsers; // one inotify watch serves every file of a directory
     std::map<Id, QTimer*> m_timers;
     std::map<Id, QSocketNotifier*> m_readables;
-    std::map<QString, int> m_watcherUsers; // paths shared by several watches
 };
 
 } // namespace rotavist::qt

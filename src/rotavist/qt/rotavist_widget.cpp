@@ -230,13 +230,15 @@ QRect RotavistWidget::statusBand() const {
     if (!m_statusBand.shown())
         return {};
     for (const auto& entry : m_host.scene().objects()) {
+        if (entry.kind != ChildKind::Component)
+            continue; // asked on every paint: labels and bars are most of the scene
         const auto* site = dynamic_cast<const platform::ComponentHost*>(entry.object.get());
         const auto* header =
             site ? dynamic_cast<const platform::HeaderComponent*>(site->component().get())
                  : nullptr;
         if (header != nullptr && site->placement().visible)
             return statusBandRect(pixelRect(site->placement(), twipsPerPixel()),
-                                  static_cast<int>(header->describe()["languages"].size()),
+                                  static_cast<int>(header->languages().languages().size()),
                                   twipsPerPixel());
     }
     return {};

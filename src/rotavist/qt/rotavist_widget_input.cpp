@@ -234,10 +234,10 @@ void RotavistWidget::pressAt(const QPoint& point) {
             return;
         }
         if (auto* header = dynamic_cast<platform::HeaderComponent*>(component)) {
-            const auto languages = header->describe()["languages"];
+            const auto& languages = header->languages().languages();
             const int i = headerButtonAt(rect, static_cast<int>(languages.size()), tpp, point);
             if (i >= 0) {
-                const std::string code = languages[static_cast<std::size_t>(i)].value("code", "");
+                const std::string code = languages[static_cast<std::size_t>(i)].code;
                 guarded("header", [&] { m_host.selectLanguage(code); });
             }
             return;

@@ -125,15 +125,16 @@ void ScenePainter::paint(QPainter& painter, const platform::Scene& scene, const 
         else
             paintShape(painter, static_cast<const SceneShape&>(*entry.object));
     }
-    components.insert(components.end(), onTop.begin(), onTop.end());
-    for (const auto* host : components) {
-        // The shift selection lies where the host put its touch panel.
-        const QRect rect = ComponentPainter::paintsOnTop(*host) && !m_pickerView.panel.isEmpty()
-                               ? m_pickerView.panel
-                               : pixelRect(host->placement(), m_tpp);
-        if (host->placement().visible && !rect.isEmpty() && rect.intersects(dirty))
-            m_components.paint(painter, *host, rect, m_tpp, m_pickerView);
-    }
+    const auto paintComponent = [&](const platform::ComponentHost& host, const QRect& rect) {
+        if (host.placement().visible && !rect.isEmpty() && rect.intersects(dirty))
+            m_components.paint(painter, host, rect, m_tpp, m_pickerView);
+    };
+    for (const auto* host : components)
+        paintComponent(*host, pixelRect(host->placement(), m_tpp));
+    // The shift selection lies where the host put its touch panel.
+    for (const auto* host : onTop)
+        paintComponent(*host, m_pickerView.panel.isEmpty() ? pixelRect(host->placement(), m_tpp)
+                                                           : m_pickerView.panel);
     painter.restore();
 }
 

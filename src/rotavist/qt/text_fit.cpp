@@ -3,11 +3,21 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
 
 namespace rotavist::qt {
+
+struct LaidOutLine {
+    LaidOutLine(const QString& text, const QFont& font, Qt::LayoutDirection direction)
+        : font(font), direction(direction), layout(text, font) {}
+    QFont font;
+    Qt::LayoutDirection direction;
+    QTextLayout layout;
+};
 
 namespace {
 
@@ -29,7 +39,9 @@ bool isFigure(const QString& text) {
 
 FittedText fitText(const QFont& font, const QString& text, int width, const QPaintDevice* device) {
     const double toPixels = dpiOf(device) / kPointsPerInch;
-    FittedText fitted{font, text, font.pointSizeF() * toPixels, font.pointSizeF() * toPixels};
+    FittedText fitted{
+        font,  text,   font.pointSizeF() * toPixels, font.pointSizeF() * toPixels, false, false,
+        false, nullptr};
     fitted.rightToLeft = text.isRightToLeft();
     const auto advance = [&](const QFont& f) {
         return metricsOf(f, device).horizontalAdvance(text);
@@ -60,6 +72,76 @@ FittedText fitText(const QFont& font, const QString& text, int width, const QPai
     return fitted;
 }
 
+namespace {
+
+// What drawText lays out as one line just as QTextLayout does: no line breaks, tabs or length
+// variants (which it replaces), no spaces at the ends (which it measures apart), no lines
+// drawn through the text (which it draws after the glyphs).
+bool laysOutAsOneLine(const QString& text, const QFont& font) {
+    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace() || font.underline() ||
+        font.overline() || font.strikeOut())
+        return false;
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c == u'\r' || c == u'\n' || c == u'\t' || c == QChar(0x9c) ||
+               c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+}
+
+// The text laid out in the painter's font and direction, as drawText would lay it out, or
+// null where drawText does more than lay out one line.
+const LaidOutLine* laidOut(const FittedText& fitted, const QPainter& painter) {
+    const QFont& font = painter.font();
+    if (!laysOutAsOneLine(fitted.text, font))
+        return nullptr;
+    if (fitted.laidOut && fitted.laidOut->direction == painter.layoutDirection() &&
+        fitted.laidOut->font == font && fitted.laidOut->layout.text() == fitted.text)
+        return fitted.laidOut.get();
+    auto kept = std::make_shared<LaidOutLine>(fitted.text, font, painter.layoutDirection());
+    QTextOption option;
+    option.setTextDirection(kept->direction);
+    option.setAlignment(Qt::AlignLeft);
+    kept->layout.setTextOption(option);
+    kept->layout.setCacheEnabled(true);
+    kept->layout.beginLayout();
+    QTextLine line = kept->layout.createLine();
+    line.setLineWidth(0x01000000); // no width to wrap at
+    line.setPosition(QPointF(0, 0));
+    const bool more = kept->layout.createLine().isValid();
+    kept->layout.endLayout();
+    if (more)
+        return nullptr;
+    fitted.laidOut = std::move(kept);
+    return fitted.laidOut.get();
+}
+
+// Draws the laid-out line where drawText puts it in box: aligned by its advance, centred by
+// its ascent and descent, clipped to box when it overflows.
+void drawLaidOut(QPainter& painter, const QRectF& box, Qt::Alignment horizontal,
+                 const LaidOutLine& text) {
+    const QTextLine line = text.layout.lineAt(0);
+    const double height = line.ascent() + line.descent();
+    const double top = (box.height() - height) / 2;
+    const auto offset = [&](double width) {
+        if (horizontal & Qt::AlignRight)
+            return box.width() - width;
+        if (horizontal & Qt::AlignHCenter)
+            return (box.width() - width) / 2;
+        return 0.0;
+    };
+    const QRectF bounds(box.x() + offset(line.naturalTextWidth()), box.y() + top,
+                        line.naturalTextWidth(), height);
+    const bool clip = !box.contains(bounds);
+    if (clip) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    line.draw(&painter, QPointF(box.x() + offset(line.horizontalAdvance()), box.y() + top));
+    if (clip)
+        painter.restore();
+}
+
+} // namespace
+
 void drawFittedText(QPainter& painter, const QRect& area, Qt::Alignment horizontal,
                     const FittedText& fitted, const QFont& design, bool centred) {
     QRect box = area;
@@ -68,8 +150,11 @@ void drawFittedText(QPainter& painter, const QRect& area, Qt::Alignment horizont
     painter.save();
     painter.setLayoutDirection(fitted.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     painter.setFont(fitted.font);
-    painter.drawText(box, static_cast<int>(horizontal | Qt::AlignAbsolute | Qt::AlignVCenter),
-                     fitted.text);
+    if (const LaidOutLine* text = laidOut(fitted, painter))
+        drawLaidOut(painter, box, horizontal, *text);
+    else
+        painter.drawText(box, static_cast<int>(horizontal | Qt::AlignAbsolute | Qt::AlignVCenter),
+                         fitted.text);
     painter.restore();
 }
 

@@ -8,11 +8,15 @@
 #include <QFont>
 #include <QString>
 
+#include <memory>
+
 class QPaintDevice;
 class QPainter;
 class QRect;
 
 namespace rotavist::qt {
+
+struct LaidOutLine;
 
 // The smallest text height (em) in pixels the panel shrinks a text to: its x-height of four
 // pixels is the least in which the panel's faces keep their letters apart. A font designed
@@ -28,6 +32,9 @@ struct FittedText {
     bool overflows = false; // a figure wider than its field even at the minimum
     bool rightToLeft = false;
     bool shrunk() const { return pixels < designPixels; }
+    // The text as the painter lays it out, kept from the first draw for the next ones: laying
+    // out is most of what drawing a label costs.
+    mutable std::shared_ptr<const LaidOutLine> laidOut;
 };
 
 // A text of digits, times, dates and their signs, without a letter.

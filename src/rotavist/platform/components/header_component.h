@@ -27,6 +27,8 @@ public:
     // SpracheGeandert with the code. Throws Failure 5 naming an unknown code and the codes
     // the line has (no event).
     void selectLanguage(const std::string& code);
+    // The languages offered and which is current, for a painter: cheaper than describe().
+    const LanguageService& languages() const { return *m_languages; }
 
 private:
     std::string languageCodes() const;

@@ -4,6 +4,7 @@
 #include "rotavist/core/base/failure.h"
 #include "rotavist/platform/framework/scene_object.h"
 #include "rotavist/platform/json/malformed_json.h"
+#include "rotavist/platform/json/simdjson_sax.h"
 
 #include <nlohmann/json.hpp>
 
@@ -163,7 +164,7 @@ private:
         if (m_depth == 2 && m_inTexts) {
             if (kind == Kind::String) {
                 m_badTexts.erase(m_textKey);
-                m_language.texts.insert_or_assign(m_textKey, std::move(*m_string));
+                m_language.texts.insert_or_assign(std::move(m_textKey), std::move(*m_string));
             } else {
                 m_badTexts.insert(m_textKey);
                 m_language.texts.erase(m_textKey);
@@ -207,13 +208,23 @@ private:
     std::optional<std::size_t> m_syntaxByte;
 };
 
+// The table read by simdjson or, where it declines, by nlohmann, which also words what is
+// wrong. Both give the reader the same events, so both judge a table alike.
+TableReader readTable(const std::string& text, const std::filesystem::path& file) {
+    TableReader fast;
+    if (simdjsonSaxParse(text, fast))
+        return fast;
+    TableReader full;
+    if (!nlohmann::json::sax_parse(text, &full))
+        badTable(file, malformedJson(text, full.syntaxByte(), full.error()));
+    return full;
+}
+
 } // namespace
 
 Language LanguageService::loadTable(const std::filesystem::path& file) {
     const std::string text = readWhole(file);
-    TableReader reader;
-    if (!nlohmann::json::sax_parse(text, &reader))
-        badTable(file, malformedJson(text, reader.syntaxByte(), reader.error()));
+    TableReader reader = readTable(text, file);
     if (const auto problem = reader.problem())
         badTable(file, *problem);
     Language language = reader.take();
