@@ -3,6 +3,7 @@
 // reads back as itself.
 #include "fuzz_support.h"
 
+#include "rotavist/web/views/percent_encoding.h"
 #include "rotavist/web/views/site_target.h"
 
 #include <cstdlib>

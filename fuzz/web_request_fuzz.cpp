@@ -7,6 +7,7 @@
 #include "rotavist/web/server/routes.h"
 #include "rotavist/web/server/sign_in.h"
 #include "rotavist/web/server/users_file.h"
+#include "rotavist/web/views/percent_encoding.h"
 
 #include <cstdlib>
 #include <string>

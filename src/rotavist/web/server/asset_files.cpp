@@ -13,16 +13,6 @@ namespace rotavist::web {
 
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Plain names only: no empty, "." or ".." segment, no backslash, nothing absolute.
 bool isPlainRelative(std::string_view path) {
     if (path.empty() || path.front() == '/')
@@ -50,28 +40,6 @@ bool isInside(const std::filesystem::path& file, const std::filesystem::path& fo
 }
 
 } // namespace
-
-std::optional<std::string> percentDecoded(std::string_view path) {
-    std::string decoded;
-    decoded.reserve(path.size());
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        char c = path[i];
-        if (c == '%') {
-            if (i + 2 >= path.size())
-                return std::nullopt;
-            const int high = hexDigit(path[i + 1]);
-            const int low = hexDigit(path[i + 2]);
-            if (high < 0 || low < 0)
-                return std::nullopt;
-            c = static_cast<char>(high * 16 + low);
-            i += 2;
-        }
-        if (c == '\0')
-            return std::nullopt;
-        decoded.push_back(c);
-    }
-    return decoded;
-}
 
 AssetFiles::AssetFiles(std::filesystem::path folder) {
     std::error_code error;

@@ -27,7 +27,4 @@ private:
     std::filesystem::path m_folder; // canonical
 };
 
-// The path percent-decoded; none when an escape is malformed or decodes to NUL.
-std::optional<std::string> percentDecoded(std::string_view path);
-
 } // namespace rotavist::web

@@ -1,6 +1,7 @@
 #include "rotavist/web/server/routes.h"
 
 #include "rotavist/web/server/asset_files.h"
+#include "rotavist/web/views/percent_encoding.h"
 
 #include <regex>
 

@@ -3,7 +3,7 @@
 #include "rotavist/platform/components/footer_component.h"
 #include "rotavist/platform/framework/component_host.h"
 #include "rotavist/platform/framework/picture_file.h"
-#include "rotavist/web/views/site_target.h"
+#include "rotavist/web/views/percent_encoding.h"
 
 namespace rotavist::web {
 namespace {

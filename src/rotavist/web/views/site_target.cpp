@@ -1,43 +1,18 @@
 #include "rotavist/web/views/site_target.h"
 
+#include "rotavist/web/views/percent_encoding.h"
+
 #include <charconv>
 
 namespace rotavist::web {
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string decoded(std::string_view text, bool plusIsSpace) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+' && plusIsSpace) {
-            out += ' ';
-            continue;
-        }
-        if (c != '%') {
-            out += c;
-            continue;
-        }
-        const int high = i + 2 < text.size() ? hexDigit(text[i + 1]) : -1;
-        const int low = high >= 0 ? hexDigit(text[i + 2]) : -1;
-        if (low < 0)
-            throw BadRequest("malformed percent escape in '" + std::string(text) + "'");
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    if (out.find('\0') != std::string::npos)
-        throw BadRequest("a NUL character in the target");
-    return out;
+    auto out = percentDecoded(text, plusIsSpace);
+    if (!out)
+        throw BadRequest("a malformed percent escape or a NUL character in '" + std::string(text) +
+                         "'");
+    return std::move(*out);
 }
 
 } // namespace
@@ -113,23 +88,6 @@ std::optional<int> wholeNumber(std::string_view text, int low, int high) {
         value > high)
         return std::nullopt;
     return value;
-}
-
-std::string encodedSegment(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
-            c == '-' || c == '.' || c == '_' || c == '~') {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[u >> 4];
-            out += kHex[u & 15];
-        }
-    }
-    return out;
 }
 
 } // namespace rotavist::web

@@ -34,7 +34,4 @@ SiteTarget parseTarget(std::string_view target);
 // A segment as a whole number within [low, high], or none.
 std::optional<int> wholeNumber(std::string_view text, int low, int high);
 
-// The text percent-encoded for a path segment: only unreserved characters stay as they are.
-std::string encodedSegment(std::string_view text);
-
 } // namespace rotavist::web
