@@ -5,6 +5,10 @@
 // viewers and no changes over a minute. Goals at 1,000 viewers: the last message within 20 ms
 // at the 99th percentile, under 150 MiB; idle under 0.1 s of CPU a minute. The floor beside the
 // change is a rename waking a thread blocked on inotify, sampled in the same run.
+// The time to the last viewer includes the load client's own reading: its viewers are spread
+// over ViewerLoad::kThreads threads, so on a machine with that many free cores the figure is
+// the server's writes and the loopback, not one client core reading a thousand messages in turn.
+// Run the server on cores of its own (taskset) where the machine allows.
 #include "floors.h"
 #include "latency_samples.h"
 #include "serve_process.h"
@@ -74,9 +78,9 @@ bool openViewers(benchmark::State& state, bench::ViewerLoad& load, int count) {
         return false;
     }
     for (const auto& viewer : load.viewers())
-        if (viewer->last.find("\"type\":\"scene\"") == std::string::npos) {
+        if (viewer->first.find("\"type\":\"scene\"") == std::string::npos) {
             state.SkipWithError(
-                ("a viewer's first message was no scene: " + viewer->last.substr(0, 200)).c_str());
+                ("a viewer's first message was no scene: " + viewer->first.substr(0, 200)).c_str());
             return false;
         }
     return true;

@@ -47,8 +47,9 @@ public:
         return feed;
     }
     void broadcast(const std::string& message) {
+        const auto shared = std::make_shared<const std::string>(message);
         for (auto* feed : m_feeds)
-            feed->send(message);
+            feed->send(shared);
     }
 
 private:

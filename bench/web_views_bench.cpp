@@ -29,8 +29,8 @@ void BM_RenamedSheetToPatch(benchmark::State& state) {
     platform::HeadlessEventLoop loop;
     auto site = web::makeLineSite({{line.path(), {}}}, loop, {});
     std::size_t patches = 0;
-    auto feed = site->open("/ws/machine?machine=1", [&](std::string message) {
-        if (message.find("\"type\":\"patch\"") != std::string::npos) {
+    auto feed = site->open("/ws/machine?machine=1", [&](web::Message message) {
+        if (message->find("\"type\":\"patch\"") != std::string::npos) {
             ++patches;
             loop.quit();
         }
@@ -73,7 +73,7 @@ void BM_NewSceneToFirstMessage(benchmark::State& state) {
         bool sent = false;
         const double begin = bench::wallSeconds();
         auto feed = site->open("/ws/machine?machine=" + std::to_string(machine++ % 3 + 1),
-                               [&](std::string) { sent = true; });
+                               [&](web::Message) { sent = true; });
         loop.runUntilIdle();
         samples.push_back(bench::wallSeconds() - begin);
         if (!sent)

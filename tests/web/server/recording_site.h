@@ -29,7 +29,7 @@ public:
         if (!std::string_view(target).starts_with("/ws/known"))
             return nullptr;
         auto feed = std::make_unique<RecordingFeed>(*this, std::move(send));
-        feed->send(R"({"type":"scene","n":0})");
+        feed->send(std::make_shared<const std::string>(R"({"type":"scene","n":0})"));
         return feed;
     }
 
@@ -61,8 +61,9 @@ public:
             for (auto* feed : m_feeds)
                 sends.push_back(feed->send);
         }
+        const auto shared = std::make_shared<const std::string>(message);
         for (auto& send : sends)
-            send(message);
+            send(shared);
     }
 
 private:

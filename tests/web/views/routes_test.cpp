@@ -274,12 +274,12 @@ TEST_F(RoutesTest, MalformedRequestsAreRefusedWithTheReason) {
         EXPECT_EQ(reply.status, c.status) << c.target << ": " << reply.body;
         EXPECT_FALSE(reply.body.empty()) << c.target;
     }
-    EXPECT_FALSE(site->open("/ws/machine?machine=4", [](std::string) {}));
-    EXPECT_FALSE(site->open("/ws/machine?shift=abc", [](std::string) {}));
-    EXPECT_FALSE(site->open("/ws/machine?archive=..%2F..", [](std::string) {}));
-    EXPECT_FALSE(site->open("/ws/machine?lang=xx", [](std::string) {}));
-    EXPECT_FALSE(site->open("/ws/overview?lang=%3Cscript%3E", [](std::string) {}));
-    EXPECT_FALSE(site->open("/ws/other", [](std::string) {}));
+    EXPECT_FALSE(site->open("/ws/machine?machine=4", [](web::Message) {}));
+    EXPECT_FALSE(site->open("/ws/machine?shift=abc", [](web::Message) {}));
+    EXPECT_FALSE(site->open("/ws/machine?archive=..%2F..", [](web::Message) {}));
+    EXPECT_FALSE(site->open("/ws/machine?lang=xx", [](web::Message) {}));
+    EXPECT_FALSE(site->open("/ws/overview?lang=%3Cscript%3E", [](web::Message) {}));
+    EXPECT_FALSE(site->open("/ws/other", [](web::Message) {}));
 }
 
 } // namespace

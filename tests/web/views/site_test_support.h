@@ -34,8 +34,9 @@ struct Viewer {
     std::unique_ptr<web::Feed> feed;
 
     web::Site::Send sender() const {
-        return
-            [sent = sent](std::string message) { sent->push_back(nlohmann::json::parse(message)); };
+        return [sent = sent](web::Message message) {
+            sent->push_back(nlohmann::json::parse(*message));
+        };
     }
     std::vector<nlohmann::json> ofType(const std::string& type) const {
         std::vector<nlohmann::json> found;

@@ -142,14 +142,14 @@ protected:
 };
 
 TEST_F(SceneCacheTest, ViewersOfAKeyShareOneSceneAndIdleOnesAreBounded) {
-    auto first = cache.lease(key(1), [](const std::string*) {});
-    auto second = cache.lease(key(1), [](const std::string*) {});
+    auto first = cache.lease(key(1), [](const web::Message&) {});
+    auto second = cache.lease(key(1), [](const web::Message&) {});
     EXPECT_EQ(first.scene(), second.scene());
     EXPECT_EQ(made, 1);
     {
         std::vector<web::SceneCache::Lease> leases;
         for (int shift = 2; shift <= 5; ++shift)
-            leases.push_back(cache.lease(key(2, shift), [](const std::string*) {}));
+            leases.push_back(cache.lease(key(2, shift), [](const web::Message&) {}));
         EXPECT_EQ(cache.size(), 5u);
         // Idle in this order: shift 2 first, shift 5 last.
     }
@@ -161,7 +161,7 @@ TEST_F(SceneCacheTest, ViewersOfAKeyShareOneSceneAndIdleOnesAreBounded) {
     EXPECT_TRUE(cache.holds(key(2, 4)));
     EXPECT_FALSE(cache.holds(key(2, 2)));
     // An idle scene leased again is the one kept, not made anew, and no longer idle.
-    auto again = cache.lease(key(2, 4), [](const std::string*) {});
+    auto again = cache.lease(key(2, 4), [](const web::Message&) {});
     EXPECT_EQ(made, 5);
     EXPECT_EQ(cache.idle(), 1u);
     // A scene with viewers is never dropped, whatever the bound.
@@ -169,7 +169,7 @@ TEST_F(SceneCacheTest, ViewersOfAKeyShareOneSceneAndIdleOnesAreBounded) {
     second = {};
     again = {};
     for (int shift = 2; shift <= 7; ++shift)
-        cache.lease(key(3, shift), [](const std::string*) {});
+        cache.lease(key(3, shift), [](const web::Message&) {});
     loop.runUntilIdle();
     EXPECT_EQ(cache.idle(), 2u);
     EXPECT_EQ(cache.size(), 2u);
@@ -178,11 +178,11 @@ TEST_F(SceneCacheTest, ViewersOfAKeyShareOneSceneAndIdleOnesAreBounded) {
 TEST_F(SceneCacheTest, AViewerThatLeavesWhileToldLeavesSafely) {
     std::optional<web::SceneCache::Lease> lease;
     int told = 0;
-    lease = cache.lease(key(1), [&](const std::string*) {
+    lease = cache.lease(key(1), [&](const web::Message&) {
         ++told;
         lease.reset(); // the server drops a viewer while it is being sent to
     });
-    auto other = cache.lease(key(1), [&](const std::string*) { ++told; });
+    auto other = cache.lease(key(1), [&](const web::Message&) { ++told; });
     loop.runUntilIdle();
     EXPECT_EQ(told, 2);
     EXPECT_FALSE(lease.has_value());

@@ -268,7 +268,7 @@ public:
     // Opens the site's feed; false when the site does not know the target.
     bool open(const std::string& target) {
         std::weak_ptr<ViewerSession> weak = this->shared_from_this();
-        m_feed = m_state->site.open(target, [weak](std::string message) {
+        m_feed = m_state->site.open(target, [weak](Message message) {
             if (const auto self = weak.lock())
                 self->send(std::move(message));
         });
@@ -317,7 +317,7 @@ public:
     void shut() override { drop(); }
 
 private:
-    void send(std::string message) {
+    void send(Message message) {
         if (m_dropped)
             return;
         if (!m_queue.push(std::move(message)))

@@ -12,23 +12,23 @@ bool isWholeState(const std::string& message) {
     return type != json.end() && (*type == "scene" || *type == "overview");
 }
 
-bool ViewerQueue::push(std::string message) {
+bool ViewerQueue::push(Message message) {
     // Read only for a viewer that lags behind, where it matters.
-    if (m_messages.size() > 1 && isWholeState(message)) {
+    if (m_messages.size() > 1 && isWholeState(*message)) {
         // The front may be on its way already; the rest is replaced.
         for (auto at = m_messages.begin() + 1; at != m_messages.end(); ++at)
-            m_bytes -= at->size();
+            m_bytes -= (*at)->size();
         m_messages.resize(1);
     }
-    if (m_messages.size() >= m_maxMessages || m_bytes + message.size() > m_maxBytes)
+    if (m_messages.size() >= m_maxMessages || m_bytes + message->size() > m_maxBytes)
         return false;
-    m_bytes += message.size();
+    m_bytes += message->size();
     m_messages.push_back(std::move(message));
     return true;
 }
 
 void ViewerQueue::pop() {
-    m_bytes -= m_messages.front().size();
+    m_bytes -= m_messages.front()->size();
     m_messages.pop_front();
 }
 

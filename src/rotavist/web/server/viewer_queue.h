@@ -3,6 +3,8 @@
 // makes the messages queued before it pointless, so it replaces them.
 #pragma once
 
+#include "rotavist/web/views/site.h"
+
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -15,10 +17,10 @@ public:
         : m_maxMessages(maxMessages), m_maxBytes(maxBytes) {}
 
     // False when the message does not fit: the viewer is to be dropped.
-    bool push(std::string message);
+    bool push(Message message);
     bool empty() const { return m_messages.empty(); }
     // The message being sent stays at the front until popped.
-    const std::string& front() const { return m_messages.front(); }
+    const std::string& front() const { return *m_messages.front(); }
     void pop();
     std::size_t size() const { return m_messages.size(); }
     std::size_t bytes() const { return m_bytes; }
@@ -26,7 +28,7 @@ public:
 private:
     std::size_t m_maxMessages;
     std::size_t m_maxBytes;
-    std::deque<std::string> m_messages;
+    std::deque<Message> m_messages;
     std::size_t m_bytes = 0;
 };
 

@@ -117,7 +117,7 @@ Reply LineRoutes::shifts(ServedLine& line, int machine, const std::string& langu
     key.shift = child::kArchiveKey;
     key.language = language;
     // The scene with its archive key pressed, kept in the cache like any other.
-    auto lease = m_lines.scenes().lease(key, [](const std::string*) {});
+    auto lease = m_lines.scenes().lease(key, [](const Message&) {});
     return jsonReply(pickerEntries(*lease.scene()));
 }
 
@@ -188,7 +188,7 @@ Reply LineRoutes::fontsCss(const SiteTarget& target) {
     for (const auto& language : line->languages().languages())
         if (!language.fontName.empty())
             names.insert(language.fontName);
-    auto lease = m_lines.scenes().lease(m_lines.defaultKey(id, 1), [](const std::string*) {});
+    auto lease = m_lines.scenes().lease(m_lines.defaultKey(id, 1), [](const Message&) {});
     for (const auto& entry : lease.scene()->host().scene().objects()) {
         const auto described = entry.object->describe();
         if (const auto font = described.find("fontName");

@@ -16,15 +16,15 @@ MachineFeed::MachineFeed(SiteLines& lines, const SceneKey& key, Site::Send send)
 
 void MachineFeed::show(const SceneKey& key) {
     m_lines.check(key);
-    auto lease = m_lines.scenes().lease(key, [send = m_send](const std::string* message) {
+    auto lease = m_lines.scenes().lease(key, [send = m_send](const Message& message) {
         if (message != nullptr)
-            send(*message);
+            send(message);
     });
     // The scene left is released only now: a viewer never sees nothing.
     m_lease = std::move(lease);
     // A scene still settling tells its watchers its whole scene when it has.
     if (m_lease.scene()->settled())
-        m_send(m_lease.scene()->sceneMessage());
+        m_send(std::make_shared<const std::string>(m_lease.scene()->sceneMessage()));
 }
 
 SceneKey MachineFeed::chosen(std::string_view message) const {
@@ -67,8 +67,9 @@ void MachineFeed::receive(std::string_view message) {
 }
 
 void MachineFeed::notice(const std::string& text) {
-    m_send(nlohmann::json{{"type", "notice"}, {"text", text}}.dump(
-        -1, ' ', false, nlohmann::json::error_handler_t::replace));
+    m_send(
+        std::make_shared<const std::string>(nlohmann::json{{"type", "notice"}, {"text", text}}.dump(
+            -1, ' ', false, nlohmann::json::error_handler_t::replace)));
 }
 
 } // namespace rotavist::web

@@ -9,8 +9,9 @@
 namespace rotavist::web {
 namespace {
 
-std::string dumped(const nlohmann::json& json) {
-    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+Message dumped(const nlohmann::json& json) {
+    return std::make_shared<const std::string>(
+        json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 } // namespace
@@ -27,7 +28,7 @@ OverviewFeed::OverviewFeed(SiteLines& lines, std::string language, Site::Send se
         Tile& tile = m_tiles[i];
         try {
             tile.lease = lines.scenes().lease(lines.defaultKey(tile.line, tile.machine),
-                                              [this, i](const std::string*) { changed(i); });
+                                              [this, i](const Message&) { changed(i); });
         } catch (const std::exception& e) {
             // A machine whose scene cannot be made still has its tile, saying why.
             tile.fault = e.what();

@@ -23,6 +23,10 @@ struct Reply {
 
 using ReplyHandler = std::function<void(Reply)>;
 
+// A text message for viewers, made once and shared by every viewer's queue: a change reaching
+// a thousand viewers is not copied a thousand times.
+using Message = std::shared_ptr<const std::string>;
+
 // One viewer's feed, for as long as its WebSocket is open; destroying it ends the subscription.
 class Feed {
 public:
@@ -41,10 +45,10 @@ public:
     virtual void get(std::string_view target, ReplyHandler done) = 0;
 
     // The feed of a WebSocket opened at target. send is called on the loop with each text
-    // message for the viewer, the first being the whole state; it never blocks (the server
-    // queues and drops a viewer that does not keep up). Null for a target the site does not
+    // message for the viewer (never null), the first being the whole state; it never blocks (the
+    // server queues and drops a viewer that does not keep up). Null for a target the site does not
     // know, which the server answers with 404 instead of the upgrade.
-    using Send = std::function<void(std::string message)>;
+    using Send = std::function<void(Message message)>;
     virtual std::unique_ptr<Feed> open(std::string_view target, Send send) = 0;
 };
 

@@ -97,8 +97,7 @@ void WebScene::settle() {
     m_settled = true;
     takeBaseline();
     m_scheduled = false;
-    const std::string scene = sceneMessage();
-    tell(&scene);
+    tell(std::make_shared<const std::string>(sceneMessage()));
     if (!m_notices.empty())
         schedule();
 }
@@ -247,21 +246,22 @@ void WebScene::flush() {
                              now.written != m_sentReading.written;
     m_sentReading = now;
     armStaleTimer(now);
-    std::vector<std::string> messages;
+    std::vector<Message> messages;
     if (patch.size() > 1)
-        messages.push_back(dumped(patch));
+        messages.push_back(std::make_shared<const std::string>(dumped(patch)));
     for (auto& text : m_notices)
-        messages.push_back(dumped({{"type", "notice"}, {"text", std::move(text)}}));
+        messages.push_back(std::make_shared<const std::string>(
+            dumped({{"type", "notice"}, {"text", std::move(text)}})));
     if (m_droppedNotices > 0)
-        messages.push_back(
-            dumped({{"type", "notice"}, {"text", "(+" + std::to_string(m_droppedNotices) + ")"}}));
+        messages.push_back(std::make_shared<const std::string>(
+            dumped({{"type", "notice"}, {"text", "(+" + std::to_string(m_droppedNotices) + ")"}})));
     m_notices.clear();
     m_droppedNotices = 0;
     if (messages.empty() && (dataChanged || m_timesChanged))
         tell(nullptr);
     m_timesChanged = false;
     for (const auto& message : messages)
-        tell(&message);
+        tell(message);
 }
 
 void WebScene::armStaleTimer(const platform::StatusBand::Reading& reading) {
@@ -284,7 +284,7 @@ void WebScene::armStaleTimer(const platform::StatusBand::Reading& reading) {
                                      });
 }
 
-void WebScene::tell(const std::string* message) {
+void WebScene::tell(const Message& message) {
     std::vector<std::uint64_t> ids;
     for (const auto& [id, watcher] : m_watchers)
         ids.push_back(id);
@@ -292,15 +292,15 @@ void WebScene::tell(const std::string* message) {
         const auto found = m_watchers.find(id);
         if (found == m_watchers.end())
             continue;
-        // A copy: the watcher may leave while it is told.
-        const Watcher watcher = found->second;
-        watcher(message);
+        // Held: the watcher may leave while it is told.
+        const std::shared_ptr<const Watcher> watcher = found->second;
+        (*watcher)(message);
     }
 }
 
 std::uint64_t WebScene::watch(Watcher watcher) {
     const auto id = m_nextWatcher++;
-    m_watchers.emplace(id, std::move(watcher));
+    m_watchers.emplace(id, std::make_shared<const Watcher>(std::move(watcher)));
     return id;
 }
 

@@ -11,6 +11,7 @@
 #include "rotavist/platform/line/status_band.h"
 #include "rotavist/web/views/scene_key.h"
 #include "rotavist/web/views/served_line.h"
+#include "rotavist/web/views/site.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,9 +29,9 @@ namespace rotavist::web {
 class WebScene {
 public:
     // A message for the scene's viewers (the whole scene, a patch or a notice), ready to
-    // send; null when only what the band or a tile tells changed (the data's state, the
+    // send to each; null when only what the band or a tile tells changed (the data's state, the
     // shift's name from a broker's sheet times).
-    using Watcher = std::function<void(const std::string* message)>;
+    using Watcher = std::function<void(const Message& message)>;
 
     // Throws platform::LineError when the line cannot be used and std::invalid_argument when
     // the key's shift or language cannot be chosen.
@@ -78,7 +79,7 @@ private:
     void stopSettleBound();
     void flush();
     void armStaleTimer(const platform::StatusBand::Reading& reading);
-    void tell(const std::string* message);
+    void tell(const Message& message);
     nlohmann::json sceneJson();
     // The band's line as the panel shows it: none where line.json turns the band off.
     std::string statusText(const platform::StatusBand::Reading& reading) const;
@@ -104,7 +105,7 @@ private:
     bool m_settleBoundPassed = false;
     platform::EventLoop::Id m_settleBound = 0;
     platform::EventLoop::Id m_staleTimer = 0;
-    std::map<std::uint64_t, Watcher> m_watchers;
+    std::map<std::uint64_t, std::shared_ptr<const Watcher>> m_watchers;
     std::uint64_t m_nextWatcher = 1;
     // Posted tasks and timers find the scene gone through this.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
