@@ -76,10 +76,12 @@ TEST(BrokerConnectionTest, APayloadTheBrokerWillNotTakeIsSaidAndNotWaitedFor) {
 }
 
 // A broker that speaks only MQTT 3.1.1: it refuses a CONNECT of another protocol level as
-// such a broker does, and accepts a 3.1.1 one. Enough for a connection to come up.
+// such a broker does, and accepts a 3.1.1 one. Enough for a connection to come up. Made
+// silent, it closes every connection as soon as its CONNECT has come, without an answer.
 class Mqtt311Listener {
 public:
-    Mqtt311Listener() : m_port(testing::freeLocalPort()) {
+    explicit Mqtt311Listener(bool silent = false)
+        : m_port(testing::freeLocalPort()), m_silent(silent) {
         m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
         const int yes = 1;
         ::setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -111,7 +113,7 @@ private:
             unsigned char packet[512];
             const ssize_t got = ::recv(client, packet, sizeof packet, 0);
             // Fixed header, remaining length (one byte here), "\0\4MQTT", the level.
-            if (got < 9 || packet[0] != 0x10) {
+            if (got < 9 || packet[0] != 0x10 || m_silent) {
                 ::close(client);
                 continue;
             }
@@ -132,6 +134,7 @@ private:
     }
 
     int m_port = 0;
+    bool m_silent = false;
     int m_socket = -1;
     std::atomic<bool> m_stopping{false};
     std::atomic<int> m_refusedLevel{0};
@@ -149,6 +152,19 @@ TEST(BrokerConnectionTest, ABrokerOfMqtt311IsSpokenToInIt) {
         loop, [&] { return connection.connected(); }, std::chrono::seconds(5)));
     EXPECT_EQ(listener.refusedLevel(), 5);
     EXPECT_TRUE(connection.notes().empty()) << connection.notes().front();
+}
+
+// A connection lost before the broker's answer is said as lost: the library's code for it is
+// no reason the broker gave.
+TEST(BrokerConnectionTest, AConnectionClosedBeforeTheAnswerIsSaidAsLost) {
+    Mqtt311Listener listener(true);
+    HeadlessEventLoop loop;
+    BrokerSettings settings =
+        parseBrokerUrl("mqtt://127.0.0.1:" + std::to_string(listener.port()) + "/plant");
+    settings.clientId = "panel";
+    const std::string note = firstNote(loop, settings);
+    EXPECT_NE(note.find("cannot be reached ("), std::string::npos) << note;
+    EXPECT_EQ(note.find("ended the connection"), std::string::npos) << note;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -253,10 +254,18 @@ TEST_F(BrokerLineTest, AWrongPasswordIsRefusedClearlyAndTheDisplayKeepsRunning) 
                                      std::filesystem::perms::owner_write);
     line.write("line.json", R"({"mqttCredentials": "credentials.json", "mqttStartBoundMs": 300})");
     auto host = shownHost(line, broker.url(), "");
-    ASSERT_TRUE(runUntil(loop, [&] { return !host->broker()->connection().notes().empty(); }));
-    const std::string note = host->broker()->connection().notes().front();
-    EXPECT_NE(note.find("refused the connection"), std::string::npos) << note;
-    EXPECT_NE(note.find("Not authorized"), std::string::npos) << note;
+    // A loaded machine may lose a connection before the broker's answer is read; that is said
+    // as a loss, never with a reason the broker did not give.
+    const auto& notes = host->broker()->connection().notes();
+    const auto refusal = [&] {
+        return std::find_if(notes.begin(), notes.end(), [](const std::string& note) {
+            return note.find("refused the connection") != std::string::npos;
+        });
+    };
+    ASSERT_TRUE(runUntil(loop, [&] { return refusal() != notes.end(); }));
+    EXPECT_NE(refusal()->find("Not authorized"), std::string::npos) << *refusal();
+    for (const auto& note : notes)
+        EXPECT_EQ(note.find("Unknown reason"), std::string::npos) << note;
     loop.runFor(std::chrono::milliseconds(1200)); // a retry, refused again: said once
     EXPECT_EQ(countOf(log(line), "refused the connection"), 1u) << log(line);
 

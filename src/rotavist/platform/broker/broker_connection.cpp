@@ -350,8 +350,9 @@ void BrokerConnection::onDisconnectCallback(mosquitto*, void* self, int reason,
     auto& connection = *static_cast<BrokerConnection*>(self);
     std::lock_guard lock(connection.m_mutex);
     // Over MQTT 5 a broker that ends the connection says why (a session taken over, the
-    // server shutting down); over 3.1.1 the reason is the library's own code.
-    if (connection.m_speaksMqtt5 && reason > 0 && reason < 256)
+    // server shutting down), always with a code of 128 or more; a lower one, and any over
+    // 3.1.1, is the library's own code for a connection that was lost.
+    if (connection.m_speaksMqtt5 && reason >= 128 && reason < 256)
         connection.m_disconnectReason = mosquitto_reason_string(reason);
 }
 
