@@ -9,7 +9,6 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libxlsxwriter-dev poppler-utils unzip python3-openpyxl
     fonts-dejavu-core fonts-dejavu-extra
-    libfontconfig-dev
     dpkg-dev file debootstrap lintian
     clang libclang-rt-dev
     libmosquitto-dev mosquitto openssl libssl-dev
