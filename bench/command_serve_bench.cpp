@@ -59,6 +59,18 @@ private:
     std::size_t m_at;
 };
 
+// `rotavist serve` on the line; null, with the reason skipped, when it does not start.
+std::unique_ptr<bench::ServeProcess> startServe(benchmark::State& state,
+                                                const testing::TempLine& line) {
+    try {
+        return std::make_unique<bench::ServeProcess>(
+            std::vector<std::string>{"--line", line.path().string()});
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return nullptr;
+    }
+}
+
 // Opens the viewers and waits for each one's whole scene; false, with the reason skipped,
 // when they did not all come within the limit.
 bool openViewers(benchmark::State& state, bench::ViewerLoad& load, int count) {
@@ -97,14 +109,9 @@ void changeToEveryViewer(benchmark::State& state) {
         state.SkipWithError("the sample sheet has no summary line");
         return;
     }
-    std::unique_ptr<bench::ServeProcess> server;
-    try {
-        server = std::make_unique<bench::ServeProcess>(
-            std::vector<std::string>{"--line", line.path().string()});
-    } catch (const std::exception& error) {
-        state.SkipWithError(error.what());
+    const auto server = startServe(state, line);
+    if (!server)
         return;
-    }
     bench::ViewerLoad load(server->port(), server->origin(), kMachinePage, count);
     if (!openViewers(state, load, count))
         return;
@@ -169,14 +176,9 @@ void idleWithViewers(benchmark::State& state) {
     const int count = 100;
     bench::raiseOpenFileLimit();
     testing::TempLine line;
-    std::unique_ptr<bench::ServeProcess> server;
-    try {
-        server = std::make_unique<bench::ServeProcess>(
-            std::vector<std::string>{"--line", line.path().string()});
-    } catch (const std::exception& error) {
-        state.SkipWithError(error.what());
+    const auto server = startServe(state, line);
+    if (!server)
         return;
-    }
     bench::ViewerLoad load(server->port(), server->origin(), kMachinePage, count);
     if (!openViewers(state, load, count))
         return;
