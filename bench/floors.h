@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -63,12 +64,14 @@ public:
     InotifyWakeFloor(const InotifyWakeFloor&) = delete;
     InotifyWakeFloor& operator=(const InotifyWakeFloor&) = delete;
 
-    // Seconds from the rename to the woken reader; the file is written untimed.
-    double sample() {
+    // Seconds from the rename to the woken reader; the file is written untimed. The pause lets
+    // the reader go back to sleep in read() after the last wake; a figure whose change comes
+    // after a longer quiet passes its own, since a rename after a quiet spell costs the kernel
+    // more (the new file's blocks are flushed, the old one's freed).
+    double sample(std::chrono::microseconds pause = std::chrono::microseconds(200)) {
         rotavist::testing::writeFile(m_temporary, "sheet");
         const long before = m_wakes.load();
-        // Let the reader go back to sleep in read() after the last wake.
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(pause);
         const double begin = wallSeconds();
         rename();
         m_wakes.wait(before);
@@ -104,10 +107,11 @@ private:
 // Samples of the inotify floor, taken with a reader thread that is gone again afterwards: a
 // thread woken just before a timed change would share its CPU and slow it down. Taken before
 // and after a benchmark's loop, they see the same machine as the loop between them.
-inline void sampleInotifyWake(std::vector<double>& samples, int count = 51) {
+inline void sampleInotifyWake(std::vector<double>& samples, int count = 51,
+                              std::chrono::microseconds pause = std::chrono::microseconds(200)) {
     InotifyWakeFloor floor;
     for (int i = 0; i < count; ++i)
-        samples.push_back(floor.sample());
+        samples.push_back(floor.sample(pause));
 }
 
 // The figure and its floor side by side: floor_us and x_floor, the figure as a multiple of it.

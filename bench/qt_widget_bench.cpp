@@ -27,8 +27,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -114,6 +116,38 @@ void BM_RepaintWholeWidget(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintWholeWidget)->Unit(benchmark::kMillisecond);
 
+// The same small repaint, the summary figure's label, back to back and after a quiet spell of
+// 1 or 17 ms: what the caches the last paint left behind are worth. Past a few milliseconds of
+// sleep the panel's thread comes back to caches other work (or the machine's idle state) has
+// taken, and the paint costs what refilling them costs; a change after a logger's quiet pays
+// that on every step (p50_us).
+void BM_LabelRepaintAfterQuiet(benchmark::State& state) {
+    Session session;
+    qt::PictureCache pictures;
+    qt::ScenePainter painter(pictures);
+    painter.setTwipsPerPixel(session.widget.twipsPerPixel());
+    const auto& scene = session.host.scene();
+    const QRect label = painter.bounds(scene, *scene.findEntry("DurchZahl"));
+    const std::chrono::milliseconds quiet(state.range(0));
+    std::vector<double> samples;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(quiet);
+        state.ResumeTiming();
+        const double begin = wallSeconds();
+        session.widget.repaint(label);
+        samples.push_back(wallSeconds() - begin);
+    }
+    reportPercentiles(state, samples);
+}
+BENCHMARK(BM_LabelRepaintAfterQuiet)
+    ->ArgName("quiet_ms")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(17)
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
+
 // Lets the event loop run for a while: the next change then starts a display frame after the
 // last paint, as an operator's or a logger's changes do, and is painted at once.
 void runEventsFor(std::chrono::milliseconds duration) {
@@ -176,13 +210,81 @@ void watchSummary(Session& session, const platform::SceneLabel& summary) {
     session.widget.watch(summary, painter.bounds(scene, *scene.findEntry("DurchZahl")));
 }
 
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The logger, a process of its own: renames the new sheet over the shown one when told, after a
+// quiet spell, so that the panel's loop sleeps until the kernel wakes it and the rename's own
+// cost stays with the logger, as it does on a line.
+class Logger {
+public:
+    Logger(std::filesystem::path temporary, std::filesystem::path sheet)
+        : m_temporary(std::move(temporary)), m_sheet(std::move(sheet)),
+          m_thread([this] { run(); }) {}
+    ~Logger() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    Logger(const Logger&) = delete;
+    Logger& operator=(const Logger&) = delete;
+
+    // Returns at once; the rename follows the pause.
+    void renameAfter(std::chrono::microseconds pause) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_pause = pause;
+            m_asked = true;
+        }
+        m_wake.notify_one();
+    }
+    // When the last rename began (wall seconds).
+    double renameBegan() const { return m_began.load(); }
+
+private:
+    void run() {
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_wake.wait(lock, [this] { return m_asked || m_stopping; });
+            if (m_stopping)
+                return;
+            m_asked = false;
+            const auto pause = m_pause;
+            lock.unlock();
+            std::this_thread::sleep_for(pause);
+            m_began = wallSeconds();
+            std::filesystem::rename(m_temporary, m_sheet);
+            lock.lock();
+        }
+    }
+
+    std::filesystem::path m_temporary;
+    std::filesystem::path m_sheet;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::chrono::microseconds m_pause{0};
+    bool m_asked = false;
+    bool m_stopping = false;
+    std::atomic<double> m_began{0};
+    std::thread m_thread;
+};
+
 // What an operator waits for when the logger writes: from the rename of a new sheet over the
-// shown shift's sheet to the painted frame showing its summary figure, through Qt's file
-// watch and event loop, which sleeps until the kernel wakes it. Writing the new sheet is not
-// timed. Goal: within one 60 Hz frame (16.7 ms) at the 90th percentile (p90_us), and within
-// twice its floor, a rename waking a thread blocked on inotify, sampled before and
-// after the iterations (floor_us, x_floor of the medians).
+// shown shift's sheet to the painted frame showing its summary figure, through the panel's file
+// watch and event loop, which sleeps until the kernel wakes it. Each rename comes a display
+// frame after the last paint, so it is painted at once. Writing the new sheet is not timed,
+// and the rename is the logger's thread's. Goal: within one 60 Hz frame (16.7 ms) at the 90th
+// percentile (p90_us), and within twice its floor, a rename after the same quiet spell waking a
+// thread blocked on inotify, sampled before and after the iterations (floor_us, x_floor of the
+// medians). panel_cpu_us is the panel's thread's CPU per change.
 void BM_SheetRenameToPaintedFrame(benchmark::State& state) {
+    constexpr auto kQuiet = std::chrono::microseconds(17'000);
     Session session;
     const auto sheet = session.line.sheet("VRX1_1d");
     const auto temporary = sheet.parent_path() / ".VRX1_1d.csv.tmp";
@@ -201,42 +303,41 @@ void BM_SheetRenameToPaintedFrame(benchmark::State& state) {
     QObject::connect(&deadline, &QTimer::timeout, [&] { tooLate = true; });
     std::vector<double> samples;
     std::vector<double> floors;
-    bench::sampleInotifyWake(floors);
+    bench::sampleInotifyWake(floors, 51, kQuiet);
+    Logger logger(temporary, sheet);
+    double panelCpu = 0;
     long written = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        runEventsFor(std::chrono::milliseconds(17));
         const std::string figure = std::to_string(100 + ++written % 800);
         rotavist::testing::writeFile(temporary, sheets.withFigure(figure));
         deadline.start(2000);
-        state.ResumeTiming();
-        const double begin = wallSeconds();
-        std::filesystem::rename(temporary, sheet);
+        logger.renameAfter(kQuiet);
+        const double cpuBefore = threadCpuSeconds();
         while (session.widget.paintedSummary() != figure && !tooLate)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        samples.push_back(wallSeconds() - begin);
+        panelCpu += threadCpuSeconds() - cpuBefore;
         if (tooLate) {
             state.SkipWithError("a new figure was not painted within 2 s");
             return;
         }
+        samples.push_back(wallSeconds() - logger.renameBegan());
+        state.SetIterationTime(samples.back());
     }
-    bench::sampleInotifyWake(floors);
+    bench::sampleInotifyWake(floors, 51, kQuiet);
     bench::reportFloor(state, bench::median(samples), bench::median(floors));
+    state.counters["panel_cpu_us"] = panelCpu / static_cast<double>(samples.size()) * 1e6;
     reportPercentiles(state, samples);
 }
-BENCHMARK(BM_SheetRenameToPaintedFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SheetRenameToPaintedFrame)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 double processCpuSeconds() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double threadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // A logger gone wild: the shown sheet replaced 200 times a second for 2 s, by a thread whose
