@@ -282,7 +282,8 @@ private:
 // and the rename is the logger's thread's. Goal: within one 60 Hz frame (16.7 ms) at the 90th
 // percentile (p90_us), and within twice its floor, a rename after the same quiet spell waking a
 // thread blocked on inotify, sampled before and after the iterations (floor_us, x_floor of the
-// medians). panel_cpu_us is the panel's thread's CPU per change.
+// medians). panel_cpu_us is the panel's thread's CPU per change, with its wake for the write of
+// the new sheet beside the shown one.
 void BM_SheetRenameToPaintedFrame(benchmark::State& state) {
     constexpr auto kQuiet = std::chrono::microseconds(17'000);
     Session session;
