@@ -1,6 +1,7 @@
 // The commands that only look (show, check, snapshot, export, report) leave a line and the
 // plant's broker as they found them, also when the control reports failures, a sheet cannot be
 // read and the operator's actions change the selection.
+#include "broker/broker_test_support.h"
 #include "rotavist/platform/broker/broker_connection.h"
 #include "rotavist/platform/broker/sheet_topics.h"
 #include "rotavist/platform/broker/topic_names.h"
@@ -128,20 +129,6 @@ TEST_F(LookingCommands, ShowKeepsItsLogWhereItIsTold) {
     EXPECT_FALSE(fs::exists(line.path() / "errors.log"));
 }
 
-// What the broker retains under the prefix, topic by topic.
-std::map<std::string, std::string> retained(const testing::MosquittoBroker& broker) {
-    platform::HeadlessEventLoop loop;
-    auto settings = platform::parseBrokerUrl(broker.url());
-    settings.clientId = "looking-watcher";
-    platform::BrokerConnection watcher(loop, settings);
-    std::map<std::string, std::string> held;
-    watcher.subscribe("plant/#", [&](const platform::BrokerConnection::Message& message) {
-        held[message.topic] = message.payload;
-    });
-    EXPECT_TRUE(watcher.settle(std::chrono::seconds(5)));
-    return held;
-}
-
 TEST_F(LookingCommands, LeaveTheBrokersRetainedTopicsAsTheyFoundThem) {
     ROTAVIST_SKIP_UNLESS_BROKER();
     testing::MosquittoBroker broker;
@@ -166,14 +153,14 @@ TEST_F(LookingCommands, LeaveTheBrokersRetainedTopicsAsTheyFoundThem) {
                      line.read("drives/d/Archiv/VRX/dM1_261220_01.csv"));
         plant.settle(std::chrono::seconds(5));
     }
-    const auto before = retained(broker);
+    const auto before = testing::retained(broker, "looking-watcher");
     ASSERT_EQ(before.size(), 7u);
     const auto beforeTree = treeOf(line.path());
     for (const auto& command : commands(" --mqtt '" + broker.url() + "'")) {
         SCOPED_TRACE(command);
         const auto run = testing::runRotavist(command + at());
         EXPECT_LE(run.status, 2) << run.err; // a fault found, never a crash
-        EXPECT_EQ(retained(broker), before);
+        EXPECT_EQ(testing::retained(broker, "looking-watcher"), before);
         EXPECT_EQ(changes(beforeTree, treeOf(line.path())), std::vector<std::string>{});
     }
 }

@@ -8,6 +8,8 @@
 #include "rotavist/platform/events/headless_event_loop.h"
 #include "support/mosquitto_broker.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -46,6 +48,19 @@ inline void publishSheet(platform::BrokerConnection& connection, const std::stri
     connection.publish(topics.times,
                        std::string(platform::firstLines(text, record::kTimesSheetRow)));
     connection.publish(topics.sheet, text);
+}
+
+// What the broker retains under "plant/", topic by topic.
+inline std::map<std::string, std::string> retained(const MosquittoBroker& broker,
+                                                   const std::string& clientId = "test-watcher") {
+    platform::HeadlessEventLoop loop;
+    platform::BrokerConnection watcher(loop, settingsFor(broker, clientId));
+    std::map<std::string, std::string> held;
+    watcher.subscribe("plant/#", [&](const platform::BrokerConnection::Message& message) {
+        held[message.topic] = message.payload;
+    });
+    EXPECT_TRUE(watcher.settle(std::chrono::seconds(5)));
+    return held;
 }
 
 // A client that publishes as a data logger would and waits until the broker has each message.

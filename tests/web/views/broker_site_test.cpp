@@ -13,19 +13,6 @@ namespace {
 
 using platform::SheetKind;
 
-std::map<std::string, std::string> retained(const MosquittoBroker& broker) {
-    platform::HeadlessEventLoop loop;
-    auto settings = platform::parseBrokerUrl(broker.url());
-    settings.clientId = "web-views-watcher";
-    platform::BrokerConnection watcher(loop, settings);
-    std::map<std::string, std::string> held;
-    watcher.subscribe("plant/#", [&](const platform::BrokerConnection::Message& message) {
-        held[message.topic] = message.payload;
-    });
-    EXPECT_TRUE(watcher.settle(std::chrono::seconds(5)));
-    return held;
-}
-
 std::string sampleSheet(const std::string& name) {
     return readFile(std::filesystem::path(ROTAVIST_SAMPLE_DIR) / "data" / (name + ".csv"));
 }
@@ -100,7 +87,7 @@ TEST_F(BrokerSiteTest, TwoLinesFromTheBrokerFollowTheLoggerAndPublishNothing) {
     })) << entries;
 
     // A viewer's choices stay in the process.
-    const auto heldBefore = retained(broker);
+    const auto heldBefore = retained(broker, "web-views-watcher");
     Viewer viewer;
     viewer.feed = site->open("/ws/machine?line=2&machine=1", viewer.sender());
     ASSERT_TRUE(viewer.feed);
@@ -116,7 +103,7 @@ TEST_F(BrokerSiteTest, TwoLinesFromTheBrokerFollowTheLoggerAndPublishNothing) {
                scenes.back()["view"]["language"] == "de";
     }));
     loop.runFor(std::chrono::milliseconds(100));
-    EXPECT_EQ(retained(broker), heldBefore);
+    EXPECT_EQ(retained(broker, "web-views-watcher"), heldBefore);
 }
 
 } // namespace
