@@ -4,6 +4,7 @@
 // panel's peak memory when a 128 MiB sheet is published (MQTT 5 and 3.1.1); and an 8 MB sheet
 // with a long history shown from the broker against the same file renamed on disk and against
 // the broker's own floor.
+#include "mosquitto_echo.h"
 #include "rotavist/platform/acquisition/broker_sheet_source.h"
 #include "rotavist/platform/acquisition/file_sheet_source.h"
 #include "rotavist/platform/acquisition/sheet_data_acquisition.h"
@@ -16,8 +17,6 @@
 #include "support/temporary_directory.h"
 
 #include <benchmark/benchmark.h>
-#include <mosquitto.h>
-#include <mqtt_protocol.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -25,11 +24,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -367,36 +364,17 @@ BENCHMARK(BM_LongHistorySheetShown)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The floor of the broker's arg above: the same sheet published by libmosquitto alone to its
-// own subscription (retained, QoS 1, MQTT 5, as the logger and the panel speak), from the
-// publish to the message in hand. The broker moves it twice over loopback, and each client
-// copies it once, the part of a panel's time that is not ours.
+// The floor of the broker's arg above: the same sheet, retained, echoed by libmosquitto alone
+// through the broker (see MosquittoEcho), from the publish to the message in hand.
 void BM_LongHistorySheetThroughTheBrokerAlone(benchmark::State& state) {
     if (testing::mosquittoProgram().empty()) {
         state.SkipWithError("mosquitto is not installed");
         return;
     }
     testing::MosquittoBroker server;
-    struct Arrivals {
-        std::mutex mutex;
-        std::condition_variable arrived;
-        int count = 0;
-    } arrivals;
-    mosquitto_lib_init();
-    mosquitto* client = mosquitto_new("floor", true, &arrivals);
-    mosquitto_int_option(client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
-    mosquitto_message_callback_set(client, [](mosquitto*, void* self, const mosquitto_message*) {
-        auto& to = *static_cast<Arrivals*>(self);
-        std::lock_guard lock(to.mutex);
-        ++to.count;
-        to.arrived.notify_all();
-    });
+    bench::MosquittoEcho client("floor");
     const auto settings = settingsFor(server, "floor");
-    const bool ready =
-        mosquitto_connect(client, settings.host.c_str(), settings.port, 30) == MOSQ_ERR_SUCCESS &&
-        mosquitto_loop_start(client) == MOSQ_ERR_SUCCESS &&
-        mosquitto_subscribe(client, nullptr, shownSheetTopic(server).c_str(), 1) ==
-            MOSQ_ERR_SUCCESS;
+    const bool ready = client.connect(settings.host, settings.port, shownSheetTopic(server));
     std::vector<double> shown;
     int round = 0;
     for (auto _ : state) {
@@ -404,24 +382,14 @@ void BM_LongHistorySheetThroughTheBrokerAlone(benchmark::State& state) {
             state.SkipWithError("libmosquitto did not connect");
             break;
         }
-        const std::string sheet = longHistorySheet(++round);
-        std::unique_lock lock(arrivals.mutex);
-        const int expected = arrivals.count + 1;
-        const auto start = Clock::now();
-        mosquitto_publish(client, nullptr, shownSheetTopic(server).c_str(),
-                          static_cast<int>(sheet.size()), sheet.data(), 1, true);
-        if (!arrivals.arrived.wait_for(lock, std::chrono::seconds(10),
-                                       [&] { return arrivals.count >= expected; })) {
+        const auto echoed = client.echo(longHistorySheet(++round), true);
+        if (!echoed) {
             state.SkipWithError("the sheet did not come back");
             break;
         }
-        const auto end = Clock::now();
-        shown.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        shown.push_back(*echoed);
+        state.SetIterationTime(*echoed / 1e3);
     }
-    mosquitto_disconnect(client);
-    mosquitto_loop_stop(client, false);
-    mosquitto_destroy(client);
     if (!shown.empty()) {
         state.counters["median_ms"] = percentile(shown, 0.5);
         state.counters["p10_ms"] = percentile(shown, 0.1);

@@ -8,17 +8,13 @@
 // Says "ready" once connected and subscribed; answers "error: ..." when a step fails. Wall time is
 // CLOCK_REALTIME, the clock that performance.timeOrigin + performance.now() follows in node and in
 // the page.
-#include <mosquitto.h>
-#include <mqtt_protocol.h>
+#include "mosquitto_echo.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <mutex>
 #include <sstream>
 #include <string>
 
@@ -31,13 +27,6 @@ double wallMilliseconds() {
     clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
-
-struct Arrivals {
-    std::mutex mutex;
-    std::condition_variable arrived;
-    long count = 0;
-    bool subscribed = false;
-};
 
 bool readWhole(const std::string& path, std::string& bytes) {
     std::ifstream file(path, std::ios::binary);
@@ -52,35 +41,10 @@ int main(int argc, char** argv) {
         std::fputs("usage: mqtt_stamp HOST PORT\n", stderr);
         return 2;
     }
-    Arrivals arrivals;
-    mosquitto_lib_init();
-    mosquitto* client = mosquitto_new("rotavist-bench-logger", true, &arrivals);
-    mosquitto_int_option(client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
-    mosquitto_message_callback_set(client, [](mosquitto*, void* self, const mosquitto_message*) {
-        auto& to = *static_cast<Arrivals*>(self);
-        std::lock_guard lock(to.mutex);
-        ++to.count;
-        to.arrived.notify_all();
-    });
-    mosquitto_subscribe_callback_set(client, [](mosquitto*, void* self, int, int, const int*) {
-        auto& to = *static_cast<Arrivals*>(self);
-        std::lock_guard lock(to.mutex);
-        to.subscribed = true;
-        to.arrived.notify_all();
-    });
-    if (mosquitto_connect(client, argv[1], std::stoi(argv[2]), 30) != MOSQ_ERR_SUCCESS ||
-        mosquitto_loop_start(client) != MOSQ_ERR_SUCCESS ||
-        mosquitto_subscribe(client, nullptr, kFloorTopic, 1) != MOSQ_ERR_SUCCESS) {
-        std::cout << "error: cannot connect to the broker" << std::endl;
+    rotavist::bench::MosquittoEcho client("rotavist-bench-logger");
+    if (!client.connect(argv[1], std::stoi(argv[2]), kFloorTopic)) {
+        std::cout << "error: cannot connect to the broker or subscribe" << std::endl;
         return 1;
-    }
-    {
-        std::unique_lock lock(arrivals.mutex);
-        if (!arrivals.arrived.wait_for(lock, std::chrono::seconds(10),
-                                       [&] { return arrivals.subscribed; })) {
-            std::cout << "error: the broker did not take the subscription" << std::endl;
-            return 1;
-        }
     }
     std::cout << "ready" << std::endl;
     std::string line;
@@ -104,33 +68,19 @@ int main(int argc, char** argv) {
         }
         if (command == "publish") {
             const double start = wallMilliseconds();
-            const int result =
-                mosquitto_publish(client, nullptr, topic.c_str(), static_cast<int>(bytes.size()),
-                                  bytes.data(), 1, true);
+            const int result = client.publish(topic, bytes, true);
             if (result != MOSQ_ERR_SUCCESS)
                 std::cout << "error: " << mosquitto_strerror(result) << std::endl;
             else
                 std::cout << std::fixed << start << std::endl;
             continue;
         }
-        std::unique_lock lock(arrivals.mutex);
-        const long expected = arrivals.count + 1;
-        const auto start = std::chrono::steady_clock::now();
-        mosquitto_publish(client, nullptr, kFloorTopic, static_cast<int>(bytes.size()),
-                          bytes.data(), 1, false);
-        if (!arrivals.arrived.wait_for(lock, std::chrono::seconds(10),
-                                       [&] { return arrivals.count >= expected; })) {
+        const auto floor = client.echo(bytes, false);
+        if (!floor) {
             std::cout << "error: the floor's message did not come back" << std::endl;
             continue;
         }
-        std::cout << std::fixed
-                  << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                               start)
-                         .count()
-                  << std::endl;
+        std::cout << std::fixed << *floor << std::endl;
     }
-    mosquitto_disconnect(client);
-    mosquitto_loop_stop(client, false);
-    mosquitto_destroy(client);
     return 0;
 }
