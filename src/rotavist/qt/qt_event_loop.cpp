@@ -6,16 +6,12 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <exception>
 #include <filesystem>
 #include <iostream>
-#include <string_view>
 #include <vector>
 
 #include <sys/inotify.h>
-#include <unistd.h>
 
 namespace rotavist::qt {
 
@@ -23,10 +19,9 @@ namespace {
 
 constexpr std::chrono::milliseconds kShortestInterval{1};
 // Everything that can make a file of the directory appear, change or vanish (written in place
-// too, before it is closed), and the directory itself going away (its files go with it).
-constexpr std::uint32_t kDirectoryMask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_TO |
-                                         IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF |
-                                         IN_MOVE_SELF | IN_ONLYDIR;
+// too, before it is closed).
+constexpr std::uint32_t kFileEvents =
+    IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_MOVED_FROM;
 // runUntilIdle gives up after this many rounds, so a task that keeps posting cannot hang it.
 constexpr int kMaxIdleRounds = 10000;
 
@@ -43,10 +38,9 @@ void runGuarded(const platform::EventLoop::Task& task) {
 
 } // namespace
 
-QtEventLoop::QtEventLoop(QObject* parent)
-    : QObject(parent), m_inotifyFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    if (m_inotifyFd >= 0) {
-        m_notifier = new QSocketNotifier(m_inotifyFd, QSocketNotifier::Read, this);
+QtEventLoop::QtEventLoop(QObject* parent) : QObject(parent), m_folders(kFileEvents, true) {
+    if (m_folders.descriptor() >= 0) {
+        m_notifier = new QSocketNotifier(m_folders.descriptor(), QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &QtEventLoop::readNotifications);
     }
 }
@@ -54,8 +48,6 @@ QtEventLoop::QtEventLoop(QObject* parent)
 QtEventLoop::~QtEventLoop() {
     // Children (notifiers, timers) go with this object; queued calls on it are dropped.
     delete m_notifier;
-    if (m_inotifyFd >= 0)
-        ::close(m_inotifyFd); // drops every inotify watch with it
 }
 
 void QtEventLoop::post(Task task) {
@@ -122,25 +114,16 @@ bool QtEventLoop::isPolled(Id id) const {
 }
 
 bool QtEventLoop::attach(WatchedFile& file) {
-    if (m_inotifyFd < 0 || file.descriptor >= 0)
-        return file.descriptor >= 0;
-    const int descriptor = ::inotify_add_watch(m_inotifyFd, file.directory.c_str(), kDirectoryMask);
-    if (descriptor < 0)
-        return false;
-    file.descriptor = descriptor;
-    ++m_descriptorUsers[descriptor];
-    return true;
+    if (file.descriptor < 0)
+        file.descriptor = m_folders.watch(file.directory);
+    return file.descriptor >= 0;
 }
 
 void QtEventLoop::detach(WatchedFile& file) {
-    if (file.descriptor < 0)
-        return;
-    const auto users = m_descriptorUsers.find(file.descriptor);
-    if (users != m_descriptorUsers.end() && --users->second == 0) {
-        ::inotify_rm_watch(m_inotifyFd, file.descriptor);
-        m_descriptorUsers.erase(users);
+    if (file.descriptor >= 0) {
+        m_folders.release(file.descriptor);
+        file.descriptor = -1;
     }
-    file.descriptor = -1;
 }
 
 void QtEventLoop::startPolling(WatchedFile& file) {
@@ -178,61 +161,41 @@ void QtEventLoop::onPoll(const std::string& path) {
 }
 
 void QtEventLoop::readNotifications() {
-    alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
+    using Kind = platform::FolderNotifications::Event::Kind;
     std::vector<std::string> changed;
     const auto note = [&changed](const std::string& path) {
         if (std::find(changed.begin(), changed.end(), path) == changed.end())
             changed.push_back(path);
     };
-    for (;;) {
-        const ssize_t count = ::read(m_inotifyFd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            break; // EAGAIN: nothing more is pending
-        for (const char* at = buffer; at < buffer + count;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(at);
-            at += sizeof(inotify_event) + event->len;
-            if (event->mask & IN_Q_OVERFLOW) {
-                // Events were lost: every notified file may have changed.
-                for (const auto& [path, file] : m_files)
-                    if (file.descriptor >= 0)
-                        note(path);
-                continue;
-            }
-            if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
-                for (const auto& [path, file] : m_files)
-                    if (file.descriptor == event->wd)
-                        note(path);
-                directoryLost(event->wd, (event->mask & IN_MOVE_SELF) != 0);
-                continue;
-            }
-            if (event->len == 0)
-                continue;
-            const std::string_view name(event->name);
-            for (const auto& [path, file] : m_files)
-                if (file.descriptor == event->wd && file.name == name)
+    m_folders.read([&](const platform::FolderNotifications::Event& event) {
+        for (auto& [path, file] : m_files) {
+            if (file.descriptor < 0)
+                continue; // polled
+            switch (event.kind) {
+            case Kind::Lost: // every notified file may have changed
+                note(path);
+                break;
+            case Kind::File:
+                if (file.descriptor == event.folder && file.name == event.name)
                     note(path);
+                break;
+            case Kind::FolderGone:
+                // Watched again at once if a directory of that name is there again, else
+                // polled until it is.
+                if (file.descriptor == event.folder) {
+                    note(path);
+                    file.descriptor = -1;
+                    if (!attach(file))
+                        startPolling(file);
+                    file.last = platform::fileStateOf(file.path);
+                }
+                break;
+            }
         }
-    }
+    });
     // Told after the whole read: a callback may watch and unwatch.
     for (const std::string& path : changed)
         deliver(path);
-}
-
-// The directory is gone from its path (or moved away): watched again at once if a directory of
-// that name is there again, else polled until it is.
-void QtEventLoop::directoryLost(int descriptor, bool stillWatched) {
-    if (m_descriptorUsers.erase(descriptor) != 0 && stillWatched)
-        ::inotify_rm_watch(m_inotifyFd, descriptor);
-    for (auto& [path, file] : m_files) {
-        if (file.descriptor != descriptor)
-            continue;
-        file.descriptor = -1;
-        if (!attach(file))
-            startPolling(file);
-        file.last = platform::fileStateOf(file.path);
-    }
 }
 
 // Tells every watch of the file, each once; a callback may unwatch itself or another.

@@ -6,6 +6,7 @@
 
 #include "rotavist/platform/events/event_loop.h"
 #include "rotavist/platform/events/file_state.h"
+#include "rotavist/platform/events/folder_notifications.h"
 
 #include <QObject>
 #include <QString>
@@ -79,16 +80,14 @@ private:
     void stopPolling(WatchedFile& file);
     void onPoll(const std::string& path);
     void readNotifications();
-    void directoryLost(int descriptor, bool stillWatched);
     void deliver(const std::string& path);
 
-    int m_inotifyFd = -1;
+    platform::FolderNotifications m_folders;
     QSocketNotifier* m_notifier = nullptr;
     Id m_nextId = 1;
     int m_pending = 0;
     std::map<std::string, WatchedFile> m_files;
     std::map<Id, std::string> m_watchedPaths;
-    std::map<int, int> m_descriptorUsers; // one inotify watch serves every file of a directory
     std::map<Id, QTimer*> m_timers;
     std::map<Id, QSocketNotifier*> m_readables;
 };

@@ -1,38 +1,24 @@
 #include "rotavist/platform/events/file_watches.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <filesystem>
-#include <string_view>
 
 #include <sys/inotify.h>
-#include <unistd.h>
 
 namespace rotavist::platform {
 
 namespace {
 
-// Everything that can make a file of the directory appear, change or vanish, and the
-// directory itself going away (its files go with it).
-constexpr std::uint32_t kDirectoryMask = IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE |
-                                         IN_MOVED_FROM | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// Everything that can make a file of the directory appear, change or vanish.
+constexpr std::uint32_t kFileEvents =
+    IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_MOVED_FROM;
 
 constexpr std::chrono::milliseconds kShortestInterval{1};
 
 } // namespace
 
-FileWatches::FileWatches(bool useChangeNotification) {
-    if (useChangeNotification) {
-        m_inotifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    }
-}
-
-FileWatches::~FileWatches() {
-    if (m_inotifyFd >= 0) {
-        ::close(m_inotifyFd); // drops every inotify watch with it
-    }
-}
+FileWatches::FileWatches(bool useChangeNotification)
+    : m_folders(kFileEvents, useChangeNotification) {}
 
 void FileWatches::add(Id id, const std::string& path, EventLoop::Task onChange,
                       std::chrono::milliseconds pollInterval) {
@@ -65,84 +51,47 @@ bool FileWatches::isPolled(Id id) const {
 }
 
 bool FileWatches::attach(Watch& watch) {
-    if (m_inotifyFd < 0 || watch.descriptor >= 0) {
-        return watch.descriptor >= 0;
+    if (watch.descriptor < 0) {
+        watch.descriptor = m_folders.watch(watch.directory);
     }
-    const int descriptor =
-        ::inotify_add_watch(m_inotifyFd, watch.directory.c_str(), kDirectoryMask);
-    if (descriptor < 0) {
-        return false;
-    }
-    watch.descriptor = descriptor;
-    ++m_descriptorUsers[descriptor];
-    return true;
+    return watch.descriptor >= 0;
 }
 
 void FileWatches::detach(Watch& watch) {
-    if (watch.descriptor < 0) {
-        return;
+    if (watch.descriptor >= 0) {
+        m_folders.release(watch.descriptor);
+        watch.descriptor = -1;
     }
-    const auto users = m_descriptorUsers.find(watch.descriptor);
-    if (users != m_descriptorUsers.end() && --users->second == 0) {
-        ::inotify_rm_watch(m_inotifyFd, watch.descriptor);
-        m_descriptorUsers.erase(users);
-    }
-    watch.descriptor = -1;
 }
 
 void FileWatches::readNotifications() {
-    if (m_inotifyFd < 0) {
-        return;
-    }
-    alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
-    for (;;) {
-        const ssize_t count = ::read(m_inotifyFd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return; // EAGAIN: nothing more is pending
-        }
-        for (const char* at = buffer; at < buffer + count;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(at);
-            at += sizeof(inotify_event) + event->len;
-            if (event->mask & IN_Q_OVERFLOW) {
-                // Events were lost: every notified file may have changed.
-                for (auto& [id, watch] : m_watches) {
-                    if (watch.descriptor >= 0) {
-                        markChanged(id);
-                    }
-                }
-                continue;
+    m_folders.read([this](const FolderNotifications::Event& event) {
+        using Kind = FolderNotifications::Event::Kind;
+        for (auto& [id, watch] : m_watches) {
+            if (watch.descriptor < 0) {
+                continue; // polled
             }
-            if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
-                // The directory is gone from its path: poll until it is back.
-                const bool stillWatched = (event->mask & IN_MOVE_SELF) != 0;
-                if (m_descriptorUsers.erase(event->wd) != 0 && stillWatched) {
-                    ::inotify_rm_watch(m_inotifyFd, event->wd);
-                }
-                const auto now = Clock::now();
-                for (auto& [id, watch] : m_watches) {
-                    if (watch.descriptor == event->wd) {
-                        watch.descriptor = -1;
-                        watch.last = fileStateOf(watch.path);
-                        watch.nextPoll = now + watch.interval;
-                        markChanged(id);
-                    }
-                }
-                continue;
-            }
-            if (event->len == 0) {
-                continue;
-            }
-            const std::string_view name(event->name);
-            for (const auto& [id, watch] : m_watches) {
-                if (watch.descriptor == event->wd && watch.name == name) {
+            switch (event.kind) {
+            case Kind::Lost: // every notified file may have changed
+                markChanged(id);
+                break;
+            case Kind::File:
+                if (watch.descriptor == event.folder && watch.name == event.name) {
                     markChanged(id);
                 }
+                break;
+            case Kind::FolderGone:
+                if (watch.descriptor == event.folder) {
+                    // Polled until the directory is back.
+                    watch.descriptor = -1;
+                    watch.last = fileStateOf(watch.path);
+                    watch.nextPoll = Clock::now() + watch.interval;
+                    markChanged(id);
+                }
+                break;
             }
         }
-    }
+    });
 }
 
 void FileWatches::poll(Clock::time_point now, bool ignoreInterval) {

@@ -6,6 +6,7 @@
 
 #include "rotavist/platform/events/event_loop.h"
 #include "rotavist/platform/events/file_state.h"
+#include "rotavist/platform/events/folder_notifications.h"
 
 #include <chrono>
 #include <deque>
@@ -23,7 +24,6 @@ public:
 
     // false polls every watched file at its interval, as on a system without inotify.
     explicit FileWatches(bool useChangeNotification);
-    ~FileWatches();
     FileWatches(const FileWatches&) = delete;
     FileWatches& operator=(const FileWatches&) = delete;
 
@@ -33,7 +33,7 @@ public:
     void remove(Id id);
 
     // The inotify descriptor to wait on for reading, -1 without change notification.
-    int descriptor() const { return m_inotifyFd; }
+    int descriptor() const { return m_folders.descriptor(); }
     bool isPolled(Id id) const;
 
     // Notes the changes the descriptor has told of, without blocking.
@@ -63,10 +63,9 @@ private:
     void detach(Watch& watch);
     void markChanged(Id id);
 
-    int m_inotifyFd = -1;
+    FolderNotifications m_folders;
     std::map<Id, Watch> m_watches;
     std::deque<Id> m_changed; // watches with a change not yet delivered, each once
-    std::map<int, int> m_descriptorUsers;
 };
 
 } // namespace rotavist::platform
