@@ -1,19 +1,8 @@
 #include "rotavist/platform/broker/topic_names.h"
 
+#include "rotavist/core/base/ascii.h"
+
 namespace rotavist::platform {
-namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-} // namespace
 
 std::string encodeTopicLevel(std::string_view name) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -36,9 +25,10 @@ std::string decodeTopicLevel(std::string_view level) {
     std::string name;
     name.reserve(level.size());
     for (std::size_t i = 0; i < level.size(); ++i) {
-        if (level[i] == '%' && i + 2 < level.size() && hexValue(level[i + 1]) >= 0 &&
-            hexValue(level[i + 2]) >= 0) {
-            name += static_cast<char>(hexValue(level[i + 1]) * 16 + hexValue(level[i + 2]));
+        if (level[i] == '%' && i + 2 < level.size() && ascii::hexValue(level[i + 1]) >= 0 &&
+            ascii::hexValue(level[i + 2]) >= 0) {
+            name += static_cast<char>(ascii::hexValue(level[i + 1]) * 16 +
+                                      ascii::hexValue(level[i + 2]));
             i += 2;
         } else {
             name += level[i];

@@ -1,19 +1,8 @@
 #include "rotavist/web/views/percent_encoding.h"
 
+#include "rotavist/core/base/ascii.h"
+
 namespace rotavist::web {
-namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 std::optional<std::string> percentDecoded(std::string_view text, bool plusIsSpace) {
     std::string out;
@@ -23,8 +12,8 @@ std::optional<std::string> percentDecoded(std::string_view text, bool plusIsSpac
         if (c == '+' && plusIsSpace) {
             c = ' ';
         } else if (c == '%') {
-            const int high = i + 2 < text.size() ? hexDigit(text[i + 1]) : -1;
-            const int low = high >= 0 ? hexDigit(text[i + 2]) : -1;
+            const int high = i + 2 < text.size() ? ascii::hexValue(text[i + 1]) : -1;
+            const int low = high >= 0 ? ascii::hexValue(text[i + 2]) : -1;
             if (low < 0)
                 return std::nullopt;
             c = static_cast<char>(high * 16 + low);
