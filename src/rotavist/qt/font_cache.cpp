@@ -59,20 +59,31 @@ QFont FontCache::make(const std::string& family, double pixelHeight, bool bold, 
     return font;
 }
 
+namespace {
+double pixelsOf(const platform::FontAttributes& attributes, float twipsPerPixelY) {
+    return attributes.size * kTwipsPerPoint / static_cast<double>(twipsPerPixelY);
+}
+} // namespace
+
 FontCache::Key FontCache::keyOf(const platform::FontAttributes& attributes, float twipsPerPixelY,
                                 int deviceDpi) const {
-    const double pixels = attributes.size * kTwipsPerPoint / static_cast<double>(twipsPerPixelY);
-    return Key{familyFor(attributes.name), pixels, attributes.bold, deviceDpi};
+    return Key{attributes.name, pixelsOf(attributes, twipsPerPixelY), attributes.bold, deviceDpi};
+}
+
+const QFont& FontCache::fontFor(const KeyView& key) {
+    const auto found = m_fonts.find(key);
+    if (found != m_fonts.end())
+        return found->second;
+    const auto& [name, pixels, bold, dpi] = key;
+    const std::string named(name);
+    return m_fonts.emplace(Key{named, pixels, bold, dpi}, make(familyFor(named), pixels, bold, dpi))
+        .first->second;
 }
 
 const QFont& FontCache::font(const platform::FontAttributes& attributes, float twipsPerPixelY,
                              int deviceDpi) {
-    const Key key = keyOf(attributes, twipsPerPixelY, deviceDpi);
-    const auto found = m_fonts.find(key);
-    if (found != m_fonts.end())
-        return found->second;
-    const auto& [family, pixels, bold, dpi] = key;
-    return m_fonts.emplace(key, make(family, pixels, bold, dpi)).first->second;
+    return fontFor(
+        KeyView{attributes.name, pixelsOf(attributes, twipsPerPixelY), attributes.bold, deviceDpi});
 }
 
 const FittedText& FontCache::fittedText(const platform::FontAttributes& attributes,
@@ -103,12 +114,7 @@ const QPainterPath& FontCache::textOutline(const QFont& font, const QString& tex
 }
 
 const QFont& FontCache::uiFont(double pixelHeight, bool bold, int deviceDpi) {
-    const std::string family = familyFor(kUiFamily);
-    const Key key{family, pixelHeight, bold, deviceDpi};
-    const auto found = m_fonts.find(key);
-    if (found != m_fonts.end())
-        return found->second;
-    return m_fonts.emplace(key, make(family, pixelHeight, bold, deviceDpi)).first->second;
+    return fontFor(KeyView{kUiFamily, pixelHeight, bold, deviceDpi});
 }
 
 } // namespace rotavist::qt

@@ -15,8 +15,10 @@
 class QPaintDevice;
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 namespace rotavist::qt {
@@ -52,10 +54,14 @@ public:
 private:
     QFont make(const std::string& family, double pixelHeight, bool bold, int deviceDpi);
 
+    // The font name as the line gives it, the height in pixels, bold, the device's dots per
+    // inch: the family drawn for the name is looked up only for a font not made yet.
     using Key = std::tuple<std::string, double, bool, int>;
+    using KeyView = std::tuple<std::string_view, double, bool, int>;
     Key keyOf(const platform::FontAttributes& attributes, float twipsPerPixelY,
               int deviceDpi) const;
-    std::map<Key, QFont> m_fonts;
+    const QFont& fontFor(const KeyView& key);
+    std::map<Key, QFont, std::less<>> m_fonts;
     // Captions change with the figures: the fitted fonts start afresh beyond this many.
     static constexpr std::size_t kMaxFitted = 1024;
     using FittedKey = std::tuple<Key, QString, int>;

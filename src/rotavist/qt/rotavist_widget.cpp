@@ -29,7 +29,6 @@ RotavistWidget::RotavistWidget(platform::LineHost& host, Options options, QWidge
     setFocusPolicy(Qt::StrongFocus);
     installHooks(options);
     m_host.createControl();
-    rememberBounds();
     resize(controlPixelSize());
     // The band says how old the data are: it is looked at again now and then.
     auto* bandTimer = new QTimer(this);
@@ -145,24 +144,17 @@ QSize RotavistWidget::controlPixelSize() const {
     return m_painter.controlSize(m_host.scene());
 }
 
-void RotavistWidget::rememberBounds() {
-    const auto& scene = m_host.scene();
-    for (const auto& entry : scene.objects())
-        m_shownBounds[entry.object.get()] = m_painter.bounds(scene, entry);
-}
-
 void RotavistWidget::onSceneChanged(const platform::Scene::Entry& entry) {
     if (entry.isSurface()) {
         followControlSize();
         m_paintSchedule.request(rect());
         return;
     }
-    const QRect now = m_painter.bounds(m_host.scene(), entry);
-    QRect& before = m_shownBounds[entry.object.get()];
+    const auto [before, now] = m_painter.objectChanged(m_host.scene(), entry);
     // An object that moved or shrank leaves pixels behind that need painting too.
     m_paintSchedule.request(now.united(before));
-    before = now;
-    if (const auto* host = dynamic_cast<const platform::ComponentHost*>(entry.object.get())) {
+    if (entry.kind == ChildKind::Component) {
+        const auto* host = static_cast<const platform::ComponentHost*>(entry.object.get());
         auto* picker = dynamic_cast<platform::ShiftSelectComponent*>(host->component().get());
         if (picker != nullptr) {
             // Offered: shown and active; the component lists its entries when made active.
@@ -229,25 +221,39 @@ void RotavistWidget::paintFrame(QPainter& painter, const QRect& dirty) {
 QRect RotavistWidget::statusBand() const {
     if (!m_statusBand.shown())
         return {};
-    for (const auto& entry : m_host.scene().objects()) {
-        if (entry.kind != ChildKind::Component)
-            continue; // asked on every paint: labels and bars are most of the scene
-        const auto* site = dynamic_cast<const platform::ComponentHost*>(entry.object.get());
-        const auto* header =
-            site ? dynamic_cast<const platform::HeaderComponent*>(site->component().get())
-                 : nullptr;
-        if (header != nullptr && site->placement().visible)
+    for (const auto* site : headerSites()) {
+        const auto& header = static_cast<const platform::HeaderComponent&>(*site->component());
+        if (site->placement().visible)
             return statusBandRect(pixelRect(site->placement(), twipsPerPixel()),
-                                  static_cast<int>(header->languages().languages().size()),
+                                  static_cast<int>(header.languages().languages().size()),
                                   twipsPerPixel());
     }
     return {};
 }
 
+const std::vector<const platform::ComponentHost*>& RotavistWidget::headerSites() const {
+    // Asked on every paint; a component's kind never changes, and children come and go only
+    // all at once.
+    const auto& objects = m_host.scene().objects();
+    if (m_headerSitesAmong == objects.size())
+        return m_headerSites;
+    m_headerSites.clear();
+    for (const auto& entry : objects) {
+        if (entry.kind != ChildKind::Component)
+            continue;
+        const auto* site = static_cast<const platform::ComponentHost*>(entry.object.get());
+        if (dynamic_cast<const platform::HeaderComponent*>(site->component().get()) != nullptr)
+            m_headerSites.push_back(site);
+    }
+    m_headerSitesAmong = objects.size();
+    return m_headerSites;
+}
+
 void RotavistWidget::paintEvent(QPaintEvent* event) {
     m_paintSchedule.painted();
     QPainter painter(this);
-    painter.setClipRegion(event->region());
+    // Qt clips the painter to the region already; within its bounding rectangle every pixel
+    // is painted as a whole frame would paint it.
     paintFrame(painter, event->region().boundingRect());
 }
 
@@ -255,6 +261,7 @@ QImage RotavistWidget::renderFrame() {
     QImage frame(controlPixelSize(), QImage::Format_ARGB32_Premultiplied);
     frame.fill(Qt::black);
     QPainter painter(&frame);
+    m_painter.forgetObjects();
     paintFrame(painter, frame.rect());
     return frame;
 }

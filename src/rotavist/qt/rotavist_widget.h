@@ -24,10 +24,12 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace rotavist::platform {
+class ComponentHost;
 class ShiftSelectComponent;
-}
+} // namespace rotavist::platform
 
 namespace rotavist::qt {
 
@@ -58,7 +60,7 @@ public:
     QSize controlPixelSize() const;
     QSize sizeHint() const override { return controlPixelSize(); }
 
-    // The whole frame as painted now, at the control's size.
+    // The whole frame as painted now, at the control's size, every object read afresh.
     QImage renderFrame();
     // Paints the part of the frame in dirty (control pixels) with any painter transform.
     void paintFrame(QPainter& painter, const QRect& dirty);
@@ -117,7 +119,6 @@ private:
     void dismissMessage();
     void onSceneChanged(const platform::Scene::Entry& entry);
     void followControlSize();
-    void rememberBounds();
 
     // The shift selection when it is shown, with its pixel rectangle.
     platform::ShiftSelectComponent* shownPicker(QRect* rect = nullptr) const;
@@ -135,6 +136,8 @@ private:
     void updatePicker();
     // Where the status band is drawn now; empty when line.json turns it off or no header shows.
     QRect statusBand() const;
+    // The sites of the header components among the scene's children.
+    const std::vector<const platform::ComponentHost*>& headerSites() const;
 
     static constexpr std::chrono::seconds kStatusBandRefresh{10};
 
@@ -168,7 +171,8 @@ private:
     bool m_constructed = false;
     int m_queued = 0; // emissions waiting for the event loop
     QPointer<QWidget> m_dialogParent;
-    std::map<const platform::SceneObject*, QRect> m_shownBounds; // what each object covered
+    mutable std::vector<const platform::ComponentHost*> m_headerSites;
+    mutable std::size_t m_headerSitesAmong = static_cast<std::size_t>(-1); // children looked at
 };
 
 } // namespace rotavist::qt

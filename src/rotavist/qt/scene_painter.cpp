@@ -11,7 +11,6 @@
 #include <QPainterPath>
 
 #include <algorithm>
-#include <vector>
 
 namespace rotavist::qt {
 
@@ -21,20 +20,6 @@ using platform::SceneShape;
 
 constexpr std::int16_t kSquare = 1, kOval = 2, kCircle = 3, kRoundedRectangle = 4,
                        kRoundedSquare = 5;
-
-// What the scene made for a child of each kind (Scene::makeObject), without a cast that
-// searches the class hierarchy: the scene walks every object on every paint.
-const platform::Placement& placementOf(const platform::Scene::Entry& entry) {
-    switch (entry.kind) {
-    case ChildKind::Label:
-        return static_cast<const platform::SceneLabel&>(*entry.object).placement();
-    case ChildKind::Shape:
-        return static_cast<const SceneShape&>(*entry.object).placement();
-    case ChildKind::Component:
-        break;
-    }
-    return static_cast<const platform::ComponentHost&>(*entry.object).placement();
-}
 
 Qt::Alignment labelAlignment(std::int16_t alignment) {
     switch (alignment) {
@@ -99,42 +84,43 @@ QRect ScenePainter::bounds(const platform::Scene& scene,
                            const platform::Scene::Entry& entry) const {
     if (entry.isSurface())
         return QRect(QPoint(0, 0), controlSize(scene));
-    return pixelRect(placementOf(entry), m_tpp);
+    return SceneIndex::boundsOf(entry, m_tpp);
+}
+
+ScenePainter::Change ScenePainter::objectChanged(const platform::Scene& scene,
+                                                 const platform::Scene::Entry& entry) {
+    if (entry.isSurface())
+        return {{}, bounds(scene, entry)};
+    const QRect before = m_index.changed(scene, entry);
+    return {before, bounds(scene, entry)};
 }
 
 void ScenePainter::paint(QPainter& painter, const platform::Scene& scene, const QRect& dirty) {
     painter.save();
     painter.setClipRect(dirty, Qt::IntersectClip);
     paintSurface(painter, scene.surface(), dirty);
-
-    // Labels and bars lie below the components, as windowless objects do; the components
-    // that open above the others come last.
-    std::vector<const platform::ComponentHost*> components;
-    std::vector<const platform::ComponentHost*> onTop;
-    for (const auto& entry : scene.objects()) {
-        if (entry.kind == ChildKind::Component) {
-            const auto& host = static_cast<const platform::ComponentHost&>(*entry.object);
-            (ComponentPainter::paintsOnTop(host) ? onTop : components).push_back(&host);
+    const auto& objects = scene.objects();
+    for (const auto& item : m_index.inPaintOrder(scene)) {
+        // The shift selection lies where the host put its touch panel.
+        const QRect& rect = item.layer == SceneIndex::Layer::OnTop && !m_pickerView.panel.isEmpty()
+                                ? m_pickerView.panel
+                                : item.bounds;
+        if (!item.visible || !rect.intersects(dirty))
             continue;
+        const auto& object = *objects[item.entry].object;
+        switch (objects[item.entry].kind) {
+        case ChildKind::Label:
+            paintLabel(painter, static_cast<const platform::SceneLabel&>(object), rect);
+            break;
+        case ChildKind::Shape:
+            paintShape(painter, static_cast<const SceneShape&>(object), rect);
+            break;
+        case ChildKind::Component:
+            m_components.paint(painter, static_cast<const platform::ComponentHost&>(object), rect,
+                               m_tpp, m_pickerView);
+            break;
         }
-        const auto& placement = placementOf(entry);
-        if (!placement.visible || !pixelRect(placement, m_tpp).intersects(dirty))
-            continue;
-        if (entry.kind == ChildKind::Label)
-            paintLabel(painter, static_cast<const platform::SceneLabel&>(*entry.object));
-        else
-            paintShape(painter, static_cast<const SceneShape&>(*entry.object));
     }
-    const auto paintComponent = [&](const platform::ComponentHost& host, const QRect& rect) {
-        if (host.placement().visible && !rect.isEmpty() && rect.intersects(dirty))
-            m_components.paint(painter, host, rect, m_tpp, m_pickerView);
-    };
-    for (const auto* host : components)
-        paintComponent(*host, pixelRect(host->placement(), m_tpp));
-    // The shift selection lies where the host put its touch panel.
-    for (const auto* host : onTop)
-        paintComponent(*host, m_pickerView.panel.isEmpty() ? pixelRect(host->placement(), m_tpp)
-                                                           : m_pickerView.panel);
     painter.restore();
 }
 
@@ -149,10 +135,8 @@ void ScenePainter::paintSurface(QPainter& painter, const platform::SceneSurface&
     }
 }
 
-void ScenePainter::paintLabel(QPainter& painter, const platform::SceneLabel& label) {
-    const QRect rect = pixelRect(label.placement(), m_tpp);
-    if (rect.isEmpty())
-        return;
+void ScenePainter::paintLabel(QPainter& painter, const platform::SceneLabel& label,
+                              const QRect& rect) {
     if (label.backStyle() == platform::SceneLabel::kOpaque)
         painter.fillRect(rect, qtColour(label.backColor()));
     if (label.caption().empty())
@@ -169,10 +153,7 @@ void ScenePainter::paintLabel(QPainter& painter, const platform::SceneLabel& lab
                    design, false);
 }
 
-void ScenePainter::paintShape(QPainter& painter, const SceneShape& shape) {
-    const QRect rect = pixelRect(shape.placement(), m_tpp);
-    if (rect.isEmpty())
-        return;
+void ScenePainter::paintShape(QPainter& painter, const SceneShape& shape, const QRect& rect) {
     const int border =
         shape.borderStyle() == 0 ? 0 : std::min<int>(shape.borderWidth(), rect.width() / 2 + 1);
     if (shape.shape() == platform::SceneShape::kRectangle &&
