@@ -21,8 +21,10 @@ Failure notFound(const std::string& path) {
 } // namespace
 
 QImage PictureCache::forPainting(QImage image) {
-    // The format the backing store blends fastest.
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The formats the backing store blends fastest. A picture without alpha keeps a format
+    // without it, which tells the painter that nothing shows through it.
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
 }
 
 std::shared_ptr<platform::PictureFile> PictureCache::load(const std::string& path) {

@@ -9,8 +9,10 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 
 namespace rotavist::qt {
 
@@ -50,6 +52,12 @@ Qt::PenStyle borderPattern(std::int16_t borderStyle) {
     if (borderStyle < 0 || borderStyle > 6)
         return Qt::NoPen;
     return kStyles[borderStyle];
+}
+
+bool onWholePixels(const QPainter& painter) {
+    const QTransform& device = painter.deviceTransform();
+    return device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx()) &&
+           device.dy() == std::floor(device.dy());
 }
 
 // The outline of a shape inside its rectangle: squares and circles take the shorter side.
@@ -126,13 +134,14 @@ void ScenePainter::paint(QPainter& painter, const platform::Scene& scene, const 
 
 void ScenePainter::paintSurface(QPainter& painter, const platform::SceneSurface& surface,
                                 const QRect& dirty) {
-    painter.fillRect(dirty, qtColour(surface.backColor()));
     // The background picture lies at the surface's corner in its own pixels.
-    if (const QImage* image = m_pictures.image(surface.picture().get())) {
-        const QRect part = dirty.intersected(image->rect());
-        if (!part.isEmpty())
-            painter.drawImage(part.topLeft(), *image, part);
-    }
+    const QImage* image = m_pictures.image(surface.picture().get());
+    const QRect part = image ? dirty.intersected(image->rect()) : QRect();
+    // An opaque picture on whole device pixels hides the colour where it lies.
+    if (image == nullptr || part != dirty || image->hasAlphaChannel() || !onWholePixels(painter))
+        painter.fillRect(dirty, qtColour(surface.backColor()));
+    if (!part.isEmpty())
+        painter.drawImage(part.topLeft(), *image, part);
 }
 
 void ScenePainter::paintLabel(QPainter& painter, const platform::SceneLabel& label,
