@@ -54,6 +54,12 @@ Qt::PenStyle borderPattern(std::int16_t borderStyle) {
     return kStyles[borderStyle];
 }
 
+// QRect::intersects for the normalised rectangles of the walk, without a call per object.
+bool meets(const QRect& a, const QRect& b) {
+    return !a.isEmpty() && !b.isEmpty() && a.left() <= b.right() && b.left() <= a.right() &&
+           a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
 bool onWholePixels(const QPainter& painter) {
     const QTransform& device = painter.deviceTransform();
     return device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx()) &&
@@ -113,7 +119,7 @@ void ScenePainter::paint(QPainter& painter, const platform::Scene& scene, const 
         const QRect& rect = item.layer == SceneIndex::Layer::OnTop && !m_pickerView.panel.isEmpty()
                                 ? m_pickerView.panel
                                 : item.bounds;
-        if (!item.visible || !rect.intersects(dirty))
+        if (!item.visible || !meets(rect, dirty))
             continue;
         const auto& object = *objects[item.entry].object;
         switch (objects[item.entry].kind) {
