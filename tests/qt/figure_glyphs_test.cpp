@@ -184,21 +184,26 @@ TEST_F(FigureGlyphsTest, AnythingElseIsShapedAsBefore) {
         }
     }
 
-    // A figure kept, drawn by a scaled or right-to-left painter: as the shaped line draws it.
+    // A figure kept, drawn by a painter it was not laid out for: as the shaped line draws it.
     const FittedText fitted = fitText(design, QStringLiteral("12:34"), 150, &device, &figures);
     ASSERT_TRUE(fitted.figure);
-    for (const bool scaled : {false, true}) {
-        SCOPED_TRACE(scaled ? "scaled" : "right to left");
+    enum class Painter { Scaled, RightToLeft, OtherResolution };
+    for (const Painter kind : {Painter::Scaled, Painter::RightToLeft, Painter::OtherResolution}) {
+        SCOPED_TRACE(static_cast<int>(kind));
         FittedText kept = fitted;
         FittedText shaped = fitted;
         shaped.figure = nullptr;
-        kept.rightToLeft = shaped.rightToLeft = !scaled;
+        kept.rightToLeft = shaped.rightToLeft = kind == Painter::RightToLeft;
         const auto paint = [&](const FittedText& text) {
-            QImage image(200, 60, QImage::Format_ARGB32_Premultiplied);
+            QImage image(300, 120, QImage::Format_ARGB32_Premultiplied);
+            if (kind == Painter::OtherResolution) {
+                image.setDotsPerMeterX(device.dotsPerMeterX() * 2);
+                image.setDotsPerMeterY(device.dotsPerMeterY() * 2);
+            }
             image.fill(Qt::white);
             QPainter painter(&image);
             painter.setPen(Qt::black);
-            if (scaled)
+            if (kind == Painter::Scaled)
                 painter.scale(1.3, 1.3);
             drawFittedText(painter, QRect(10, 5, 120, 40), Qt::AlignLeft, text, design, false);
             return image;

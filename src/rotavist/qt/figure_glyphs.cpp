@@ -3,6 +3,7 @@
 #include "rotavist/qt/pairwise_layout.h"
 
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QTextLayout>
 #include <QTextLine>
 
@@ -86,9 +87,11 @@ int FigureGlyphs::kerning(Face& face, const QFont& font, std::size_t left, std::
     return kept;
 }
 
-std::shared_ptr<const FigureLine> FigureGlyphs::layOut(const QFont& font, const QString& text) {
+std::shared_ptr<const FigureLine>
+FigureGlyphs::layOut(const QFont& design, const QPaintDevice& device, const QString& text) {
     if (!isPlainFigure(text))
         return nullptr;
+    const QFont font(design, &device);
     const QRawFont raw = QRawFont::fromFont(font);
     if (!raw.isValid())
         return nullptr;
@@ -108,6 +111,8 @@ std::shared_ptr<const FigureLine> FigureGlyphs::layOut(const QFont& font, const 
     }
     auto line = std::make_shared<FigureLine>();
     line->text = text;
+    line->font = font;
+    line->dpi = device.logicalDpiY();
     line->glyphs.setRawFont(raw);
     line->glyphs.setGlyphIndexes(glyphs);
     line->glyphs.setPositions(positions);

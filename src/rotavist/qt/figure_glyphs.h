@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-class QPainter;
+class QPaintDevice;
 
 namespace rotavist::qt {
 
@@ -22,6 +22,8 @@ namespace rotavist::qt {
 // layout counts.
 struct FigureLine {
     QString text;
+    QFont font; // as resolved for a device of dpi: what picks the face
+    int dpi = 0;
     QGlyphRun glyphs;
     qreal advance = 0; // the line's width, as QTextLine and QFontMetricsF give it
     qreal ascent = 0;
@@ -33,9 +35,9 @@ bool isPlainFigure(const QString& text);
 
 class FigureGlyphs {
 public:
-    // The text laid out in font (as resolved for its device), or null where only shaping lays
-    // it out exactly.
-    std::shared_ptr<const FigureLine> layOut(const QFont& font, const QString& text);
+    // The text laid out in font on the device, or null where only shaping lays it out exactly.
+    std::shared_ptr<const FigureLine> layOut(const QFont& font, const QPaintDevice& device,
+                                             const QString& text);
 
 private:
     static constexpr std::size_t kCharacters = 18;

@@ -50,7 +50,7 @@ FittedText fitText(const QFont& font, const QString& text, int width, const QPai
     // A figure's line in the font last measured, kept for drawing it in that font.
     const auto advance = [&](const QFont& f) {
         if (figures != nullptr && device != nullptr) {
-            fitted.figure = figures->layOut(QFont(f, device), text);
+            fitted.figure = figures->layOut(f, *device, text);
             if (fitted.figure)
                 return fitted.figure->advance;
         }
@@ -171,13 +171,14 @@ void drawFigure(QPainter& painter, const QRectF& box, Qt::Alignment horizontal,
 }
 
 // The kept figure line, where drawing it gives what the laid-out line gives: the same text in
-// the painter's own face, left to right, the painter only moved.
+// the painter's own face (the same font at the same resolution picks it), left to right, the
+// painter only moved.
 const FigureLine* keptFigure(const FittedText& fitted, const QPainter& painter) {
     if (!fitted.figure || fitted.figure->text != fitted.text || fitted.rightToLeft ||
         painter.layoutDirection() != Qt::LeftToRight ||
         painter.transform().type() > QTransform::TxTranslate ||
-        !laysOutAsOneLine(fitted.text, painter.font()) ||
-        QRawFont::fromFont(painter.font()) != fitted.figure->glyphs.rawFont())
+        !laysOutAsOneLine(fitted.text, painter.font()) || painter.font() != fitted.figure->font ||
+        dpiOf(painter.device()) != fitted.figure->dpi)
         return nullptr;
     return fitted.figure.get();
 }
