@@ -82,6 +82,7 @@ void expectBothWaysAlike(const QFont& design, FigureGlyphs& figures, const doubl
                                  std::to_string(alignment) + ", moved " +
                                  std::to_string(offsets[o]));
                     const Drawn shaped = draw(design, text, width, alignment, offsets[o], nullptr);
+                    fitText(design, text, width, &shaped.image, &figures); // a size seen before
                     const Drawn kept = draw(design, text, width, alignment, offsets[o], &figures);
                     ASSERT_TRUE(kept.fitted.figure) << "the kept glyphs are used";
                     EXPECT_EQ(kept.fitted.font, shaped.fitted.font) << "the same fit";
@@ -185,6 +186,7 @@ TEST_F(FigureGlyphsTest, AnythingElseIsShapedAsBefore) {
     }
 
     // A figure kept, drawn by a painter it was not laid out for: as the shaped line draws it.
+    fitText(design, QStringLiteral("12:34"), 150, &device, &figures);
     const FittedText fitted = fitText(design, QStringLiteral("12:34"), 150, &device, &figures);
     ASSERT_TRUE(fitted.figure);
     enum class Painter { Scaled, RightToLeft, OtherResolution };
@@ -210,6 +212,20 @@ TEST_F(FigureGlyphsTest, AnythingElseIsShapedAsBefore) {
         };
         EXPECT_EQ(paint(kept), paint(shaped));
     }
+}
+
+// A face is kept from the second time its size is asked for; a size asked for once (a shrunk
+// caption's probe) is shaped and leaves nothing behind.
+TEST_F(FigureGlyphsTest, AFaceIsKeptWhenItsSizeComesBack) {
+    const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QFont design(QStringLiteral("DejaVu Sans"));
+    design.setPointSizeF(17 * 72 / device.logicalDpiY());
+    FigureGlyphs figures;
+    EXPECT_FALSE(figures.layOut(design, device, QStringLiteral("12.5")));
+    const auto line = figures.layOut(design, device, QStringLiteral("12.5"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->advance, QFontMetricsF(design, &device).horizontalAdvance("12.5"));
+    EXPECT_TRUE(figures.layOut(design, device, QStringLiteral("3:07")));
 }
 
 // The layout rules of the DejaVu faces leave figures alone but for pair kerning; a ligature

@@ -7,6 +7,7 @@
 #include <QTextLayout>
 #include <QTextLine>
 
+#include <algorithm>
 #include <cmath>
 
 namespace rotavist::qt {
@@ -39,10 +40,18 @@ bool isPlainFigure(const QString& text) {
            std::all_of(text.begin(), text.end(), [](QChar c) { return characterIndex(c) >= 0; });
 }
 
-FigureGlyphs::Face& FigureGlyphs::faceOf(const QRawFont& raw, const QFont& font) {
+FigureGlyphs::Face* FigureGlyphs::faceOf(const QRawFont& raw, const QFont& font) {
     for (const auto& face : m_faces)
         if (face->raw == raw)
-            return *face;
+            return face.get();
+    const auto seen = std::find(m_seenOnce.begin(), m_seenOnce.end(), raw);
+    if (seen == m_seenOnce.end()) {
+        if (m_seenOnce.size() >= kMaxFaces)
+            m_seenOnce.clear();
+        m_seenOnce.push_back(raw);
+        return nullptr;
+    }
+    m_seenOnce.erase(seen);
     if (m_faces.size() >= kMaxFaces)
         m_faces.clear();
     auto face = std::make_unique<Face>();
@@ -67,7 +76,7 @@ FigureGlyphs::Face& FigureGlyphs::faceOf(const QRawFont& raw, const QFont& font)
         face->descent = sixtyFourths(line.descent());
     }
     m_faces.push_back(std::move(face));
-    return *m_faces.back();
+    return m_faces.back().get();
 }
 
 int FigureGlyphs::advance(Face& face, const QFont& font, std::size_t character) {
@@ -95,9 +104,10 @@ FigureGlyphs::layOut(const QFont& design, const QPaintDevice& device, const QStr
     const QRawFont raw = QRawFont::fromFont(font);
     if (!raw.isValid())
         return nullptr;
-    Face& face = faceOf(raw, font);
-    if (!face.pairwise)
+    Face* kept = faceOf(raw, font);
+    if (kept == nullptr || !kept->pairwise)
         return nullptr;
+    Face& face = *kept;
     QList<quint32> glyphs(text.size());
     QList<QPointF> positions(text.size());
     int x = 0;

@@ -50,13 +50,16 @@ private:
         std::array<int, kCharacters> advance{};
         std::array<std::array<int, kCharacters>, kCharacters> kerning{};
     };
-    Face& faceOf(const QRawFont& raw, const QFont& font);
+    // The face kept for raw, or null the first time it is asked for: keeping a face costs some
+    // shapings, which only a size drawn again pays back (a shrunk caption's probes are not).
+    Face* faceOf(const QRawFont& raw, const QFont& font);
     int advance(Face& face, const QFont& font, std::size_t character);
     int kerning(Face& face, const QFont& font, std::size_t left, std::size_t right);
 
     // Shrunk captions bring new sizes: the faces start afresh beyond this many.
     static constexpr std::size_t kMaxFaces = 16;
     std::vector<std::unique_ptr<Face>> m_faces;
+    std::vector<QRawFont> m_seenOnce;
 };
 
 } // namespace rotavist::qt
