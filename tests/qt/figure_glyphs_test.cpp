@@ -12,6 +12,7 @@
 #include "rotavist/qt/text_fit.h"
 #include "rotavist/qt/twips.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -211,6 +212,64 @@ TEST_F(FigureGlyphsTest, AnythingElseIsShapedAsBefore) {
             return image;
         };
         EXPECT_EQ(paint(kept), paint(shaped));
+    }
+}
+
+// Faces made from DejaVu Sans's figures with layout rules of their own, by
+// tests/data/fonts/make_figure_fonts.py, loaded for the test alone.
+class MadeFace : public FigureGlyphsTest {
+protected:
+    QFont load(const char* name, double pixels) {
+        const QString path = QStringLiteral(ROTAVIST_TEST_DATA_DIR "/fonts/") +
+                             QString::fromLatin1(name) + QStringLiteral(".ttf");
+        m_id = QFontDatabase::addApplicationFont(path);
+        EXPECT_GE(m_id, 0) << path.toStdString();
+        const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QFont font{QString::fromLatin1(name)};
+        font.setPointSizeF(pixels * 72 / device.logicalDpiY());
+        return font;
+    }
+    void TearDown() override {
+        if (m_id >= 0)
+            QFontDatabase::removeApplicationFont(m_id);
+        m_id = -1;
+    }
+
+private:
+    int m_id = -1;
+};
+
+TEST_F(MadeFace, PairKerningIsAddedAsTheShaperAddsIt) {
+    for (const double pixels : {11.0, 13.0, 20.0}) {
+        SCOPED_TRACE(pixels);
+        const QFont design = load("FiguresKerned", pixels);
+        const QRawFont face = QRawFont::fromFont(design);
+        ASSERT_EQ(face.familyName(), QStringLiteral("FiguresKerned"));
+        EXPECT_TRUE(
+            laysOutPairwise(face, face.glyphIndexesForString(QStringLiteral("0123456789.:/"))));
+        const QFontMetricsF metrics(design);
+        ASSERT_NE(metrics.horizontalAdvance(QStringLiteral("11")),
+                  2 * metrics.horizontalAdvance(QStringLiteral("1")))
+            << "the face kerns";
+        FigureGlyphs figures;
+        const double offsets[] = {0, 1.0 / 3};
+        expectBothWaysAlike(design, figures, offsets, std::size(offsets));
+        TearDown();
+    }
+}
+
+TEST_F(MadeFace, ARuleInContextIsLeftToTheShaper) {
+    const QFont design = load("FiguresContextual", 16);
+    const QRawFont face = QRawFont::fromFont(design);
+    ASSERT_EQ(face.familyName(), QStringLiteral("FiguresContextual"));
+    EXPECT_FALSE(laysOutPairwise(face, face.glyphIndexesForString(QStringLiteral("1:"))));
+    FigureGlyphs figures;
+    const QString text = QStringLiteral("11:10");
+    for (int round = 0; round < 2; ++round) {
+        const Drawn shaped = draw(design, text, 150, Qt::AlignLeft, 0, nullptr);
+        const Drawn kept = draw(design, text, 150, Qt::AlignLeft, 0, &figures);
+        EXPECT_FALSE(kept.fitted.figure);
+        EXPECT_EQ(kept.image, shaped.image);
     }
 }
 
