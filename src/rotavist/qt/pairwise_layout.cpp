@@ -13,7 +13,9 @@ namespace rotavist::qt {
 
 namespace {
 
-// Big-endian reads that fail (nullopt) past the table's end, so a damaged font is refused.
+// Big-endian reads that fail (nullopt) past the table's end, so a damaged font is refused, and
+// past a budget: offsets may share one table many times over, which must not make a
+// malformed font take long.
 class Table {
 public:
     explicit Table(const QByteArray& bytes) : m_bytes(bytes) {}
@@ -22,8 +24,9 @@ public:
     std::optional<std::uint32_t> u32(std::size_t at) const { return read(at, 4); }
 
 private:
+    static constexpr std::size_t kMaxReads = std::size_t{1} << 22;
     std::optional<std::uint32_t> read(std::size_t at, std::size_t size) const {
-        if (at + size > static_cast<std::size_t>(m_bytes.size()))
+        if (++m_reads > kMaxReads || at + size > static_cast<std::size_t>(m_bytes.size()))
             return std::nullopt;
         std::uint32_t value = 0;
         for (std::size_t i = 0; i < size; ++i)
@@ -32,6 +35,7 @@ private:
         return value;
     }
     const QByteArray& m_bytes;
+    mutable std::size_t m_reads = 0;
 };
 
 using Glyphs = std::set<std::uint32_t>;
