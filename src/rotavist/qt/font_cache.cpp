@@ -96,7 +96,8 @@ const FittedText& FontCache::fittedText(const platform::FontAttributes& attribut
         return found->second;
     if (m_fitted.size() >= kMaxFitted)
         m_fitted.clear();
-    FittedText fitted = fitText(font(attributes, twipsPerPixelY, dpi), text, width, device);
+    FittedText fitted =
+        fitText(font(attributes, twipsPerPixelY, dpi), text, width, device, &m_figures);
     return m_fitted.emplace(std::move(key), std::move(fitted)).first->second;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "rotavist/platform/framework/scene_font.h"
+#include "rotavist/qt/figure_glyphs.h"
 #include "rotavist/qt/text_fit.h"
 
 #include <QFont>
@@ -37,7 +38,8 @@ public:
     const QFont& font(const platform::FontAttributes& attributes, float twipsPerPixelY,
                       int deviceDpi);
     // fitText of font(attributes, …) for the text and width on the device. Kept per text and
-    // width, so that painting a caption again measures nothing.
+    // width, so that painting a caption again measures nothing; a new figure is measured and
+    // placed from glyphs kept per face.
     const FittedText& fittedText(const platform::FontAttributes& attributes, float twipsPerPixelY,
                                  const QString& text, int width, const QPaintDevice* device);
     // The outlines of the text's glyphs in the font, the baseline starting at the point: what
@@ -66,6 +68,7 @@ private:
     static constexpr std::size_t kMaxFitted = 1024;
     using FittedKey = std::tuple<Key, QString, int>;
     std::map<FittedKey, FittedText> m_fitted;
+    FigureGlyphs m_figures;
     using OutlineKey = std::tuple<QString, QString, double, double>; // font key, text, point
     std::map<OutlineKey, QPainterPath> m_outlines;
     Substitutes m_substitutes; // by lower-case name

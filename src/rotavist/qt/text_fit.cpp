@@ -1,5 +1,7 @@
 #include "rotavist/qt/text_fit.h"
 
+#include "rotavist/qt/figure_glyphs.h"
+
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
@@ -37,13 +39,21 @@ bool isFigure(const QString& text) {
     return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
 }
 
-FittedText fitText(const QFont& font, const QString& text, int width, const QPaintDevice* device) {
+FittedText fitText(const QFont& font, const QString& text, int width, const QPaintDevice* device,
+                   FigureGlyphs* figures) {
     const double toPixels = dpiOf(device) / kPointsPerInch;
-    FittedText fitted{
-        font,  text,   font.pointSizeF() * toPixels, font.pointSizeF() * toPixels, false, false,
-        false, nullptr};
+    FittedText fitted;
+    fitted.font = font;
+    fitted.text = text;
+    fitted.pixels = fitted.designPixels = font.pointSizeF() * toPixels;
     fitted.rightToLeft = text.isRightToLeft();
+    // A figure's line in the font last measured, kept for drawing it in that font.
     const auto advance = [&](const QFont& f) {
+        if (figures != nullptr && device != nullptr) {
+            fitted.figure = figures->layOut(f, *device, text);
+            if (fitted.figure)
+                return fitted.figure->advance;
+        }
         return metricsOf(f, device).horizontalAdvance(text);
     };
     const double natural = advance(font);
@@ -114,12 +124,12 @@ const LaidOutLine* laidOut(const FittedText& fitted, const QPainter& painter) {
     return fitted.laidOut.get();
 }
 
-// Draws the laid-out line where drawText puts it in box: aligned by its advance, centred by
-// its ascent and descent, clipped to box when it overflows.
-void drawLaidOut(QPainter& painter, const QRectF& box, Qt::Alignment horizontal,
-                 const LaidOutLine& text) {
-    const QTextLine line = text.layout.lineAt(0);
-    const double height = line.ascent() + line.descent();
+// Where drawText puts a line of the given advance, ink width and height in box: aligned by its
+// advance, centred by its ascent and descent; draw(origin) draws it from its top left, clipped
+// to box when it overflows.
+template <typename Draw>
+void drawInBox(QPainter& painter, const QRectF& box, Qt::Alignment horizontal, double advance,
+               double inkWidth, double height, const Draw& draw) {
     const double top = (box.height() - height) / 2;
     const auto offset = [&](double width) {
         if (horizontal & Qt::AlignRight)
@@ -128,16 +138,49 @@ void drawLaidOut(QPainter& painter, const QRectF& box, Qt::Alignment horizontal,
             return (box.width() - width) / 2;
         return 0.0;
     };
-    const QRectF bounds(box.x() + offset(line.naturalTextWidth()), box.y() + top,
-                        line.naturalTextWidth(), height);
+    const QRectF bounds(box.x() + offset(inkWidth), box.y() + top, inkWidth, height);
     const bool clip = !box.contains(bounds);
     if (clip) {
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
     }
-    line.draw(&painter, QPointF(box.x() + offset(line.horizontalAdvance()), box.y() + top));
+    draw(QPointF(box.x() + offset(advance), box.y() + top));
     if (clip)
         painter.restore();
+}
+
+void drawLaidOut(QPainter& painter, const QRectF& box, Qt::Alignment horizontal,
+                 const LaidOutLine& text) {
+    const QTextLine line = text.layout.lineAt(0);
+    drawInBox(painter, box, horizontal, line.horizontalAdvance(), line.naturalTextWidth(),
+              line.ascent() + line.descent(),
+              [&](const QPointF& origin) { line.draw(&painter, origin); });
+}
+
+// The figure's glyphs where the laid-out line would put them: its origin cut to 1/64 px (toward
+// zero) as the line cuts it, the baseline its ascent below.
+void drawFigure(QPainter& painter, const QRectF& box, Qt::Alignment horizontal,
+                const FigureLine& figure) {
+    drawInBox(painter, box, horizontal, figure.advance, figure.advance,
+              figure.ascent + figure.descent, [&](const QPointF& origin) {
+                  const auto toFixed = [](double v) { return std::trunc(v * 64) / 64; };
+                  painter.drawGlyphRun(
+                      QPointF(toFixed(origin.x()), toFixed(origin.y()) + figure.ascent),
+                      figure.glyphs);
+              });
+}
+
+// The kept figure line, where drawing it gives what the laid-out line gives: the same text in
+// the painter's own face (the same font at the same resolution picks it), left to right, the
+// painter only moved.
+const FigureLine* keptFigure(const FittedText& fitted, const QPainter& painter) {
+    if (!fitted.figure || fitted.figure->text != fitted.text || fitted.rightToLeft ||
+        painter.layoutDirection() != Qt::LeftToRight ||
+        painter.transform().type() > QTransform::TxTranslate ||
+        !laysOutAsOneLine(fitted.text, painter.font()) || painter.font() != fitted.figure->font ||
+        dpiOf(painter.device()) != fitted.figure->dpi)
+        return nullptr;
+    return fitted.figure.get();
 }
 
 } // namespace
@@ -150,7 +193,9 @@ void drawFittedText(QPainter& painter, const QRect& area, Qt::Alignment horizont
     painter.save();
     painter.setLayoutDirection(fitted.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     painter.setFont(fitted.font);
-    if (const LaidOutLine* text = laidOut(fitted, painter))
+    if (const FigureLine* figure = keptFigure(fitted, painter))
+        drawFigure(painter, box, horizontal, *figure);
+    else if (const LaidOutLine* text = laidOut(fitted, painter))
         drawLaidOut(painter, box, horizontal, *text);
     else
         painter.drawText(box, static_cast<int>(horizontal | Qt::AlignAbsolute | Qt::AlignVCenter),

@@ -16,6 +16,8 @@ class QRect;
 
 namespace rotavist::qt {
 
+struct FigureLine;
+class FigureGlyphs;
 struct LaidOutLine;
 
 // The smallest text height (em) in pixels the panel shrinks a text to: its x-height of four
@@ -35,13 +37,17 @@ struct FittedText {
     // The text as the painter lays it out, kept from the first draw for the next ones: laying
     // out is most of what drawing a label costs.
     mutable std::shared_ptr<const LaidOutLine> laidOut;
+    // A figure's glyphs placed without shaping, where the face allows it exactly.
+    std::shared_ptr<const FigureLine> figure;
 };
 
 // A text of digits, times, dates and their signs, without a letter.
 bool isFigure(const QString& text);
 
-// The text fitted into width on the device (null: the screen).
-FittedText fitText(const QFont& font, const QString& text, int width, const QPaintDevice* device);
+// The text fitted into width on the device (null: the screen). With figures, a figure is
+// measured and placed from the glyphs kept there rather than shaped.
+FittedText fitText(const QFont& font, const QString& text, int width, const QPaintDevice* device,
+                   FigureGlyphs* figures = nullptr);
 
 // Draws it in the line box its design size would take at the top of area (or centred in area
 // when centred), a smaller font centred on that box, in the text's own reading direction;
