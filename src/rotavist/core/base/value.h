@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -90,6 +91,9 @@ public:
         failAt();
     }
     void set(int column, int row, Value value);
+    // The array's cells, column-major (cells[column * rows + row]), to be filled in place; a
+    // shared array is copied first, as set() does. Throws 13 for a value that holds no array.
+    std::span<Value> writableCells();
     int columns() const;
     int rows() const;
 
