@@ -185,21 +185,27 @@ TEST_F(ValueDisplay, ChangedRecordIsShownAsAfterForgettingTheLastPass) {
     };
     using record::kCaptionColumn;
     using record::kDurationColumn;
+    const Value hidden = with(hoursRecord({1, 0}), kCaptionColumn, 1, Value("hidden"));
     const struct {
         const char* what;
-        Value previous;
+        std::vector<Value> earlier;
         Value next;
     } steps[] = {
-        {"the summary alone", hoursRecord({1, 3}), hoursRecord({1, 3}, Value(43.0))},
-        {"the summary to text", hoursRecord({1, 3}), hoursRecord({1, 3}, Value("n/a"))},
-        {"a caption alone", hoursRecord({1, 3}),
+        {"the summary alone", {hoursRecord({1, 3})}, hoursRecord({1, 3}, Value(43.0))},
+        {"the summary to text", {hoursRecord({1, 3})}, hoursRecord({1, 3}, Value("n/a"))},
+        {"a caption alone",
+         {hoursRecord({1, 3})},
          with(hoursRecord({1, 3}), kCaptionColumn, 1, Value(7.0))},
-        {"a duration and the total", hoursRecord({1, 3, 2}), hoursRecord({1, 4, 2})},
-        {"two durations trade, the total stays", hoursRecord({1, 3}), hoursRecord({3, 1})},
-        {"a row comes back", hoursRecord({1, 0, 2}), hoursRecord({1, 3, 2})},
-        {"a row goes", hoursRecord({1, 3, 2}), hoursRecord({1, 0, 2})},
-        {"after a pass with a failure", hoursRecord({2, -1}), hoursRecord({2, -1}, Value(1.0))},
-        {"a duration that is no number", hoursRecord({1, 3}),
+        {"a duration and the total", {hoursRecord({1, 3, 2})}, hoursRecord({1, 4, 2})},
+        {"two durations trade, the total stays", {hoursRecord({1, 3})}, hoursRecord({3, 1})},
+        {"a row goes", {hoursRecord({1, 3, 2})}, hoursRecord({1, 0, 2})},
+        {"a row comes back", {hoursRecord({1, 0, 2})}, hoursRecord({1, 3, 2})},
+        {"a row comes back with the caption it got while hidden",
+         {hoursRecord({1, 3}), hidden},
+         with(hoursRecord({1, 1}), kCaptionColumn, 1, Value("hidden"))},
+        {"after a pass with a failure", {hoursRecord({2, -1})}, hoursRecord({2, -1}, Value(1.0))},
+        {"a duration that is no number",
+         {hoursRecord({1, 3})},
          with(hoursRecord({1, 3}), kDurationColumn, 1, Value("x"))},
     };
     struct Outcome {
@@ -239,7 +245,8 @@ TEST_F(ValueDisplay, ChangedRecordIsShownAsAfterForgettingTheLastPass) {
         SCOPED_TRACE(step.what);
         const auto pass = [&](bool forget) {
             createAndShow();
-            deliver(step.previous);
+            for (const Value& earlier : step.earlier)
+                deliver(earlier);
             if (forget) {
                 // Any event makes the display forget what it showed.
                 std::vector<Value> none;

@@ -2,8 +2,8 @@
 // total and the visibility it wrote. Until something else writes the value objects, what it
 // wrote for a cell still stands: while the same record arrives again, every caption and width
 // already reads as the record says, so only the visibility writes remain to be done, in the
-// same order; in a record that changed, the rows, the total and the summary whose cells are
-// the same need no caption or width read.
+// same order; in a record that changed, the captions, times, bars, total and summary whose
+// cells are the same need no read.
 #pragma once
 
 #include "rotavist/core/base/value.h"
@@ -32,13 +32,17 @@ struct ShownRecord {
     bool showsTotal(const Value& nextTotal, char nextDecimalPoint) const {
         return valid && decimalPoint == nextDecimalPoint && total == nextTotal;
     }
-    // Record row r with the same caption and duration, a bar of the same share: the row's
-    // caption, time and width read as they are to be.
-    bool showsRow(const Value& next, int r, const Value& nextTotal, float nextBarMax,
-                  char nextDecimalPoint) const {
-        return showsTotal(nextTotal, nextDecimalPoint) && barMax == nextBarMax &&
-               sameCell(next, record::kCaptionColumn, r) &&
-               sameCell(next, record::kDurationColumn, r);
+    // Record row r, shown by that pass, with the same cell in the column (caption or
+    // duration): the row's caption or time reads as its text.
+    bool showsRowCell(const Value& next, int column, int r, char nextDecimalPoint) const {
+        return valid && decimalPoint == nextDecimalPoint &&
+               rowVisible[static_cast<std::size_t>(r)] && sameCell(next, column, r);
+    }
+    // The same duration in a row that pass showed, the same total and full width: the bar is
+    // as wide as its share.
+    bool showsBar(const Value& next, int r, const Value& nextTotal, float nextBarMax) const {
+        return valid && rowVisible[static_cast<std::size_t>(r)] && barMax == nextBarMax &&
+               total == nextTotal && sameCell(next, record::kDurationColumn, r);
     }
     bool showsSummary(const Value& next, char nextDecimalPoint) const {
         return valid && decimalPoint == nextDecimalPoint &&

@@ -106,22 +106,20 @@ void RotavistControl::showRow(Procedure& p, int i, const Value& total, const Sho
         p([&] { access::setVisible(handle(kDrehBalken, i), false); });
         return;
     }
-    if (!before.showsRow(s.Daten, r, total, s.BalkenMax, dp)) {
-        if (p.test([&] {
-                return access::captionDiffersFromValue(handle(kDrehBeschriftung, i), text(), dp);
-            }))
-            p([&] { access::setCaption(handle(kDrehBeschriftung, i), text().toText(dp)); });
-        std::optional<std::string> time;
-        if (p.test([&] {
-                time = duration().format(kDuration, dp);
-                return access::captionDiffers(handle(kZeit, i), *time, dp);
-            }))
-            p([&] {
-                access::setCaption(handle(kZeit, i),
-                                   time ? *time : duration().format(kDuration, dp));
-            });
+    if (!before.showsRowCell(s.Daten, kCaptionColumn, r, dp) && p.test([&] {
+            return access::captionDiffersFromValue(handle(kDrehBeschriftung, i), text(), dp);
+        }))
+        p([&] { access::setCaption(handle(kDrehBeschriftung, i), text().toText(dp)); });
+    std::optional<std::string> time;
+    if (!before.showsRowCell(s.Daten, kDurationColumn, r, dp) && p.test([&] {
+            time = duration().format(kDuration, dp);
+            return access::captionDiffers(handle(kZeit, i), *time, dp);
+        }))
+        p([&] {
+            access::setCaption(handle(kZeit, i), time ? *time : duration().format(kDuration, dp));
+        });
+    if (!before.showsBar(s.Daten, r, total, s.BalkenMax))
         showBar(p, i, total);
-    }
     p([&] { access::setVisible(handle(kDrehBeschriftung, i), true); });
     p([&] { access::setVisible(handle(kZeit, i), true); });
     p([&] { access::setVisible(handle(kDrehBalken, i), true); });
