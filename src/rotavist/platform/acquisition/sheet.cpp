@@ -192,14 +192,18 @@ Sheet Sheet::parseUpTo(std::string_view text, const std::string& name, int lastR
 }
 
 Sheet Sheet::parse(std::string text, const std::string& name, int lastRow) {
+    const auto lineEnds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    return parseLines(std::move(text), name, lastRow, lineEnds + 1);
+}
+
+Sheet Sheet::parseLines(std::string text, const std::string& name, int lastRow, std::size_t lines) {
     Sheet sheet;
     if (text.size() > kLargestFile) {
         throw tooLarge(name);
     }
     sheet.m_text = std::move(text);
     const std::string_view all(sheet.m_text);
-    const std::size_t lineEnds = static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n'));
-    sheet.m_lines.reserve(std::min({lineEnds + 1, static_cast<std::size_t>(std::max(lastRow, 1)),
+    sheet.m_lines.reserve(std::min({lines, static_cast<std::size_t>(std::max(lastRow, 1)),
                                     static_cast<std::size_t>(kLastRow)}));
     std::size_t start =
         all.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
@@ -237,7 +241,7 @@ Sheet Sheet::parse(std::string text, const std::string& name, int lastRow) {
 }
 
 Sheet Sheet::load(const std::filesystem::path& path, int lastRow) {
-    const std::string name = path.string();
+    const std::string& name = path.native();
     // Not blocking: a named pipe in the sheet's place must not stop the loop.
     int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     const bool link = fd < 0 && errno == ELOOP;
@@ -309,7 +313,7 @@ Sheet Sheet::load(const std::filesystem::path& path, int lastRow) {
         text.append(chunk, static_cast<std::size_t>(kept - chunk));
         want = std::min(want * 2, sizeof chunk);
     }
-    Sheet sheet = parse(std::move(text), name, lastRow);
+    Sheet sheet = parseLines(std::move(text), name, lastRow, lineEnds + 1);
     sheet.m_whole = sheet.m_whole && ended;
     return sheet;
 }

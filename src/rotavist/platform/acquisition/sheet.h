@@ -55,6 +55,9 @@ private:
         std::uint32_t length = 0; // without its line end
     };
 
+    // parse, for text of at most `lines` lines (counted by the caller that read it).
+    static Sheet parseLines(std::string text, const std::string& name, int lastRow,
+                            std::size_t lines);
     std::string_view line(int row) const;
 
     std::string m_text;
