@@ -35,6 +35,24 @@ TEST(Sheet, QuotedFieldsAreAlwaysText) {
     EXPECT_EQ(sheet.cell(5, 1), Value(12.0));
 }
 
+TEST(Sheet, DoubledQuotesAreOneQuoteWhereverTheyStand) {
+    const struct {
+        const char* field;
+        const char* text;
+    } rows[] = {
+        {R"("""")", R"(")"},          {R"("""a")", R"("a)"},        {R"("a""")", R"(a")"},
+        {R"("a""b")", R"(a"b)"},      {R"("a""b""c")", R"(a"b"c)"}, {R"("""""",x)", R"("")"},
+        {R"("a"",""b")", R"(a","b)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.field);
+        const Sheet sheet = parsed(std::string(row.field) + ",after");
+        EXPECT_EQ(sheet.cell(1, 1), Value(row.text));
+        EXPECT_EQ(sheet.range(CellRange{1, 1, 1, 1}).at(0, 0), Value(row.text));
+    }
+    EXPECT_EQ(parsed(R"("a""b",after)").cell(2, 1), Value("after"));
+}
+
 TEST(Sheet, FieldsAreAddressedFromA1) {
     const Sheet sheet = parsed("a,,c,\n\n,b2\n");
     EXPECT_EQ(sheet.rowCount(), 3);
@@ -99,6 +117,36 @@ TEST(Sheet, RangeIsAnArrayIndexedColumnRowFromZero) {
     EXPECT_EQ(outside.columns(), 2);
     EXPECT_EQ(outside.rows(), 10);
     EXPECT_TRUE(outside.at(1, 9).isEmpty());
+}
+
+// A range's cells come from the same fields as single cells, also where a quoted field holds
+// commas, a line is shorter than the range or the range reaches past ZZ or the last line.
+TEST(Sheet, RangeHoldsTheCellsOneByOne) {
+    std::string wide;
+    for (int column = 1; column <= 704; ++column) {
+        wide += std::to_string(column) + ",";
+    }
+    const Sheet sheet = parsed("\"a,b\",\"c\"\"d\",e\n\n ,\"\",x,\n" + wide + "\n1");
+    const CellRange ranges[] = {{1, 1, 4, 5}, {2, 1, 3, 3}, {700, 3, 704, 4}, {3, 3, 3, 3}};
+    for (const CellRange& range : ranges) {
+        SCOPED_TRACE(cellName(range.firstColumn, range.firstRow) + "-" +
+                     cellName(std::min(range.lastColumn, 702), range.lastRow));
+        const Value cells = sheet.range(range);
+        ASSERT_EQ(cells.columns(), range.columns());
+        ASSERT_EQ(cells.rows(), range.rows());
+        for (int column = 0; column < range.columns(); ++column)
+            for (int row = 0; row < range.rows(); ++row)
+                EXPECT_EQ(cells.at(column, row),
+                          sheet.cell(range.firstColumn + column, range.firstRow + row))
+                    << column << ", " << row;
+    }
+    EXPECT_EQ(sheet.cell(1, 1), Value("a,b"));
+    EXPECT_EQ(sheet.cell(2, 1), Value("c\"d"));
+    EXPECT_EQ(sheet.cell(3, 1), Value("e"));
+    EXPECT_EQ(sheet.cell(2, 3), Value(""));
+    EXPECT_EQ(sheet.cell(702, 4), Value(702.0));
+    EXPECT_EQ(sheet.range(CellRange{701, 4, 703, 4}).at(1, 0), Value(702.0));
+    EXPECT_TRUE(sheet.range(CellRange{701, 4, 703, 4}).at(2, 0).isEmpty());
 }
 
 TEST(Sheet, ColumnsPastZZAreCheckedButNotKept) {

@@ -176,6 +176,19 @@ TEST(Value, ArrayCopiesShareUntilWritten) {
     // An array put into one of its own cells holds the array as it was.
     a.set(0, 0, a);
     EXPECT_EQ(a.at(0, 0).at(0, 0), Value(1.0));
+
+    // Cells filled in place are column-major, and a copy taken before keeps its own.
+    Value c = Value::array(2, 3);
+    const Value before = c;
+    const std::span<Value> cells = c.writableCells();
+    ASSERT_EQ(cells.size(), 6u);
+    cells[1 * 3 + 2] = Value("C3");
+    cells[0] = Value(1.0);
+    EXPECT_EQ(c.at(1, 2), Value("C3"));
+    EXPECT_EQ(c.at(0, 0), Value(1.0));
+    EXPECT_TRUE(before.at(1, 2).isEmpty());
+    EXPECT_TRUE(before.at(0, 0).isEmpty());
+    expectFailure(13, [] { Value(1.0).writableCells(); });
 }
 
 TEST(Value, EqualityNeedsTheSameKindAndContent) {

@@ -1,5 +1,7 @@
 #include "control_fixture.h"
 
+#include <map>
+
 namespace rotavist::testing {
 namespace {
 
@@ -171,6 +173,101 @@ TEST_F(ValueDisplay, SameRecordAgainRepeatsTheVisibilityOfItsLastPass) {
         EXPECT_EQ(label("Zeit", 1).writeCount("Visible"), visible + 1);
         EXPECT_EQ(label("Zeit", 1).writeCount("Caption"), captions);
         restart();
+    }
+}
+
+// A record that differs from the last in some cells: the display writes and shows what it
+// would after forgetting what it showed, and reports the same.
+TEST_F(ValueDisplay, ChangedRecordIsShownAsAfterForgettingTheLastPass) {
+    const auto with = [](Value data, int column, int r, Value cell) {
+        data.set(column, r, std::move(cell));
+        return data;
+    };
+    using record::kCaptionColumn;
+    using record::kDurationColumn;
+    const Value hidden = with(hoursRecord({1, 0}), kCaptionColumn, 1, Value("hidden"));
+    const struct {
+        const char* what;
+        std::vector<Value> earlier;
+        Value next;
+    } steps[] = {
+        {"the summary alone", {hoursRecord({1, 3})}, hoursRecord({1, 3}, Value(43.0))},
+        {"the summary to text", {hoursRecord({1, 3})}, hoursRecord({1, 3}, Value("n/a"))},
+        {"a caption alone",
+         {hoursRecord({1, 3})},
+         with(hoursRecord({1, 3}), kCaptionColumn, 1, Value(7.0))},
+        {"a duration and the total", {hoursRecord({1, 3, 2})}, hoursRecord({1, 4, 2})},
+        {"two durations trade, the total stays", {hoursRecord({1, 3})}, hoursRecord({3, 1})},
+        {"a row goes", {hoursRecord({1, 3, 2})}, hoursRecord({1, 0, 2})},
+        {"a row comes back", {hoursRecord({1, 0, 2})}, hoursRecord({1, 3, 2})},
+        {"a row comes back with the caption it got while hidden",
+         {hoursRecord({1, 3}), hidden},
+         with(hoursRecord({1, 1}), kCaptionColumn, 1, Value("hidden"))},
+        {"after a pass with a failure", {hoursRecord({2, -1})}, hoursRecord({2, -1}, Value(1.0))},
+        {"a duration that is no number",
+         {hoursRecord({1, 3})},
+         with(hoursRecord({1, 3}), kDurationColumn, 1, Value("x"))},
+    };
+    struct Outcome {
+        std::map<std::string, int> writes;
+        std::map<std::string, std::string> shown;
+        std::vector<std::string> reports;
+    };
+    const auto writesAndShown = [&](Outcome& outcome, int sign) {
+        const auto add = [&](const std::string& name, const platform::SceneObject& object,
+                             const char* member) {
+            outcome.writes[name + " " + member] += sign * object.writeCount(member);
+        };
+        const auto show = [&](const std::string& name, const platform::Placement& placement,
+                              const std::string& caption) {
+            outcome.shown[name] = caption + " " + std::to_string(placement.width) + " " +
+                                  (placement.visible ? "shown" : "hidden");
+        };
+        for (const char* name : {"DrehBeschriftung", "Zeit"})
+            for (int i = 1; i <= record::kRows; ++i) {
+                const std::string key = name + std::to_string(i);
+                add(key, label(name, i), "Caption");
+                add(key, label(name, i), "Visible");
+                show(key, label(name, i).placement(), label(name, i).caption());
+            }
+        for (int i = 1; i <= record::kRows; ++i) {
+            add("DrehBalken" + std::to_string(i), bar(i), "Width");
+            add("DrehBalken" + std::to_string(i), bar(i), "Visible");
+            show("DrehBalken" + std::to_string(i), bar(i).placement(), "");
+        }
+        for (const char* name : {"DrehGesammt", "DurchZahl"}) {
+            add(name, label(name), "Caption");
+            add(name, label(name), "Visible");
+            show(name, label(name).placement(), label(name).caption());
+        }
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const auto pass = [&](bool forget) {
+            createAndShow();
+            for (const Value& earlier : step.earlier)
+                deliver(earlier);
+            if (forget) {
+                // Any event makes the display forget what it showed.
+                std::vector<Value> none;
+                control->raiseEvent("Nobody", kNoIndex, "Nothing", none);
+            }
+            takeReports();
+            Outcome outcome;
+            writesAndShown(outcome, -1);
+            deliver(step.next);
+            writesAndShown(outcome, 1);
+            for (const RecordedReport& report : takeReports())
+                outcome.reports.push_back(std::to_string(report.number) + " " + report.description +
+                                          " " + report.procedure + (report.first ? " first" : ""));
+            restart();
+            return outcome;
+        };
+        const Outcome remembered = pass(false);
+        const Outcome forgotten = pass(true);
+        EXPECT_EQ(remembered.writes, forgotten.writes);
+        EXPECT_EQ(remembered.shown, forgotten.shown);
+        EXPECT_EQ(remembered.reports, forgotten.reports);
     }
 }
 

@@ -165,6 +165,18 @@ void Value::set(int column, int row, Value value) {
     ref->data = std::move(copy);
 }
 
+std::span<Value> Value::writableCells() {
+    auto* ref = std::get_if<ArrayRef>(&m_data);
+    if (ref == nullptr) {
+        throw standardFailure(err::kTypeMismatch);
+    }
+    if (ref->data.use_count() != 1) {
+        ref->data = std::make_shared<Array>(*ref->data);
+    }
+    // Sole owner: the array was created writable by make_shared.
+    return const_cast<Array&>(*ref->data).cells;
+}
+
 int Value::columns() const {
     return upperBound(1) + 1;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -89,7 +90,19 @@ public:
         }
         failAt();
     }
+    // The cell, or null outside the array or for a value that holds none. Never throws.
+    const Value* cellIf(int column, int row) const {
+        if (const auto* ref = std::get_if<ArrayRef>(&m_data)) {
+            const Array& a = *ref->data;
+            if (column >= 0 && column < a.columns && row >= 0 && row < a.rows)
+                return &a.cells[static_cast<std::size_t>(column) * a.rows + row];
+        }
+        return nullptr;
+    }
     void set(int column, int row, Value value);
+    // The array's cells, column-major (cells[column * rows + row]), to be filled in place; a
+    // shared array is copied first, as set() does. Throws 13 for a value that holds no array.
+    std::span<Value> writableCells();
     int columns() const;
     int rows() const;
 

@@ -4,6 +4,7 @@
 #include "rotavist/core/outside/language_members.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace rotavist::access {
 
@@ -52,8 +53,8 @@ bool captionDiffersFromValue(const ChildHandle& child, const Value& value, char 
            textOf(value, convertedValue, decimalPoint);
 }
 
-void setCaption(const ChildHandle& child, const std::string& text) {
-    child.put(ChildHandle::Member::Caption, Value(text));
+void setCaption(const ChildHandle& child, std::string text) {
+    child.put(ChildHandle::Member::Caption, Value(std::move(text)));
 }
 
 bool widthDiffers(const ChildHandle& child, std::int16_t width) {

@@ -30,7 +30,7 @@ bool isVisible(const ChildHandle& child);
 // is compared as it is, without a copy.
 bool captionDiffers(const ChildHandle& child, std::string_view text, char decimalPoint);
 bool captionDiffersFromValue(const ChildHandle& child, const Value& value, char decimalPoint);
-void setCaption(const ChildHandle& child, const std::string& text);
+void setCaption(const ChildHandle& child, std::string text);
 // Whether the width reads other than width, by the value rules' comparison.
 bool widthDiffers(const ChildHandle& child, std::int16_t width);
 void setWidth(const ChildHandle& child, std::int16_t width);

@@ -71,7 +71,9 @@ private:
     void HoleDaten();
     void FehlerAnzeigen(bool Alles);
     void WerteAnzeigen();
-    void showRow(Procedure& p, int i, const Value& total);
+    // before: the last clean pass, whose captions, times and bars of the same cells need no
+    // read.
+    void showRow(Procedure& p, int i, const Value& total, const ShownRecord& before);
     void showBar(Procedure& p, int i, const Value& total);
     // The visibility writes of the last clean pass again, for the record it showed.
     void showVisibilityAgain(Procedure& p);

@@ -13,17 +13,15 @@ namespace {
 
 using namespace child;
 
+// The day, month and year as one pattern: the date is split once, not once a part.
 std::string formatDate(const Value& date, std::int16_t format, char dp) {
-    const std::string day = date.format("DD", dp);
-    const std::string month = date.format("MM", dp);
-    const std::string year = date.format("YYYY", dp);
     switch (format) {
     case 1:
-        return day + "." + month + "." + year;
+        return date.format("DD.MM.YYYY", dp);
     case 2:
-        return year + "/" + month + "/" + day;
+        return date.format("YYYY/MM/DD", dp);
     default:
-        return month + "-" + day + "-" + year;
+        return date.format("MM-DD-YYYY", dp);
     }
 }
 

@@ -1,5 +1,6 @@
 // Showing a good production-data record: eight rows of caption, duration and bar, the total
-// and the summary figure. Captions and widths are written only when they change.
+// and the summary figure. Captions and widths are written only when they change; those of
+// cells the last clean pass showed as they are now are not even read.
 #include "rotavist/core/control/rotavist_control.h"
 
 #include "rotavist/core/control/child_inventory.h"
@@ -33,6 +34,7 @@ void RotavistControl::WerteAnzeigen() {
         showVisibilityAgain(p);
         return;
     }
+    const ShownRecord before = m_shown;
     m_shown.forget();
 
     Value total;
@@ -44,7 +46,7 @@ void RotavistControl::WerteAnzeigen() {
     });
     // Each text is formatted once; one that failed fails its write again.
     std::optional<std::string> totalText;
-    if (p.test([&] {
+    if (!before.showsTotal(total, dp) && p.test([&] {
             totalText = total.format(kDuration, dp);
             return access::captionDiffers(handle(kDrehGesammt), *totalText, dp);
         }))
@@ -57,9 +59,10 @@ void RotavistControl::WerteAnzeigen() {
         access::setVisible(handle(kDrehGesammt), m_shown.totalVisible);
     });
     for (int i = 1; i <= kRows; ++i)
-        showRow(p, i, total);
+        showRow(p, i, total, before);
     const auto summary = [&]() -> const Value& { return s.Daten.at(kSummaryColumn, kSummaryRow); };
-    if (p.test([&] { return access::captionDiffersFromValue(handle(kDurchZahl), summary(), dp); }))
+    if (!before.showsSummary(s.Daten, dp) &&
+        p.test([&] { return access::captionDiffersFromValue(handle(kDurchZahl), summary(), dp); }))
         p([&] { access::setCaption(handle(kDurchZahl), summary().toText(dp)); });
     p([&] {
         m_shown.summaryVisible = summary().compareWith(0) != 0;
@@ -68,7 +71,9 @@ void RotavistControl::WerteAnzeigen() {
     // A pass with a failure is done in full next time, so its reports come again.
     if (!p.anyFailed()) {
         m_shown.record = s.Daten;
+        m_shown.total = std::move(total);
         m_shown.barMax = s.BalkenMax;
+        m_shown.decimalPoint = dp;
         m_shown.valid = true;
     }
 }
@@ -84,7 +89,7 @@ void RotavistControl::showVisibilityAgain(Procedure& p) {
     p([&] { access::setVisible(handle(kDurchZahl), m_shown.summaryVisible); });
 }
 
-void RotavistControl::showRow(Procedure& p, int i, const Value& total) {
+void RotavistControl::showRow(Procedure& p, int i, const Value& total, const ShownRecord& before) {
     const ControlState& s = m_state;
     const char dp = m_context.decimalPoint();
     const int r = i - 1;
@@ -101,19 +106,20 @@ void RotavistControl::showRow(Procedure& p, int i, const Value& total) {
         p([&] { access::setVisible(handle(kDrehBalken, i), false); });
         return;
     }
-    if (p.test([&] {
+    if (!before.showsRowCell(s.Daten, kCaptionColumn, r, dp) && p.test([&] {
             return access::captionDiffersFromValue(handle(kDrehBeschriftung, i), text(), dp);
         }))
         p([&] { access::setCaption(handle(kDrehBeschriftung, i), text().toText(dp)); });
     std::optional<std::string> time;
-    if (p.test([&] {
+    if (!before.showsRowCell(s.Daten, kDurationColumn, r, dp) && p.test([&] {
             time = duration().format(kDuration, dp);
             return access::captionDiffers(handle(kZeit, i), *time, dp);
         }))
         p([&] {
             access::setCaption(handle(kZeit, i), time ? *time : duration().format(kDuration, dp));
         });
-    showBar(p, i, total);
+    if (!before.showsBar(s.Daten, r, total, s.BalkenMax))
+        showBar(p, i, total);
     p([&] { access::setVisible(handle(kDrehBeschriftung, i), true); });
     p([&] { access::setVisible(handle(kZeit, i), true); });
     p([&] { access::setVisible(handle(kDrehBalken, i), true); });

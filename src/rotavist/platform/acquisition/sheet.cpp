@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <system_error>
 
@@ -50,16 +51,117 @@ std::string fieldName(std::size_t line, std::size_t column) {
                 : "field " + std::to_string(column));
 }
 
+// A quoted field's text with each "" made one quote; most hold none and are copied whole.
 std::string unescaped(std::string_view quoted) {
+    std::size_t quote = quoted.find('"');
+    if (quote == std::string_view::npos) {
+        return std::string(quoted);
+    }
     std::string text;
     text.reserve(quoted.size());
-    for (std::size_t i = 0; i < quoted.size(); ++i) {
-        text += quoted[i];
-        if (quoted[i] == '"') {
-            ++i; // the second quote of ""
-        }
+    std::size_t from = 0;
+    for (; quote != std::string_view::npos; quote = quoted.find('"', from)) {
+        text.append(quoted, from, quote + 1 - from);
+        from = quote + 2; // past the second quote of ""
     }
+    text.append(quoted, from);
     return text;
+}
+
+enum class FieldFault { None, QuoteNotClosed, TextAfterQuote };
+
+// One field of a line, from `at`: its text, and where the next field begins.
+struct Field {
+    std::size_t offset = 0; // within the line, the quotes left out
+    std::size_t length = 0;
+    bool quoted = false;
+    bool last = false; // no comma follows it
+    std::size_t next = 0;
+    FieldFault fault = FieldFault::None;
+};
+
+// The one place of the field rule: fields are "," apart; one that begins with a double quote
+// ends at the quote that closes it ("" being a quote within), which a comma or the line's end
+// must follow. A comma at the end leaves one more, empty field.
+Field fieldAt(std::string_view line, std::size_t at) {
+    Field field;
+    if (at < line.size() && line[at] == '"') {
+        std::size_t close = at + 1;
+        for (;; close += 2) {
+            close = line.find('"', close);
+            if (close == std::string_view::npos) {
+                field.fault = FieldFault::QuoteNotClosed;
+                return field;
+            }
+            if (close + 1 >= line.size() || line[close + 1] != '"') {
+                break;
+            }
+        }
+        if (close + 1 < line.size() && line[close + 1] != ',') {
+            field.fault = FieldFault::TextAfterQuote;
+            return field;
+        }
+        field.offset = at + 1;
+        field.length = close - at - 1;
+        field.quoted = true;
+        at = close + 1;
+    } else {
+        // Fields are short: a plain scan costs less here than a search call per field.
+        std::size_t end = at;
+        while (end < line.size() && line[end] != ',') {
+            ++end;
+        }
+        field.offset = at;
+        field.length = end - at;
+        at = end;
+    }
+    field.last = at >= line.size();
+    field.next = at + 1;
+    return field;
+}
+
+// Only a field that begins with a quote can be malformed, so only lines that hold one are
+// checked; every field counts, also those past ZZ.
+void checkQuotes(std::string_view line, std::size_t lineNumber, const std::string& name) {
+    for (std::size_t at = 0, column = 1;; ++column) {
+        const Field field = fieldAt(line, at);
+        if (field.fault == FieldFault::QuoteNotClosed) {
+            cannotRead(err::kInvalidProcedureCall, name,
+                       fieldName(lineNumber, column) + ": the quote is not closed");
+        }
+        if (field.fault == FieldFault::TextAfterQuote) {
+            cannotRead(err::kInvalidProcedureCall, name,
+                       fieldName(lineNumber, column) + ": text after the closing quote");
+        }
+        if (field.last) {
+            return;
+        }
+        at = field.next;
+    }
+}
+
+// The cell's value from its field (a quoted field is always text).
+Value valueOf(std::string_view line, const Field& field) {
+    const std::string_view raw = line.substr(field.offset, field.length);
+    return field.quoted ? Value(unescaped(raw)) : sheetCellValue(raw);
+}
+
+// Calls take(column, field) for the line's fields from column first to last, as far as the
+// line has them. The line was checked when the sheet was read.
+template <class Take> void forFields(std::string_view line, int first, int last, Take take) {
+    if (line.empty()) {
+        return; // an empty line has no fields
+    }
+    for (std::size_t at = 0, column = 1; column <= static_cast<std::size_t>(last); ++column) {
+        const Field field = fieldAt(line, at);
+        if (column >= static_cast<std::size_t>(first)) {
+            take(static_cast<int>(column), field);
+        }
+        if (field.last) {
+            return;
+        }
+        at = field.next;
+    }
 }
 
 } // namespace
@@ -90,14 +192,23 @@ Sheet Sheet::parseUpTo(std::string_view text, const std::string& name, int lastR
 }
 
 Sheet Sheet::parse(std::string text, const std::string& name, int lastRow) {
+    const auto lineEnds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    return parseLines(std::move(text), name, lastRow, lineEnds + 1);
+}
+
+Sheet Sheet::parseLines(std::string text, const std::string& name, int lastRow, std::size_t lines) {
     Sheet sheet;
     if (text.size() > kLargestFile) {
         throw tooLarge(name);
     }
     sheet.m_text = std::move(text);
     const std::string_view all(sheet.m_text);
+    sheet.m_lines.reserve(std::min({lines, static_cast<std::size_t>(std::max(lastRow, 1)),
+                                    static_cast<std::size_t>(kLastRow)}));
     std::size_t start =
         all.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+    // The next quote: a line before it holds none.
+    std::size_t quote = all.find('"', start);
     for (std::size_t lineNumber = 1; start < all.size(); ++lineNumber) {
         if (lineNumber > static_cast<std::size_t>(lastRow) && lastRow < kLastRow) {
             sheet.m_whole = false;
@@ -116,60 +227,21 @@ Sheet Sheet::parse(std::string text, const std::string& name, int lastRow) {
             cannotRead(err::kInvalidProcedureCall, name,
                        lineName(lineNumber) + " is longer than 64 KiB");
         }
-        sheet.splitLine(all.substr(start, end - start), start, lineNumber, name);
+        if (quote < end) {
+            checkQuotes(all.substr(start, end - start), lineNumber, name);
+        }
+        if (quote < next) {
+            quote = all.find('"', next);
+        }
+        sheet.m_lines.push_back(
+            {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end - start)});
         start = next;
     }
     return sheet;
 }
 
-void Sheet::splitLine(std::string_view line, std::size_t offset, std::size_t lineNumber,
-                      const std::string& name) {
-    std::size_t kept = m_fields.size(); // trailing empty fields are not kept
-    for (std::size_t at = 0, column = 1; !line.empty(); ++column) {
-        Field field;
-        if (at < line.size() && line[at] == '"') {
-            std::size_t close = at + 1;
-            for (;; close += 2) {
-                close = line.find('"', close);
-                if (close == std::string_view::npos) {
-                    cannotRead(err::kInvalidProcedureCall, name,
-                               fieldName(lineNumber, column) + ": the quote is not closed");
-                }
-                if (close + 1 >= line.size() || line[close + 1] != '"') {
-                    break;
-                }
-            }
-            if (close + 1 < line.size() && line[close + 1] != ',') {
-                cannotRead(err::kInvalidProcedureCall, name,
-                           fieldName(lineNumber, column) + ": text after the closing quote");
-            }
-            field = {static_cast<std::uint32_t>(offset + at + 1),
-                     static_cast<std::uint32_t>(close - at - 1), true};
-            at = close + 1;
-        } else {
-            const std::size_t comma = std::min(line.find(',', at), line.size());
-            field = {static_cast<std::uint32_t>(offset + at),
-                     static_cast<std::uint32_t>(comma - at), false};
-            at = comma;
-        }
-        // Columns past ZZ cannot be addressed, so they are checked but not kept.
-        if (column <= static_cast<std::size_t>(kLastColumn)) {
-            m_fields.push_back(field);
-            if (field.quoted || field.length > 0) {
-                kept = m_fields.size();
-            }
-        }
-        if (at >= line.size()) {
-            break;
-        }
-        ++at; // the comma; a comma at the end leaves one more, empty field
-    }
-    m_fields.resize(kept);
-    m_rowStart.push_back(static_cast<std::uint32_t>(m_fields.size()));
-}
-
 Sheet Sheet::load(const std::filesystem::path& path, int lastRow) {
-    const std::string name = path.string();
+    const std::string& name = path.native();
     // Not blocking: a named pipe in the sheet's place must not stop the loop.
     int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     const bool link = fd < 0 && errno == ELOOP;
@@ -241,34 +313,39 @@ Sheet Sheet::load(const std::filesystem::path& path, int lastRow) {
         text.append(chunk, static_cast<std::size_t>(kept - chunk));
         want = std::min(want * 2, sizeof chunk);
     }
-    Sheet sheet = parse(std::move(text), name, lastRow);
+    Sheet sheet = parseLines(std::move(text), name, lastRow, lineEnds + 1);
     sheet.m_whole = sheet.m_whole && ended;
     return sheet;
 }
 
+std::string_view Sheet::line(int row) const {
+    const Line& line = m_lines[static_cast<std::size_t>(row - 1)];
+    return std::string_view(m_text).substr(line.offset, line.length);
+}
+
 Value Sheet::cell(int column, int row) const {
-    if (row < 1 || row > rowCount() || column < 1) {
+    if (row < 1 || row > rowCount() || column < 1 || column > kLastColumn) {
         return Value();
     }
-    const std::uint32_t first = m_rowStart[static_cast<std::size_t>(row - 1)];
-    const std::uint32_t count = m_rowStart[static_cast<std::size_t>(row)] - first;
-    if (static_cast<std::uint32_t>(column) > count) {
-        return Value();
-    }
-    const Field& field = m_fields[first + static_cast<std::uint32_t>(column) - 1];
-    const std::string_view raw = std::string_view(m_text).substr(field.offset, field.length);
-    return field.quoted ? Value(unescaped(raw)) : sheetCellValue(raw);
+    const std::string_view text = line(row);
+    Value value;
+    forFields(text, column, column, [&](int, const Field& field) { value = valueOf(text, field); });
+    return value;
 }
 
 Value Sheet::range(const CellRange& range) const {
     Value cells = Value::array(range.columns(), range.rows());
-    for (int column = 0; column < range.columns(); ++column) {
-        for (int row = 0; row < range.rows(); ++row) {
-            Value value = cell(range.firstColumn + column, range.firstRow + row);
-            if (!value.isEmpty()) {
-                cells.set(column, row, std::move(value));
-            }
-        }
+    const std::span<Value> values = cells.writableCells();
+    const auto rows = static_cast<std::size_t>(range.rows());
+    // Each line is split once, as far as the range's last column.
+    const int lastRow = std::min(range.lastRow, rowCount());
+    for (int row = std::max(range.firstRow, 1); row <= lastRow; ++row) {
+        const std::string_view text = line(row);
+        forFields(text, std::max(range.firstColumn, 1), std::min(range.lastColumn, kLastColumn),
+                  [&](int column, const Field& field) {
+                      values[static_cast<std::size_t>(column - range.firstColumn) * rows +
+                             static_cast<std::size_t>(row - range.firstRow)] = valueOf(text, field);
+                  });
     }
     return cells;
 }

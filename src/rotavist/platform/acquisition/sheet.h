@@ -1,5 +1,6 @@
 // A sheet file (CSV, A1 addressing: row 1 is the first line, column A the first field) held in
-// memory. Lines are split into fields when it is read; a cell's value is made when asked for.
+// memory. Reading it finds its lines and checks their quotes; a line is split into fields, and
+// a cell's value made, only when its cells are asked for.
 #pragma once
 
 #include "rotavist/core/base/failure.h"
@@ -40,7 +41,7 @@ public:
     // file or cannot be read, 5 when it is larger than 8 MiB or its lines cannot be parsed.
     static Sheet load(const std::filesystem::path& path, int lastRow = kLastRow);
 
-    int rowCount() const { return static_cast<int>(m_rowStart.size()) - 1; }
+    int rowCount() const { return static_cast<int>(m_lines.size()); }
     // Whether every line of the text or file was parsed, not only those up to a last row.
     bool whole() const { return m_whole; }
     // The cell's value (a quoted field is always text); empty outside the sheet.
@@ -49,18 +50,18 @@ public:
     Value range(const CellRange& range) const;
 
 private:
-    struct Field {
+    struct Line {
         std::uint32_t offset = 0;
-        std::uint32_t length = 0;
-        bool quoted = false;
+        std::uint32_t length = 0; // without its line end
     };
 
-    void splitLine(std::string_view line, std::size_t offset, std::size_t lineNumber,
-                   const std::string& name);
+    // parse, for text of at most `lines` lines (counted by the caller that read it).
+    static Sheet parseLines(std::string text, const std::string& name, int lastRow,
+                            std::size_t lines);
+    std::string_view line(int row) const;
 
     std::string m_text;
-    std::vector<Field> m_fields;
-    std::vector<std::uint32_t> m_rowStart{0}; // row r's fields: [m_rowStart[r-1], m_rowStart[r])
+    std::vector<Line> m_lines; // row r is m_lines[r - 1]
     bool m_whole = true;
 };
 
