@@ -41,7 +41,8 @@ void runGuarded(const platform::EventLoop::Task& task) {
 QtEventLoop::QtEventLoop(QObject* parent) : QObject(parent), m_folders(kFileEvents, true) {
     if (m_folders.descriptor() >= 0) {
         m_notifier = new QSocketNotifier(m_folders.descriptor(), QSocketNotifier::Read, this);
-        connect(m_notifier, &QSocketNotifier::activated, this, &QtEventLoop::readNotifications);
+        connect(m_notifier, &QSocketNotifier::activated, this,
+                [this] { dispatch([this] { readNotifications(); }); });
     }
 }
 
@@ -58,7 +59,7 @@ void QtEventLoop::post(Task task) {
         this,
         [this, task = std::move(task)] {
             --m_pending;
-            runGuarded(task);
+            dispatch([&task] { runGuarded(task); });
         },
         Qt::QueuedConnection);
 }
@@ -131,7 +132,8 @@ void QtEventLoop::startPolling(WatchedFile& file) {
         return;
     auto* poll = new QTimer(this);
     poll->setInterval(file.pollInterval);
-    connect(poll, &QTimer::timeout, this, [this, path = file.path] { onPoll(path); });
+    connect(poll, &QTimer::timeout, this,
+            [this, path = file.path] { dispatch([&] { onPoll(path); }); });
     poll->start();
     file.poll = poll;
 }
@@ -223,8 +225,9 @@ platform::EventLoop::Id QtEventLoop::startTimer(std::chrono::milliseconds interv
     const Id id = m_nextId++;
     auto* timer = new QTimer(this);
     timer->setInterval(std::max(interval, kShortestInterval));
-    connect(timer, &QTimer::timeout, this,
-            [task = std::make_shared<Task>(std::move(task))] { runGuarded(*task); });
+    connect(timer, &QTimer::timeout, this, [this, task = std::make_shared<Task>(std::move(task))] {
+        dispatch([&task] { runGuarded(*task); });
+    });
     timer->start();
     m_timers.emplace(id, timer);
     return id;
@@ -263,9 +266,15 @@ platform::EventLoop::Id QtEventLoop::watchReadable(int fd, Task onReadable) {
     const Id id = m_nextId++;
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this,
-            [task = std::make_shared<Task>(std::move(onReadable))] { runGuarded(*task); });
+            [this, task = std::make_shared<Task>(std::move(onReadable))] {
+                dispatch([&task] { runGuarded(*task); });
+            });
     m_readables.emplace(id, notifier);
     return id;
+}
+
+void QtEventLoop::runQueued(const Task& task) {
+    runGuarded(task);
 }
 
 void QtEventLoop::unwatchReadable(Id watch) {
