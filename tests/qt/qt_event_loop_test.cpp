@@ -349,6 +349,28 @@ TEST_F(QtEventLoopTest, WorkAfterACallbackRunsOnceItReturnsInTheSameRound) {
     ::close(fds[1]);
 }
 
+// Inside a callback's own loop, work queued by Qt's events there is done before that loop waits
+// again, not once the callback returns.
+TEST_F(QtEventLoopTest, WorkQueuedInACallbacksOwnLoopIsDoneInIt) {
+    bool ranInside = false;
+    bool ran = false;
+    loop.post([&] {
+        QEventLoop nested;
+        QTimer::singleShot(0, &nested, [&] { loop.afterDispatch([&] { ran = true; }); });
+        QTimer::singleShot(2000, &nested, &QEventLoop::quit);
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &nested, [&] {
+            if (ran)
+                nested.quit();
+        });
+        check.start(1);
+        nested.exec();
+        ranInside = ran;
+    });
+    loop.runUntilIdle();
+    EXPECT_TRUE(ranInside);
+}
+
 TEST_F(QtEventLoopTest, WorkQueuedOutsideACallbackIsPosted) {
     bool ran = false;
     loop.afterDispatch([&] { ran = true; });

@@ -1,5 +1,6 @@
 #include "rotavist/qt/qt_event_loop.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSocketNotifier>
@@ -39,6 +40,14 @@ void runGuarded(const platform::EventLoop::Task& task) {
 } // namespace
 
 QtEventLoop::QtEventLoop(QObject* parent) : QObject(parent), m_folders(kFileEvents, true) {
+    // A callback's own loop (a message box) may wait with work queued after the callback, for
+    // changes Qt's events made there (the operator's input): it is done before the wait.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance(thread())) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (dispatching())
+                runAfterDispatch();
+        });
+    }
     if (m_folders.descriptor() >= 0) {
         m_notifier = new QSocketNotifier(m_folders.descriptor(), QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this,

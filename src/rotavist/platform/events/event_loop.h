@@ -20,8 +20,9 @@ public:
     // Runs task on the loop later, never inside this call.
     virtual void post(Task task) = 0;
     // Runs task once the callback of the loop now running has returned, in the same round, so
-    // that what a change causes is done while the loop is awake for it; tasks it queues run
-    // after it, in that round too. Outside a callback of the loop, as post.
+    // that what a change causes is done while the loop is awake for it (or, should the callback
+    // run a loop of its own, before that loop waits); tasks it queues run after it, in that
+    // round too. Outside a callback of the loop, as post.
     void afterDispatch(Task task);
     // Whether a callback of the loop is running (a task queued after it included).
     bool dispatching() const { return m_dispatching > 0; }
@@ -64,11 +65,12 @@ protected:
     // How a task queued after a callback is run; a loop that catches its callbacks' failures
     // catches these too.
     virtual void runQueued(const Task& task) { task(); }
+    // Runs what callbacks queued after them; for a loop that waits inside a callback (a nested
+    // loop), before it waits.
+    void runAfterDispatch();
 
 private:
     class Dispatching;
-
-    void runAfterDispatch();
 
     int m_expectedWork = 0;
     int m_dispatching = 0;
