@@ -50,6 +50,65 @@ TEST(HeadlessEventLoop, ThrowingTaskLeavesTheRestPending) {
     EXPECT_EQ(ran, 1);
 }
 
+// Work queued after a callback runs once it returns, with what it queues in turn, before the
+// loop's next callback; queued outside a callback it is posted.
+TEST(HeadlessEventLoop, WorkAfterACallbackRunsOnceItReturnsBeforeTheNextCallback) {
+    HeadlessEventLoop loop;
+    std::vector<std::string> order;
+    loop.afterDispatch([&] { order.push_back("queued outside"); });
+    EXPECT_TRUE(order.empty()) << "never inside the call";
+    EXPECT_FALSE(loop.dispatching());
+    loop.post([&] {
+        EXPECT_TRUE(loop.dispatching());
+        loop.afterDispatch([&] {
+            order.push_back("after 1");
+            loop.afterDispatch([&] { order.push_back("after after 1"); });
+        });
+        order.push_back("task 1");
+    });
+    loop.post([&] { order.push_back("task 2"); });
+    loop.runUntilIdle();
+    EXPECT_EQ(order, std::vector<std::string>(
+                         {"queued outside", "task 1", "after 1", "after after 1", "task 2"}));
+    EXPECT_FALSE(loop.dispatching());
+}
+
+TEST(HeadlessEventLoop, WorkAfterAFileChangeRunsBeforeTheNextChangeIsTold) {
+    TemporaryDirectory directory;
+    const fs::path first = directory.path() / "first.csv";
+    const fs::path second = directory.path() / "second.csv";
+    HeadlessEventLoop loop;
+    std::vector<std::string> order;
+    loop.watchFile(
+        first.string(),
+        [&] {
+            order.push_back("first");
+            loop.afterDispatch([&] { order.push_back("after first"); });
+        },
+        kInterval);
+    loop.watchFile(
+        second.string(), [&] { order.push_back("second"); }, kInterval);
+    writeFile(first, "1\n");
+    writeFile(second, "1\n");
+    loop.runUntilIdle();
+    EXPECT_EQ(order, std::vector<std::string>({"first", "after first", "second"}));
+}
+
+// What a failing callback queued is neither lost nor run at once: it stays pending.
+TEST(HeadlessEventLoop, WorkAfterAThrowingCallbackStaysPending) {
+    HeadlessEventLoop loop;
+    int ran = 0;
+    loop.post([&] {
+        loop.afterDispatch([&] { ++ran; });
+        throw std::runtime_error("task failed");
+    });
+    EXPECT_THROW(loop.runUntilIdle(), std::runtime_error);
+    EXPECT_EQ(ran, 0);
+    EXPECT_FALSE(loop.dispatching());
+    loop.runUntilIdle();
+    EXPECT_EQ(ran, 1);
+}
+
 TEST(HeadlessEventLoop, TimerRepeatsUntilStopped) {
     HeadlessEventLoop loop;
     int calls = 0;

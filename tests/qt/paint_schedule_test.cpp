@@ -1,3 +1,4 @@
+#include "rotavist/qt/paint_schedule.h"
 #include "rotavist_widget_fixture.h"
 
 #include <QCoreApplication>
@@ -5,11 +6,16 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <QPaintEvent>
+#include <QWidget>
+
 #include <chrono>
+#include <memory>
 
 namespace rotavist::qt::testing {
 namespace {
 
+using namespace std::chrono_literals;
 using PaintSchedule = RotavistWidgetFixture;
 
 // Runs Qt's events without waiting for the loop to be idle, as a window does between changes.
@@ -75,6 +81,80 @@ TEST_F(PaintSchedule, AChangeWaitingForItsFrameIsPaintedWhenTheLoopRunsUntilIdle
     const QImage frame = painted();
     EXPECT_EQ(runOf(frame, kBarRow1Y, kCyan, 540).last, 1085);
     EXPECT_EQ(pixel(frame, keyLeft(3) + 4, kKeyTop + 4), kTealPressed);
+}
+
+// A plain widget that counts its paints and tells its schedule of them.
+class CountingWidget : public QWidget {
+public:
+    void paintEvent(QPaintEvent* event) override {
+        ++paints;
+        region += event->region();
+        if (schedule != nullptr)
+            schedule->painted();
+    }
+
+    qt::PaintSchedule* schedule = nullptr;
+    int paints = 0;
+    QRegion region;
+};
+
+// The widget painted through a schedule on Qt's loop.
+class PaintScheduleOnQtsLoop : public ::testing::Test {
+protected:
+    PaintScheduleOnQtsLoop() {
+        widget.schedule = schedule.get();
+        widget.resize(200, 100);
+        widget.show();
+        loop.runUntilIdle();
+        runEventsFor(40ms); // a frame since the first paint: a change is painted at once
+        widget.paints = 0;
+        widget.region = QRegion();
+    }
+
+    // Runs the loop a round at a time until its posted tasks have run.
+    void runRoundsUntilPostedRan() {
+        for (int round = 0; round < 100 && loop.pendingCount() > 0; ++round)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+
+    QApplication& app = application();
+    QtEventLoop loop;
+    CountingWidget widget;
+    std::unique_ptr<qt::PaintSchedule> schedule = std::make_unique<qt::PaintSchedule>(widget, loop);
+};
+
+TEST_F(PaintScheduleOnQtsLoop, ChangesOfACallbackArePaintedTogetherOnceItHasReturned) {
+    int paintsInside = -1;
+    loop.post([&] {
+        schedule->request(QRect(0, 0, 10, 10));
+        schedule->request(QRect(50, 50, 10, 10));
+        paintsInside = widget.paints;
+    });
+    runRoundsUntilPostedRan();
+    EXPECT_EQ(paintsInside, 0) << "never in the middle of the callback";
+    EXPECT_EQ(widget.paints, 1) << "in the round of the callback";
+    EXPECT_TRUE(widget.region.contains(QRect(0, 0, 10, 10)));
+    EXPECT_TRUE(widget.region.contains(QRect(50, 50, 10, 10)));
+}
+
+TEST_F(PaintScheduleOnQtsLoop, AChangeOutsideTheLoopsCallbacksIsLeftToQt) {
+    schedule->request(QRect(0, 0, 10, 10)); // as an input event's handler asks
+    EXPECT_EQ(widget.paints, 0);
+    EXPECT_EQ(loop.pendingCount(), 0);
+    runPendingEvents();
+    EXPECT_EQ(widget.paints, 1);
+    EXPECT_TRUE(widget.region.contains(QRect(0, 0, 10, 10)));
+}
+
+TEST_F(PaintScheduleOnQtsLoop, AScheduleDestroyedWithAPaintQueuedLeavesItUndone) {
+    loop.post([&] {
+        schedule->request(QRect(0, 0, 10, 10));
+        widget.schedule = nullptr;
+        schedule.reset();
+    });
+    runRoundsUntilPostedRan();
+    runPendingEvents();
+    EXPECT_EQ(widget.paints, 0);
 }
 
 } // namespace

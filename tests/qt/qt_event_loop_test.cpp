@@ -8,7 +8,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace rotavist::qt::testing {
 namespace {
@@ -272,6 +276,108 @@ TEST_F(QtEventLoopTest, TimerRunsUntilStoppedFromItsOwnCallback) {
     QTimer::singleShot(10s, &wait, &QEventLoop::quit);
     wait.exec();
     EXPECT_EQ(ticks, 3);
+}
+
+// Runs Qt's loop one round at a time until done says so (or 10 s passed).
+void runRoundsUntil(const std::function<bool()>& done) {
+    bool tooLate = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&] { tooLate = true; });
+    deadline.start(10s);
+    while (!done() && !tooLate)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Whatever the callback, work queued after it runs once it has returned, in the same round; a
+// callback that throws does not lose it.
+TEST_F(QtEventLoopTest, WorkAfterACallbackRunsOnceItReturnsInTheSameRound) {
+    int fds[2] = {-1, -1};
+    ASSERT_EQ(::pipe(fds), 0);
+    const auto file = directory.path() / "sheet.csv";
+    writeFile(file, "a\n");
+    std::vector<std::string> order;
+    // The callback of each kind, which queues work after itself.
+    const auto queuing = [&](std::string name, std::function<void()> then = {}) {
+        return [&, name, then] {
+            loop.afterDispatch([&, name] { order.push_back("after " + name); });
+            order.push_back(name);
+            EXPECT_TRUE(loop.dispatching());
+            if (then)
+                then();
+        };
+    };
+    struct Kind {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    platform::EventLoop::Id timer = 0;
+    platform::EventLoop::Id watch = 0;
+    platform::EventLoop::Id readable = 0;
+    const Kind kinds[] = {
+        {"task", [&] { loop.post(queuing("task")); }},
+        {"failing task",
+         [&] { loop.post(queuing("failing task", [] { throw std::runtime_error("broken"); })); }},
+        {"timer",
+         [&] { timer = loop.startTimer(1ms, queuing("timer", [&] { loop.stopTimer(timer); })); }},
+        {"file change",
+         [&] {
+             watch = loop.watchFile(file.string(),
+                                    queuing("file change", [&] { loop.unwatch(watch); }), 5000ms);
+             writeFile(file, "b\n");
+         }},
+        {"readable",
+         [&] {
+             readable = loop.watchReadable(fds[0], queuing("readable", [&] {
+                                               char byte = 0;
+                                               EXPECT_EQ(::read(fds[0], &byte, 1), 1);
+                                               loop.unwatchReadable(readable);
+                                           }));
+             EXPECT_EQ(::write(fds[1], "x", 1), 1);
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        order.clear();
+        kind.arrange();
+        EXPECT_TRUE(order.empty());
+        runRoundsUntil([&] { return !order.empty(); });
+        EXPECT_EQ(order, (std::vector<std::string>{kind.name, std::string("after ") + kind.name}));
+        EXPECT_FALSE(loop.dispatching());
+    }
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
+
+// Inside a callback's own loop, work queued by Qt's events there is done before that loop waits
+// again, not once the callback returns.
+TEST_F(QtEventLoopTest, WorkQueuedInACallbacksOwnLoopIsDoneInIt) {
+    bool ranInside = false;
+    bool ran = false;
+    loop.post([&] {
+        QEventLoop nested;
+        QTimer::singleShot(0, &nested, [&] { loop.afterDispatch([&] { ran = true; }); });
+        QTimer::singleShot(2000, &nested, &QEventLoop::quit);
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &nested, [&] {
+            if (ran)
+                nested.quit();
+        });
+        check.start(1);
+        nested.exec();
+        ranInside = ran;
+    });
+    loop.runUntilIdle();
+    EXPECT_TRUE(ranInside);
+}
+
+TEST_F(QtEventLoopTest, WorkQueuedOutsideACallbackIsPosted) {
+    bool ran = false;
+    loop.afterDispatch([&] { ran = true; });
+    EXPECT_FALSE(ran) << "never inside the call";
+    EXPECT_EQ(loop.pendingCount(), 1);
+    loop.runUntilIdle();
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(QtEventLoopTest, EndingLoopDropsWhatIsPending) {

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace rotavist::qt {
 
@@ -15,7 +16,7 @@ PaintSchedule::PaintSchedule(QWidget& widget, platform::EventLoop& loop)
     : m_widget(widget), m_loop(loop) {
     m_nextFrame.setSingleShot(true);
     m_nextFrame.setTimerType(Qt::PreciseTimer);
-    connect(&m_nextFrame, &QTimer::timeout, this, &PaintSchedule::paintWaiting);
+    connect(&m_nextFrame, &QTimer::timeout, this, &PaintSchedule::paintAtFrame);
 }
 
 PaintSchedule::~PaintSchedule() {
@@ -31,26 +32,46 @@ std::chrono::nanoseconds PaintSchedule::frameInterval() const {
 }
 
 void PaintSchedule::request(const QRegion& region) {
-    if (m_nextFrame.isActive()) {
-        m_waiting += region;
+    m_waiting += region;
+    if (m_nextFrame.isActive() || m_paintQueued)
         return;
-    }
     const auto frame = frameInterval();
     const auto since = std::chrono::nanoseconds(m_sincePaint.isValid() ? m_sincePaint.nsecsElapsed()
                                                                        : frame.count());
     if (since >= frame) {
-        m_widget.update(region);
+        paintAfterDispatch();
         return;
     }
-    m_waiting = region;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(frame - since);
     m_nextFrame.start(std::max(left, std::chrono::milliseconds(1)));
     m_loop.expectWork();
 }
 
+void PaintSchedule::paintAfterDispatch() {
+    if (!m_loop.dispatching()) {
+        // Asked by Qt's own events (input, resizing): Qt gathers and paints it.
+        m_widget.update(m_waiting);
+        m_waiting = QRegion();
+        return;
+    }
+    // Painted in the round of the change, yet only once the loop's callback (the control's
+    // event) has returned, so that no half of a change is painted.
+    m_paintQueued = true;
+    m_loop.afterDispatch([this, alive = std::weak_ptr<int>(m_alive)] {
+        if (alive.expired())
+            return;
+        m_paintQueued = false;
+        paintWaiting();
+    });
+}
+
 void PaintSchedule::paintWaiting() {
-    m_widget.repaint(m_waiting);
-    m_waiting = QRegion();
+    const QRegion waiting = std::exchange(m_waiting, QRegion());
+    m_widget.repaint(waiting);
+}
+
+void PaintSchedule::paintAtFrame() {
+    paintWaiting();
     m_loop.expectedWorkDone();
 }
 

@@ -1,8 +1,8 @@
 // When the widget paints what the scene changed: at once when its last paint lies a display
-// frame back, otherwise at the next frame, with every change in between gathered into that one
-// paint. A display shows at most one frame per refresh, so painting more often is work nobody
-// sees; a storm of sheet changes then costs one paint a frame, and the last change is always
-// painted.
+// frame back (once the loop's callback that changed it has returned), otherwise at the next
+// frame, with every change in between gathered into that one paint. A display shows at most
+// one frame per refresh, so painting more often is work nobody sees; a storm of sheet changes
+// then costs one paint a frame, and the last change is always painted.
 #pragma once
 
 #include "rotavist/platform/events/event_loop.h"
@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <memory>
 
 class QWidget;
 
@@ -37,13 +38,18 @@ public:
     std::chrono::nanoseconds frameInterval() const;
 
 private:
+    void paintAfterDispatch();
     void paintWaiting();
+    void paintAtFrame();
 
     QWidget& m_widget;
     platform::EventLoop& m_loop;
     QElapsedTimer m_sincePaint;
     QRegion m_waiting;
     QTimer m_nextFrame;
+    bool m_paintQueued = false; // after the loop's current callback
+    // Held for the paint queued on the loop, which does nothing once the schedule is gone.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace rotavist::qt

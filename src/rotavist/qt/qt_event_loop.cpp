@@ -1,5 +1,6 @@
 #include "rotavist/qt/qt_event_loop.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSocketNotifier>
@@ -39,9 +40,18 @@ void runGuarded(const platform::EventLoop::Task& task) {
 } // namespace
 
 QtEventLoop::QtEventLoop(QObject* parent) : QObject(parent), m_folders(kFileEvents, true) {
+    // A callback's own loop (a message box) may wait with work queued after the callback, for
+    // changes Qt's events made there (the operator's input): it is done before the wait.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance(thread())) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (dispatching())
+                runAfterDispatch();
+        });
+    }
     if (m_folders.descriptor() >= 0) {
         m_notifier = new QSocketNotifier(m_folders.descriptor(), QSocketNotifier::Read, this);
-        connect(m_notifier, &QSocketNotifier::activated, this, &QtEventLoop::readNotifications);
+        connect(m_notifier, &QSocketNotifier::activated, this,
+                [this] { dispatch([this] { readNotifications(); }); });
     }
 }
 
@@ -58,7 +68,7 @@ void QtEventLoop::post(Task task) {
         this,
         [this, task = std::move(task)] {
             --m_pending;
-            runGuarded(task);
+            dispatch([&task] { runGuarded(task); });
         },
         Qt::QueuedConnection);
 }
@@ -131,7 +141,8 @@ void QtEventLoop::startPolling(WatchedFile& file) {
         return;
     auto* poll = new QTimer(this);
     poll->setInterval(file.pollInterval);
-    connect(poll, &QTimer::timeout, this, [this, path = file.path] { onPoll(path); });
+    connect(poll, &QTimer::timeout, this,
+            [this, path = file.path] { dispatch([&] { onPoll(path); }); });
     poll->start();
     file.poll = poll;
 }
@@ -223,8 +234,9 @@ platform::EventLoop::Id QtEventLoop::startTimer(std::chrono::milliseconds interv
     const Id id = m_nextId++;
     auto* timer = new QTimer(this);
     timer->setInterval(std::max(interval, kShortestInterval));
-    connect(timer, &QTimer::timeout, this,
-            [task = std::make_shared<Task>(std::move(task))] { runGuarded(*task); });
+    connect(timer, &QTimer::timeout, this, [this, task = std::make_shared<Task>(std::move(task))] {
+        dispatch([&task] { runGuarded(*task); });
+    });
     timer->start();
     m_timers.emplace(id, timer);
     return id;
@@ -263,9 +275,15 @@ platform::EventLoop::Id QtEventLoop::watchReadable(int fd, Task onReadable) {
     const Id id = m_nextId++;
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this,
-            [task = std::make_shared<Task>(std::move(onReadable))] { runGuarded(*task); });
+            [this, task = std::make_shared<Task>(std::move(onReadable))] {
+                dispatch([&task] { runGuarded(*task); });
+            });
     m_readables.emplace(id, notifier);
     return id;
+}
+
+void QtEventLoop::runQueued(const Task& task) {
+    runGuarded(task);
 }
 
 void QtEventLoop::unwatchReadable(Id watch) {

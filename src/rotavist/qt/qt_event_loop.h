@@ -61,6 +61,9 @@ signals:
     // Emitted after a file's change has been told to its watches, with the watched path.
     void fileChangeDelivered(const QString& path);
 
+protected:
+    void runQueued(const Task& task) override;
+
 private:
     // One watched file and every watch of it.
     struct WatchedFile {

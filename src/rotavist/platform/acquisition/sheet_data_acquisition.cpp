@@ -105,7 +105,7 @@ void SheetDataAcquisition::Open(const std::string& link, std::int32_t /*mode*/,
     // Also for a sheet that does not exist: its reader learns that there are no figures. A
     // pushed sheet's first state is told by its source.
     if (!m_source->pushed()) {
-        announce();
+        announce(&EventLoop::post);
     }
 }
 
@@ -153,20 +153,23 @@ void SheetDataAcquisition::onSourceChange() {
         } catch (const Failure&) {
         }
     }
-    announce();
+    // Told in the round that heard of it, once the loop's callback has returned.
+    announce(&EventLoop::afterDispatch);
 }
 
-void SheetDataAcquisition::announce() {
+void SheetDataAcquisition::announce(void (EventLoop::*deliver)(EventLoop::Task)) {
     if (m_announcePending) {
         return; // one event serves every change before it is delivered
     }
     m_announcePending = true;
-    m_loop.post([this, token = std::weak_ptr<int>(m_openToken)] {
+    (m_loop.*deliver)([this, token = std::weak_ptr<int>(m_openToken)] {
         if (token.expired()) {
             return;
         }
         m_announcePending = false;
-        m_sink->OnNewData();
+        // Held: the handler may release this object.
+        const std::shared_ptr<DataAcquisitionSink> sink = m_sink;
+        sink->OnNewData();
     });
 }
 

@@ -76,7 +76,9 @@ public:
 
 private:
     void onSourceChange();
-    void announce();
+    // An Open's event is posted, so that a handler that opens again each time cannot hold
+    // the loop; a change's is told after the callback that heard of it.
+    void announce(void (EventLoop::*deliver)(EventLoop::Task));
     const Sheet& currentSheet();
     void forgetCells();
     // The source part the diagnostics count this object as a reader of, from Open to Close.

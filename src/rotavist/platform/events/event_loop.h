@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -18,6 +19,13 @@ public:
 
     // Runs task on the loop later, never inside this call.
     virtual void post(Task task) = 0;
+    // Runs task once the callback of the loop now running has returned, in the same round, so
+    // that what a change causes is done while the loop is awake for it (or, should the callback
+    // run a loop of its own, before that loop waits); tasks it queues run after it, in that
+    // round too. Outside a callback of the loop, as post.
+    void afterDispatch(Task task);
+    // Whether a callback of the loop is running (a task queued after it included).
+    bool dispatching() const { return m_dispatching > 0; }
 
     // Calls onChange on the loop whenever the file at path is created, written, replaced by a
     // rename or removed; a file that does not exist yet is watched through its directory.
@@ -49,8 +57,41 @@ public:
     }
     int expectedWork() const { return m_expectedWork; }
 
+protected:
+    // Runs a callback of the loop (a posted task, a file change, a timer, a readable
+    // descriptor), then what it queued after it. Should a callback throw, what it queued is
+    // posted, not lost.
+    template <typename Callback> void dispatch(Callback&& callback);
+    // How a task queued after a callback is run; a loop that catches its callbacks' failures
+    // catches these too.
+    virtual void runQueued(const Task& task) { task(); }
+    // Runs what callbacks queued after them; for a loop that waits inside a callback (a nested
+    // loop), before it waits.
+    void runAfterDispatch();
+
 private:
+    class Dispatching;
+
     int m_expectedWork = 0;
+    int m_dispatching = 0;
+    std::deque<Task> m_afterDispatch;
 };
+
+class EventLoop::Dispatching {
+public:
+    explicit Dispatching(EventLoop& loop) : m_loop(loop) { ++m_loop.m_dispatching; }
+    ~Dispatching();
+    Dispatching(const Dispatching&) = delete;
+    Dispatching& operator=(const Dispatching&) = delete;
+
+private:
+    EventLoop& m_loop;
+};
+
+template <typename Callback> void EventLoop::dispatch(Callback&& callback) {
+    const Dispatching scope(*this);
+    callback();
+    runAfterDispatch();
+}
 
 } // namespace rotavist::platform

@@ -86,7 +86,7 @@ void HeadlessEventLoop::runUntilIdle() {
             }
             continue;
         }
-        while (m_files.deliverOne()) {
+        while (deliverOneChange()) {
         }
         while (deliverOneReadable()) {
         }
@@ -103,7 +103,7 @@ void HeadlessEventLoop::runFor(std::chrono::milliseconds duration) {
         auto now = Clock::now();
         m_files.poll(now, false);
         fireDueTimers(now);
-        while (!m_quit && m_files.deliverOne()) {
+        while (!m_quit && deliverOneChange()) {
         }
         while (!m_quit && deliverOneReadable()) {
         }
@@ -150,6 +150,12 @@ void HeadlessEventLoop::waitForEvents(std::chrono::milliseconds timeout) {
     }
 }
 
+bool HeadlessEventLoop::deliverOneChange() {
+    bool delivered = false;
+    dispatch([&] { delivered = m_files.deliverOne(); });
+    return delivered;
+}
+
 bool HeadlessEventLoop::deliverOneReadable() {
     while (!m_ready.empty()) {
         const Id id = m_ready.front();
@@ -159,7 +165,7 @@ bool HeadlessEventLoop::deliverOneReadable() {
             continue;
         }
         const std::shared_ptr<Task> onReadable = found->second.onReadable;
-        (*onReadable)();
+        dispatch(*onReadable);
         return true;
     }
     return false;
@@ -171,7 +177,7 @@ bool HeadlessEventLoop::runOneTask() {
     }
     Task task = std::move(m_tasks.front());
     m_tasks.pop_front();
-    task();
+    dispatch(task);
     return true;
 }
 
@@ -197,7 +203,7 @@ void HeadlessEventLoop::fireDueTimers(Clock::time_point now) {
             timer.next = now + timer.interval;
         }
         const std::shared_ptr<Task> task = timer.task;
-        (*task)();
+        dispatch(*task);
     }
 }
 

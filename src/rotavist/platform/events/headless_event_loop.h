@@ -73,6 +73,7 @@ private:
     void fireDueTimers(Clock::time_point now);
     // Waits up to timeout for a notification or a readable descriptor and notes what is ready.
     void waitForEvents(std::chrono::milliseconds timeout);
+    bool deliverOneChange();
     bool deliverOneReadable();
     Clock::time_point nextWakeUp(Clock::time_point deadline) const;
 
