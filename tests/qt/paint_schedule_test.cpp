@@ -146,6 +146,21 @@ TEST_F(PaintScheduleOnQtsLoop, AChangeOutsideTheLoopsCallbacksIsLeftToQt) {
     EXPECT_TRUE(widget.region.contains(QRect(0, 0, 10, 10)));
 }
 
+// A key press asks from Qt's own event, then the events of the two objects on the new shift's
+// sheet ask from the loop's: all are painted by the paint Qt is about to do, none a frame later.
+TEST_F(PaintScheduleOnQtsLoop, ChangesOfCallbacksJoinThePaintQtIsAboutToDo) {
+    schedule->request(QRect(0, 0, 10, 10));
+    loop.post([&] { schedule->request(QRect(50, 50, 10, 10)); });
+    loop.post([&] { schedule->request(QRect(100, 50, 10, 10)); });
+    runRoundsUntilPostedRan();
+    runPendingEvents();
+    EXPECT_EQ(widget.paints, 1);
+    EXPECT_TRUE(widget.region.contains(QRect(0, 0, 10, 10)));
+    EXPECT_TRUE(widget.region.contains(QRect(50, 50, 10, 10)));
+    EXPECT_TRUE(widget.region.contains(QRect(100, 50, 10, 10)));
+    EXPECT_EQ(loop.expectedWork(), 0) << "no frame waited for";
+}
+
 TEST_F(PaintScheduleOnQtsLoop, AScheduleDestroyedWithAPaintQueuedLeavesItUndone) {
     loop.post([&] {
         schedule->request(QRect(0, 0, 10, 10));

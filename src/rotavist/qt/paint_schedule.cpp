@@ -48,10 +48,13 @@ void PaintSchedule::request(const QRegion& region) {
 }
 
 void PaintSchedule::paintAfterDispatch() {
-    if (!m_loop.dispatching()) {
-        // Asked by Qt's own events (input, resizing): Qt gathers and paints it.
+    // Asked by Qt's own events (input, resizing), Qt gathers and paints it; once it has been
+    // asked, what the loop's callbacks change before that paint joins it (a key press and the
+    // events of the sheet it opens are one paint).
+    if (!m_loop.dispatching() || m_updatePending) {
         m_widget.update(m_waiting);
         m_waiting = QRegion();
+        m_updatePending = true;
         return;
     }
     // Painted in the round of the change, yet only once the loop's callback (the control's

@@ -32,7 +32,10 @@ public:
     // The region (widget pixels) must be painted again.
     void request(const QRegion& region);
     // The widget has just painted (its paint event).
-    void painted() { m_sincePaint.start(); }
+    void painted() {
+        m_sincePaint.start();
+        m_updatePending = false;
+    }
 
     // The time between two frames of the widget's screen (60 Hz without a screen).
     std::chrono::nanoseconds frameInterval() const;
@@ -47,7 +50,8 @@ private:
     QElapsedTimer m_sincePaint;
     QRegion m_waiting;
     QTimer m_nextFrame;
-    bool m_paintQueued = false; // after the loop's current callback
+    bool m_paintQueued = false;   // after the loop's current callback
+    bool m_updatePending = false; // given to Qt's update(), not painted yet
     // Held for the paint queued on the loop, which does nothing once the schedule is gone.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
