@@ -1,8 +1,8 @@
 // Debian's chromium, headless, through puppeteer-core: found on PATH or in ROTAVIST_CHROMIUM,
 // with a fresh profile each time and without the sandbox only when running as root.
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
+import { temporaryDir } from './temporaries.mjs';
 
 export function findChromium() {
     const candidates = [process.env.ROTAVIST_CHROMIUM,
@@ -29,18 +29,11 @@ export async function loadPuppeteer() {
 }
 
 export async function launchBrowser(puppeteer, executablePath) {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rotavist-chromium-'));
+    const profile = temporaryDir('chromium');
     const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
         '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
     if (process.getuid?.() === 0)
         args.push('--no-sandbox');
     const browser = await puppeteer.launch({ executablePath, args, headless: true, protocolTimeout: 30000 });
-    browser.on('disconnected', () => {
-        // The browser may still be writing its cache as it goes; what stays is in the temp folder.
-        try {
-            fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
-        } catch {
-        }
-    });
     return browser;
 }

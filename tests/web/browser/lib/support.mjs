@@ -10,6 +10,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { findChromium, launchBrowser, loadPuppeteer } from './browser.mjs';
+import { temporaryDir } from './temporaries.mjs';
 
 const run = promisify(execFile);
 export const kSkipStatus = 77;
@@ -56,9 +57,7 @@ export async function browserOrSkip({ broker = false } = {}) {
     return launchBrowser(puppeteer, chromium);
 }
 
-export function temporaryDir(prefix) {
-    return fs.mkdtempSync(path.join(os.tmpdir(), `rotavist-${prefix}-`));
-}
+export { temporaryDir };
 
 // A copy of the sample (or of another line) the test may change.
 export function copyLine(from = sampleDir) {
