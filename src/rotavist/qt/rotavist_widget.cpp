@@ -232,11 +232,11 @@ QRect RotavistWidget::statusBand() const {
 }
 
 const std::vector<const platform::ComponentHost*>& RotavistWidget::headerSites() const {
-    // Asked on every paint; a component's kind never changes, and children come and go only
-    // all at once.
-    const auto& objects = m_host.scene().objects();
-    if (m_headerSitesAmong == objects.size())
+    // Asked on every paint; a component's kind never changes.
+    const auto& scene = m_host.scene();
+    if (m_headerSitesVersion == scene.childrenVersion())
         return m_headerSites;
+    const auto& objects = scene.objects();
     m_headerSites.clear();
     for (const auto& entry : objects) {
         if (entry.kind != ChildKind::Component)
@@ -245,7 +245,7 @@ const std::vector<const platform::ComponentHost*>& RotavistWidget::headerSites()
         if (dynamic_cast<const platform::HeaderComponent*>(site->component().get()) != nullptr)
             m_headerSites.push_back(site);
     }
-    m_headerSitesAmong = objects.size();
+    m_headerSitesVersion = scene.childrenVersion();
     return m_headerSites;
 }
 

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,7 +173,7 @@ private:
     int m_queued = 0; // emissions waiting for the event loop
     QPointer<QWidget> m_dialogParent;
     mutable std::vector<const platform::ComponentHost*> m_headerSites;
-    mutable std::size_t m_headerSitesAmong = static_cast<std::size_t>(-1); // children looked at
+    mutable std::optional<std::uint64_t> m_headerSitesVersion; // of the children looked at
 };
 
 } // namespace rotavist::qt

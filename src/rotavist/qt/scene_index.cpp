@@ -48,6 +48,7 @@ void SceneIndex::setTwipsPerPixel(TwipsPerPixel tpp) {
 void SceneIndex::clear() {
     m_items.clear();
     m_itemOfEntry.clear();
+    m_childrenVersion.reset();
 }
 
 const std::vector<SceneIndex::Item>& SceneIndex::inPaintOrder(const platform::Scene& scene) {
@@ -70,11 +71,9 @@ QRect SceneIndex::changed(const platform::Scene& scene, const platform::Scene::E
 }
 
 void SceneIndex::follow(const platform::Scene& scene) {
-    const auto& objects = scene.objects();
-    // Children come all at once when the control starts and leave all at once when it goes.
-    if (objects.size() == m_items.size() &&
-        (objects.empty() || m_items[m_itemOfEntry[0]].object == objects[0].object.get()))
+    if (m_childrenVersion == scene.childrenVersion())
         return;
+    const auto& objects = scene.objects();
     m_items.assign(objects.size(), Item{});
     for (std::size_t i = 0; i < objects.size(); ++i) {
         m_items[i].entry = i;
@@ -87,6 +86,7 @@ void SceneIndex::follow(const platform::Scene& scene) {
     m_itemOfEntry.assign(objects.size(), 0);
     for (std::size_t i = 0; i < m_items.size(); ++i)
         m_itemOfEntry[m_items[i].entry] = i;
+    m_childrenVersion = scene.childrenVersion();
 }
 
 void SceneIndex::read(Item& item, const platform::Scene::Entry& entry) const {

@@ -11,6 +11,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace rotavist::qt {
@@ -45,13 +46,14 @@ public:
     QRect changed(const platform::Scene& scene, const platform::Scene::Entry& entry);
 
 private:
-    // Reads every object when the scene holds other objects than those indexed.
+    // Reads every object when the scene's children are others than those indexed.
     void follow(const platform::Scene& scene);
     void read(Item& item, const platform::Scene::Entry& entry) const;
 
     TwipsPerPixel m_tpp;
-    std::vector<Item> m_items;              // in paint order
-    std::vector<std::size_t> m_itemOfEntry; // position in m_items by position in the scene
+    std::vector<Item> m_items;                      // in paint order
+    std::vector<std::size_t> m_itemOfEntry;         // position in m_items by position in the scene
+    std::optional<std::uint64_t> m_childrenVersion; // of the children indexed
 };
 
 } // namespace rotavist::qt

@@ -81,6 +81,7 @@ void Scene::removeChildren() {
             *entry.sink = nullptr;
     }
     m_entries.clear();
+    ++m_childrenVersion;
 }
 
 std::string Scene::displayName(std::string_view name, int index) {
@@ -164,6 +165,7 @@ std::shared_ptr<AutomationObject> Scene::createChild(const ChildDesign& child, E
 
     m_entries.push_back(
         {child.name, child.index, child.kind, child.className, object, std::move(target)});
+    ++m_childrenVersion;
     const std::size_t at = m_entries.size() - 1;
     object->setChangeListener([this, at] { notify(at); });
     return object;

@@ -8,6 +8,7 @@
 #include "rotavist/platform/framework/scene_object.h"
 #include "rotavist/platform/framework/scene_surface.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +62,9 @@ public:
     const Entry* findEntry(std::string_view name, int index = kNoIndex) const;
     // Every child object in creation order.
     const std::vector<Entry>& objects() const { return m_entries; }
+    // Changes whenever a child is made or the children are removed: what a viewer keeps of
+    // the children, by entry, holds while it stays the same.
+    std::uint64_t childrenVersion() const { return m_childrenVersion; }
 
     // Called after a write changed what an object shows, with its entry (the surface entry
     // for the surface). A write of the value already shown calls nothing.
@@ -84,6 +88,7 @@ private:
     std::shared_ptr<SceneSurface> m_surface;
     Entry m_surfaceEntry;
     std::vector<Entry> m_entries;
+    std::uint64_t m_childrenVersion = 0;
     std::function<void(const Entry&)> m_listener;
 };
 
