@@ -68,7 +68,7 @@ void QtEventLoop::post(Task task) {
         this,
         [this, task = std::move(task)] {
             --m_pending;
-            dispatch([&task] { runGuarded(task); });
+            dispatchGuarded(task);
         },
         Qt::QueuedConnection);
 }
@@ -234,9 +234,8 @@ platform::EventLoop::Id QtEventLoop::startTimer(std::chrono::milliseconds interv
     const Id id = m_nextId++;
     auto* timer = new QTimer(this);
     timer->setInterval(std::max(interval, kShortestInterval));
-    connect(timer, &QTimer::timeout, this, [this, task = std::make_shared<Task>(std::move(task))] {
-        dispatch([&task] { runGuarded(*task); });
-    });
+    connect(timer, &QTimer::timeout, this,
+            [this, task = std::make_shared<Task>(std::move(task))] { dispatchGuarded(*task); });
     timer->start();
     m_timers.emplace(id, timer);
     return id;
@@ -274,16 +273,19 @@ void QtEventLoop::runUntilIdle() {
 platform::EventLoop::Id QtEventLoop::watchReadable(int fd, Task onReadable) {
     const Id id = m_nextId++;
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this,
-            [this, task = std::make_shared<Task>(std::move(onReadable))] {
-                dispatch([&task] { runGuarded(*task); });
-            });
+    connect(
+        notifier, &QSocketNotifier::activated, this,
+        [this, task = std::make_shared<Task>(std::move(onReadable))] { dispatchGuarded(*task); });
     m_readables.emplace(id, notifier);
     return id;
 }
 
 void QtEventLoop::runQueued(const Task& task) {
     runGuarded(task);
+}
+
+void QtEventLoop::dispatchGuarded(const Task& task) {
+    dispatch([&task] { runGuarded(task); });
 }
 
 void QtEventLoop::unwatchReadable(Id watch) {

@@ -65,6 +65,9 @@ protected:
     void runQueued(const Task& task) override;
 
 private:
+    // A callback of the loop, its failure caught, then what it queued after it.
+    void dispatchGuarded(const Task& task);
+
     // One watched file and every watch of it.
     struct WatchedFile {
         std::string path;
